@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "gx_common.h"
+
+namespace {
+uint64_t g_fakeNow = 0;
+}
+extern "C" uint64_t GlimmeraxTestClockMs(void)
+{
+    return g_fakeNow;
+}
+
+TEST(CommonUnit, AverageRangeRoundsHalfToEven)
+{
+    struct Case {
+        int ones;
+        uint32_t expected;
+    } cases[] = {{0, 0}, {511, 0}, {512, 0}, {513, 1}, {1024, 1}};
+    for (const Case &c : cases) {
+        TValueBlock b;
+        FillBlock(&b, 0);
+        for (int i = 0; i < c.ones; ++i)
+            b.Values[i] = 1;
+        EXPECT_EQ(AverageRange(&b, 1, 1024), c.expected) << c.ones << " ones";
+        EXPECT_EQ(BlockIsOn(&b), c.expected != 0);
+    }
+    TValueBlock b;
+    FillBlock(&b, 0);
+    b.Values[0] = 1;
+    b.Values[1] = 2; // 1.5 rounds to 2, 2.5 rounds to 2
+    EXPECT_EQ(AverageRange(&b, 1, 2), 2u);
+    b.Values[0] = 3;
+    EXPECT_EQ(AverageRange(&b, 1, 2), 2u);
+    b.Values[2] = 77;
+    EXPECT_EQ(AverageRange(&b, 3, 3), 77u);
+    FillBlock(&b, 5119);
+    EXPECT_EQ(AverageRange(&b, 1, 1024), 5119u);
+    EXPECT_EQ(AverageRange(&b, 5, 4), 0u); // inverted range: no division by zero
+}
+
+TEST(CommonUnit, NextItemWalksAListAndPastItsEnd)
+{
+    std::string list = "first,second";
+    EXPECT_EQ(NextItem(list, ','), "first");
+    EXPECT_EQ(list, "second");
+    EXPECT_EQ(NextItem(list, ','), "second");
+    EXPECT_EQ(list, "");
+    EXPECT_EQ(NextItem(list, ','), "");
+    std::string empties = "|a||";
+    EXPECT_EQ(NextItem(empties, '|'), "");
+    EXPECT_EQ(NextItem(empties, '|'), "a");
+    EXPECT_EQ(NextItem(empties, '|'), "");
+    EXPECT_EQ(empties, "");
+}
+
+TEST(CommonUnit, CopyTextLimitsAndTerminates)
+{
+    const std::string big(70000, 'x');
+    std::vector<char> buf(65536, '?');
+    EXPECT_EQ(CopyText(big, buf.data(), 65535), 65535);
+    EXPECT_EQ(buf[65535], '\0');
+    EXPECT_EQ(CopyText("abc", buf.data(), 65535), 3);
+    EXPECT_STREQ(buf.data(), "abc");
+    EXPECT_EQ(CopyText("abc", buf.data(), 0), 0);
+    EXPECT_STREQ(buf.data(), "");
+    EXPECT_STREQ(BoolText(true), "1");
+    EXPECT_STREQ(BoolText(false), "");
+}
+
+TEST(CommonUnit, ClockFollowsTheTestClockAfterInit)
+{
+    g_fakeNow = 123456;
+    ClockInit();
+    EXPECT_EQ(ClockFrequency(), 1000000000);
+    EXPECT_EQ(ClockMs(), 123456u);
+    g_fakeNow += 40;
+    EXPECT_EQ(ClockMs(), 123496u);
+}
