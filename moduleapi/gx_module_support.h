@@ -2,6 +2,7 @@
 // every layout field at its default, and name lists built item by item.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,14 +29,27 @@ inline void FreeRecord(TModuleRecord *r)
     std::free(r);
 }
 
+// Decimal text of n. Not std::to_string: its digit table would become a visible
+// (unique) symbol of the library, beside the interface's exports.
+inline std::string Decimal(long long n)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", n);
+    return text;
+}
+
 // Builds "prefix1suffix|prefix2suffix|...|" for k = first..last into a buffer the
-// module owns (free with FreeText).
+// module owns (free with FreeText). With first > last the numbers count down.
 inline char *NumberedNames(const std::string &prefix, int first, int last,
                            const std::string &suffix = "")
 {
     std::string list;
-    for (int k = first; k <= last; ++k)
-        list += prefix + std::to_string(k) + suffix + "|";
+    const int step = first <= last ? 1 : -1;
+    for (int k = first;; k += step) {
+        list += prefix + Decimal(k) + suffix + "|";
+        if (k == last)
+            break;
+    }
     return strdup(list.c_str());
 }
 
@@ -74,3 +88,18 @@ inline bool PortWired(const char *connections, int port)
 }
 
 } // namespace gx
+
+// Defines show, hide, open and save of a module without settings: the first three
+// do nothing, save writes the empty text. Use once, at file scope.
+#define GX_NO_SETTINGS_EXPORTS()                                                          \
+    extern "C" {                                                                          \
+    GX_EXPORT void show(TModuleRecord *, void *) {}                                       \
+    GX_EXPORT void hide(TModuleRecord *) {}                                               \
+    GX_EXPORT void open(TModuleRecord *, const char *) {}                                 \
+    GX_EXPORT int32_t save(TModuleRecord *, char *buffer, int32_t maxLen)                 \
+    {                                                                                     \
+        if (buffer && maxLen >= 0)                                                        \
+            buffer[0] = '\0';                                                            \
+        return 0;                                                                         \
+    }                                                                                     \
+    }

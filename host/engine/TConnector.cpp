@@ -1,0 +1,273 @@
+#include "TConnector.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "TDesktopView.h"
+#include "TModule.h"
+#include "gx_common.h"
+#include "shell/TGlimmeraxSettings.h"
+
+TConnector::TConnector(TModule *owner, int index, const QString &hint)
+    : QWidget(owner), module_(owner), index_(index)
+{
+    setFixedSize(17, 17);
+    QFont f("Arial");
+    f.setPointSize(7);
+    setFont(f);
+    setToolTip(hint);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TDesktopView *TConnector::Desktop() const
+{
+    return module_->Desktop();
+}
+
+QString TConnector::ScaleText(uint16_t v, int scale)
+{
+    switch (scale) {
+    case 512: return QString::number((v + 1) / 10);
+    case 256: return QString::number(v / 20);
+    case 128: return QString::number(v / 40);
+    case 100: return QString::number(static_cast<int>((v + 1) / 51.2));
+    default: return QString();
+    }
+}
+
+void TConnector::SetValue(uint16_t v)
+{
+    value_ = v;
+    const TGlimmeraxSettings *s = GxSettings();
+    const int interval = s ? s->IntervalGraphics : 1;
+    if (interval == 1) {
+        showValue();
+        return;
+    }
+    const uint64_t now = ClockMs();
+    if (now - lastPaint_ > static_cast<uint64_t>(interval)) {
+        lastPaint_ = now;
+        showValue();
+    }
+}
+
+void TConnector::showValue()
+{
+    const TGlimmeraxSettings *s = GxSettings();
+    const bool shades = s && s->VisualiseUsingAllPossibleShades;
+    const int scale = s ? s->DisplayValues : 0;
+    QColor fill;
+    if (shades) {
+        const double k = value_ / 5119.0;
+        fill = QColor(static_cast<int>(ActiveColor.red() * k) & 0xFF,
+                      static_cast<int>(ActiveColor.green() * k) & 0xFF,
+                      static_cast<int>(ActiveColor.blue() * k) & 0xFF);
+    } else {
+        fill = value_ != 0 ? ActiveColor : IdleColor;
+    }
+    const QString text = ScaleText(value_, scale);
+    if (fill == fill_ && text == text_)
+        return; // nothing new to show
+    fill_ = fill;
+    text_ = text;
+    update();
+}
+
+void TConnector::ResetDisplay()
+{
+    fill_ = IdleColor;
+    text_.clear();
+    update();
+}
+
+void TConnector::SetOutlineRed(bool red)
+{
+    if (red_ != red) {
+        red_ = red;
+        update();
+    }
+}
+
+namespace {
+// Windows colour order 0x00BBGGRR, used to pick a readable number colour.
+uint32_t bgrValue(const QColor &c)
+{
+    return (static_cast<uint32_t>(c.blue()) << 16) | (static_cast<uint32_t>(c.green()) << 8)
+        | static_cast<uint32_t>(c.red());
+}
+} // namespace
+
+void TConnector::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(red_ ? Qt::red : Qt::black);
+    p.setBrush(fill_.isValid() ? fill_ : IdleColor);
+    p.drawRect(0, 0, width() - 1, height() - 1);
+    if (!text_.isEmpty()) {
+        const QColor fill = fill_.isValid() ? fill_ : IdleColor;
+        p.setPen(bgrValue(fill) < bgrValue(IdleColor) ? IdleColor : QColor(Qt::black));
+        const int tw = p.fontMetrics().horizontalAdvance(text_);
+        p.drawText(width() / 2 - tw / 2, 2 + p.fontMetrics().ascent(), text_);
+    }
+}
+
+void TConnector::mousePressEvent(QMouseEvent *e)
+{
+    TDesktopView *d = Desktop();
+    if (!d || d->Locked() || e->button() != Qt::LeftButton) {
+        e->accept();
+        return;
+    }
+    d->EndHighlight();
+    dragging_ = true;
+    d->BeginWireDrag(this);
+    e->accept();
+}
+
+void TConnector::mouseMoveEvent(QMouseEvent *e)
+{
+    TDesktopView *d = Desktop();
+    if (dragging_ && d)
+        d->MoveWireDrag(mapTo(d->Canvas(), e->position().toPoint()));
+    e->accept();
+}
+
+void TConnector::mouseReleaseEvent(QMouseEvent *e)
+{
+    TDesktopView *d = Desktop();
+    if (!d)
+        return;
+    if (e->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        d->EndWireDrag(this, mapTo(d->Canvas(), e->position().toPoint()));
+    } else if (e->button() == Qt::RightButton && !d->Locked()) {
+        Unhighlight();
+        Disconnect();
+    }
+    e->accept();
+}
+
+void TConnector::enterEvent(QEnterEvent *)
+{
+    TDesktopView *d = Desktop();
+    if (d && !d->Locked())
+        Highlight();
+    ShowStatus();
+}
+
+void TConnector::ShowStatus()
+{
+    if (TDesktopView *d = Desktop())
+        d->ShowPortStatus(IsInput() ? QString("in %1").arg(index_) : QString("out %1").arg(index_),
+                          toolTip(), module_->DefaultName().trimmed());
+}
+
+// ---- TInput
+
+TInput::TInput(TModule *owner, int index, const QString &hint) : TConnector(owner, index, hint)
+{
+    IdleColor = QColor(0x80, 0x80, 0x00); // olive
+    ActiveColor = QColor(255, 255, 0);
+    ResetDisplay();
+}
+
+void TInput::Disconnect()
+{
+    if (source_)
+        source_->Disconnect();
+}
+
+void TInput::Highlight()
+{
+    if (source_)
+        source_->Highlight();
+}
+
+void TInput::Unhighlight()
+{
+    if (source_)
+        source_->Unhighlight();
+}
+
+void TInput::ShowStatus()
+{
+    TConnector::ShowStatus();
+}
+
+// ---- TOutput
+
+TOutput::TOutput(TModule *owner, int index, const QString &hint) : TConnector(owner, index, hint)
+{
+    IdleColor = QColor(0x00, 0x80, 0x00); // green
+    ActiveColor = QColor(0, 255, 0);
+    ResetDisplay();
+}
+
+TInput *TOutput::TargetPort() const
+{
+    return target_ ? target_->Input(targetInput_) : nullptr;
+}
+
+void TOutput::Connect(TModule *target, int input)
+{
+    Disconnect();
+    TInput *in = target ? target->Input(input) : nullptr;
+    if (!in)
+        return;
+    if (in->source_)
+        in->source_->Disconnect(); // an input receives at most one wire
+    target_ = target;
+    targetInput_ = input;
+    in->source_ = this;
+    ResetDisplay();
+    Module()->RebuildConnectionLists();
+    in->ResetDisplay();
+    target->RebuildConnectionLists();
+    if (TDesktopView *d = Desktop())
+        d->WiresChanged();
+}
+
+void TOutput::Disconnect()
+{
+    if (!target_)
+        return;
+    TDesktopView *d = Desktop();
+    if (d && d->HighlightedOutput() == this)
+        d->EndHighlight();
+    TModule *former = target_;
+    if (TInput *in = TargetPort())
+        in->source_ = nullptr;
+    target_ = nullptr;
+    const int formerInput = targetInput_;
+    targetInput_ = 0;
+    if (TInput *in = former->Input(formerInput))
+        in->ResetDisplay();
+    former->RebuildConnectionLists();
+    ResetDisplay();
+    Module()->RebuildConnectionLists();
+    if (d)
+        d->WiresChanged();
+}
+
+void TOutput::Highlight()
+{
+    TDesktopView *d = Desktop();
+    if (!d || d->HighlightedOutput() == this)
+        return;
+    d->EndHighlight();
+    const TGlimmeraxSettings *s = GxSettings();
+    if (Connected() && s && s->PaintHighlightedLines)
+        d->SetHighlightedOutput(this);
+}
+
+void TOutput::Unhighlight()
+{
+    if (TDesktopView *d = Desktop())
+        d->EndHighlight();
+}
+
+void TOutput::ShowStatus()
+{
+    TConnector::ShowStatus();
+}

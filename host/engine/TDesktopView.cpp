@@ -1,0 +1,502 @@
+#include "TDesktopView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <functional>
+#include <unordered_set>
+
+#include "GxError.h"
+#include "TConnector.h"
+#include "TModule.h"
+#include "shell/TGlimmeraxSettings.h"
+#include "shell/TMessages.h"
+
+// The scrolled surface that holds the module panels and paints the wires.
+class TDesktopCanvas : public QWidget {
+public:
+    explicit TDesktopCanvas(TDesktopView *view) : QWidget(nullptr), view_(view)
+    {
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (view_->updateCount_ > 0)
+            return;
+        QPainter p(this);
+        view_->paintWires(p);
+    }
+    void mouseMoveEvent(QMouseEvent *) override
+    {
+        view_->EndHighlight();
+        view_->ShowPortStatus(QString(), QString(), QString());
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (view_->Locked())
+            return;
+        if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ControlModifier))
+            view_->SelectAll(false);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (!view_->Locked() && e->button() == Qt::RightButton && view_->Host())
+            view_->Host()->DesktopPopup(e->position().toPoint());
+    }
+
+private:
+    TDesktopView *view_;
+};
+
+TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
+    : QScrollArea(parent), host_(host), nested_(nested), canvas_(new TDesktopCanvas(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setWidget(canvas_);
+    canvas_->resize(777, 500);
+}
+
+TDesktopView::~TDesktopView()
+{
+    clearing_ = true;
+    for (TModule *m : modules_)
+        m->DisconnectAll();
+    for (TModule *m : modules_)
+        delete m;
+    modules_.clear();
+}
+
+QWidget *TDesktopView::Canvas() const
+{
+    return canvas_;
+}
+
+bool TDesktopView::ShowHiddenModules() const
+{
+    const TGlimmeraxSettings *s = GxSettings();
+    return s && s->ShowHiddenModules;
+}
+
+TModule *TDesktopView::AddModule(int top, int left, bool visible, const QString &id, const QString &fileName)
+{
+    TClockHold hold(host_);
+    if (TModule *same = FindByFileName(fileName); same && same->Kind() == mkDlop)
+        throw EGlimmerax(QString("This desktop already contains a DLOP of type \"%1\".\r\nIt is not possible "
+                                 "to add multiple DLOPs of the same type to a desktop.")
+                             .arg(fileName)
+                             .toStdString());
+    auto *m = new TModule(this, fileName, id);
+    m->move(left, top);
+    m->setVisible(visible);
+    modules_.push_back(m);
+    m->raise();
+    UpdateCanvasSize();
+    return m;
+}
+
+QString TDesktopView::NewModuleId() const
+{
+    for (;;) {
+        const QString id = QString::number(QRandomGenerator::global()->bounded(99999999));
+        if (!FindById(id))
+            return id;
+    }
+}
+
+TModule *TDesktopView::FindById(const QString &id) const
+{
+    for (TModule *m : modules_)
+        if (m->Id() == id)
+            return m;
+    return nullptr;
+}
+
+TModule *TDesktopView::FindByFileName(const QString &fileName) const
+{
+    for (TModule *m : modules_)
+        if (m->FileName() == fileName)
+            return m;
+    return nullptr;
+}
+
+int TDesktopView::IndexOf(const TModule *module) const
+{
+    for (size_t i = 0; i < modules_.size(); ++i)
+        if (modules_[i] == module)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TDesktopView::DeleteModule(TModule *module)
+{
+    const int at = IndexOf(module);
+    if (at < 0) {
+        TMessages::Show("Warning", "Fatal error while locating module!", TMessageIcon::Warning);
+        return;
+    }
+    if (moving_ == module)
+        moving_ = nullptr;
+    module->DisconnectAll();
+    modules_.erase(modules_.begin() + at);
+    delete module;
+    canvas_->update();
+}
+
+void TDesktopView::Clear()
+{
+    canvas_->hide();
+    highlighted_ = nullptr;
+    moving_ = nullptr;
+    wireDragFrom_ = nullptr;
+    clearing_ = true;
+    for (TModule *m : modules_)
+        m->DisconnectAll();
+    for (TModule *m : modules_)
+        delete m;
+    modules_.clear();
+    clearing_ = false;
+    canvas_->show();
+    UpdateCanvasSize();
+}
+
+void TDesktopView::BeginUpdate()
+{
+    ++updateCount_;
+}
+
+void TDesktopView::EndUpdate()
+{
+    if (updateCount_ > 0)
+        --updateCount_;
+    if (updateCount_ == 0) {
+        UpdateCanvasSize();
+        canvas_->update();
+    }
+}
+
+QRect TDesktopView::SelectionBounds(bool *any) const
+{
+    QRect r;
+    for (TModule *m : modules_)
+        if (m->Selected())
+            r = r.isNull() ? m->geometry() : r.united(m->geometry());
+    if (any)
+        *any = !r.isNull();
+    return r;
+}
+
+TModule *TDesktopView::FirstSelected() const
+{
+    for (TModule *m : modules_)
+        if (m->Selected())
+            return m;
+    return nullptr;
+}
+
+void TDesktopView::SelectAll(bool on)
+{
+    const bool showHidden = ShowHiddenModules();
+    for (TModule *m : modules_)
+        m->SetSelected(on && (!m->Hidden() || showHidden));
+}
+
+bool TDesktopView::WouldCloseCycle(const TModule *from, const TModule *to) const
+{
+    if (from == to)
+        return true;
+    // Does `to` reach `from` downstream?
+    std::unordered_set<const TModule *> seen;
+    std::vector<const TModule *> stack{to};
+    while (!stack.empty()) {
+        const TModule *m = stack.back();
+        stack.pop_back();
+        if (m == from)
+            return true;
+        if (!seen.insert(m).second)
+            continue;
+        for (int o = 1; o <= m->OutputCount(); ++o)
+            if (TModule *t = m->Output(o)->Target())
+                stack.push_back(t);
+    }
+    return false;
+}
+
+bool TDesktopView::ConnectLoaded(TModule *from, int output, TModule *to, int input)
+{
+    TOutput *out = from->Output(output);
+    if (!out || !to->Input(input))
+        return false;
+    out->Disconnect(); // the output's old wire goes first, as in any connect
+    if (WouldCloseCycle(from, to)) {
+        std::fprintf(stderr,
+                     "glimmerax: the wire from module %d (%s) output %d to module %d (%s) input %d would close "
+                     "a loop and was not made\n",
+                     IndexOf(from), qPrintable(from->FileName()), output, IndexOf(to), qPrintable(to->FileName()),
+                     input);
+        return false;
+    }
+    out->Connect(to, input);
+    return true;
+}
+
+void TDesktopView::MakeWire(TOutput *output, TInput *input)
+{
+    if (!output || !input || output->Module() == input->Module())
+        return;
+    TClockHold hold(host_);
+    input->Disconnect();
+    // Break cycles: every output downstream of the input's module that leads back
+    // to the output's module is disconnected and not followed.
+    TModule *source = output->Module();
+    std::unordered_set<TModule *> seen;
+    std::function<void(TModule *)> walk = [&](TModule *m) {
+        if (!seen.insert(m).second)
+            return;
+        for (int o = 1; o <= m->OutputCount(); ++o) {
+            TOutput *out = m->Output(o);
+            if (!out->Connected())
+                continue;
+            if (out->Target() == source)
+                out->Disconnect();
+            else
+                walk(out->Target());
+        }
+    };
+    walk(input->Module());
+    output->Connect(input->Module(), input->Index());
+}
+
+void TDesktopView::SetHighlightedOutput(TOutput *output)
+{
+    highlighted_ = output;
+    if (output) {
+        output->SetOutlineRed(true);
+        if (TInput *in = output->TargetPort())
+            in->SetOutlineRed(true);
+    }
+    canvas_->update();
+}
+
+void TDesktopView::EndHighlight()
+{
+    if (!highlighted_)
+        return;
+    highlighted_->SetOutlineRed(false);
+    if (TInput *in = highlighted_->TargetPort())
+        in->SetOutlineRed(false);
+    highlighted_ = nullptr;
+    canvas_->update();
+}
+
+void TDesktopView::ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName)
+{
+    if (host_)
+        host_->ShowPortStatus(port, portName, moduleName);
+}
+
+void TDesktopView::WiresChanged()
+{
+    if (!clearing_ && updateCount_ == 0)
+        canvas_->update();
+}
+
+void TDesktopView::paintWires(QPainter &p) const
+{
+    const TGlimmeraxSettings *s = GxSettings();
+    const bool showHidden = ShowHiddenModules();
+    auto drawWire = [&](const TOutput *out, const QColor &colour) {
+        const TModule *m = out->Module();
+        const TModule *t = out->Target();
+        if (!t || (!showHidden && (m->Hidden() || t->Hidden())))
+            return;
+        const QPoint a = out->mapTo(canvas_, QPoint(9, 9));
+        const QPoint b = out->TargetPort()->mapTo(canvas_, QPoint(9, 9));
+        p.setPen(QPen(colour, 2));
+        p.drawLine(a, b);
+    };
+    if (!s || s->PaintUnpoweredLines)
+        for (const TModule *m : modules_)
+            for (int o = 1; o <= m->OutputCount(); ++o)
+                drawWire(m->Output(o), QColor(128, 128, 128));
+    if (s && s->PaintPoweredLines) {
+        std::unordered_set<const TModule *> drawn;
+        std::function<void(const TModule *)> tree = [&](const TModule *m) {
+            if (!drawn.insert(m).second)
+                return;
+            for (int o = 1; o <= m->OutputCount(); ++o) {
+                const TOutput *out = m->Output(o);
+                drawWire(out, QColor(0, 0, 255));
+                if (out->Target())
+                    tree(out->Target());
+            }
+        };
+        for (const TModule *m : modules_)
+            if (m->InputCount() == 0 && m->OutputCount() > 0)
+                tree(m);
+    }
+    if (highlighted_)
+        drawWire(highlighted_, QColor(255, 0, 0));
+    if (wireDragFrom_) {
+        p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
+        p.drawLine(wireDragFrom_->mapTo(canvas_, QPoint(9, 9)), wireDragTo_);
+    }
+}
+
+TConnector *TDesktopView::connectorAt(const QPoint &canvasPos) const
+{
+    QWidget *w = canvas_->childAt(canvasPos);
+    return qobject_cast<TConnector *>(w);
+}
+
+void TDesktopView::BeginWireDrag(TConnector *from)
+{
+    wireDragFrom_ = from;
+    wireDragTo_ = from->mapTo(canvas_, QPoint(9, 9));
+}
+
+void TDesktopView::MoveWireDrag(const QPoint &canvasPos)
+{
+    if (!wireDragFrom_)
+        return;
+    wireDragTo_ = canvasPos;
+    canvas_->update();
+}
+
+void TDesktopView::EndWireDrag(TConnector *from, const QPoint &canvasPos)
+{
+    wireDragFrom_ = nullptr;
+    canvas_->update();
+    TConnector *to = connectorAt(canvasPos);
+    // Accepted: one input and one output of two different modules.
+    if (!to || to == from || to->IsInput() == from->IsInput() || to->Module() == from->Module())
+        return;
+    auto *out = static_cast<TOutput *>(from->IsInput() ? to : from);
+    auto *in = static_cast<TInput *>(from->IsInput() ? from : to);
+    MakeWire(out, in);
+}
+
+void TDesktopView::ModuleMousePress(TModule *m, QMouseEvent *e)
+{
+    if (Locked())
+        return;
+    if (e->button() == Qt::LeftButton) {
+        if (e->modifiers() & Qt::ControlModifier) {
+            m->SetSelected(!m->Selected());
+            return;
+        }
+        if (!m->Selected())
+            for (TModule *other : modules_)
+                if (other != m)
+                    other->SetSelected(false);
+        moving_ = m;
+        grabOffset_ = e->position().toPoint();
+        moveStart_ = m->pos();
+    }
+}
+
+void TDesktopView::ModuleMouseMove(TModule *m, QMouseEvent *e)
+{
+    EndHighlight();
+    ShowPortStatus(QString(), QString(), QString());
+    if (moving_ != m || !(e->buttons() & Qt::LeftButton))
+        return;
+    QPoint target = m->mapTo(canvas_, e->position().toPoint()) - grabOffset_;
+    // The group's top-left corner stays inside the desktop.
+    bool any = false;
+    QRect group = SelectionBounds(&any);
+    if (!m->Selected() || !any)
+        group = m->geometry();
+    QPoint delta = target - m->pos();
+    delta.setX(std::max(delta.x(), -group.left()));
+    delta.setY(std::max(delta.y(), -group.top()));
+    if (delta.isNull())
+        return;
+    for (TModule *other : modules_)
+        if (other == m || (m->Selected() && other->Selected()))
+            other->move(other->pos() + delta);
+    canvas_->update();
+}
+
+void TDesktopView::ModuleMouseRelease(TModule *m, QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && moving_ == m) {
+        moving_ = nullptr;
+        UpdateCanvasSize();
+    } else if (e->button() == Qt::RightButton && !Locked()) {
+        if (!m->Selected()) {
+            SelectAll(false);
+            m->SetSelected(true);
+        }
+        if (host_)
+            host_->ModuleContextMenu(m);
+    }
+}
+
+void TDesktopView::OpenSettings(TModule *m)
+{
+    if (host_)
+        host_->OpenSettings(m);
+}
+
+void TDesktopView::ToggleSceneFlag(TModule *m)
+{
+    if (!m->Selected()) {
+        m->SetUsedForScene(!m->UsedForScene());
+        return;
+    }
+    const bool next = !m->UsedForScene();
+    for (TModule *other : modules_)
+        if (other->Selected() && other->HasSceneSupport())
+            other->SetUsedForScene(next);
+}
+
+void TDesktopView::ModuleDestroying(TModule *m)
+{
+    if (highlighted_ && (highlighted_->Module() == m || highlighted_->Target() == m))
+        highlighted_ = nullptr;
+    if (moving_ == m)
+        moving_ = nullptr;
+    if (host_)
+        host_->ModuleDestroying(m);
+}
+
+void TDesktopView::ResetAllPortDisplays()
+{
+    for (TModule *m : modules_) {
+        for (int i = 1; i <= m->InputCount(); ++i)
+            m->Input(i)->ResetDisplay();
+        for (int o = 1; o <= m->OutputCount(); ++o)
+            m->Output(o)->ResetDisplay();
+    }
+}
+
+void TDesktopView::ApplyVisibility()
+{
+    const bool showHidden = ShowHiddenModules();
+    for (TModule *m : modules_) {
+        m->ApplyVisibility();
+        if (m->Hidden() && !showHidden)
+            m->SetSelected(false);
+    }
+    canvas_->update();
+}
+
+void TDesktopView::ApplyLock(bool locked)
+{
+    for (TModule *m : modules_)
+        m->ApplyLock(locked);
+}
+
+void TDesktopView::UpdateCanvasSize()
+{
+    QRect all(0, 0, viewport()->width(), viewport()->height());
+    for (TModule *m : modules_)
+        all = all.united(m->geometry().adjusted(0, 0, 20, 20));
+    canvas_->resize(all.right() + 1, all.bottom() + 1);
+}

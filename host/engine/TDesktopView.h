@@ -1,0 +1,154 @@
+// TDesktopView: the working surface. Holds the module instances of one desktop
+// in an ordered list (the processing, stacking and saving order), paints the
+// wires, runs the processing pass and offers the operations loaders, savers and
+// commands use.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QScrollArea>
+
+#include <vector>
+
+#include "glimmerax_module.h"
+
+class TModule;
+class TConnector;
+class TOutput;
+class TInput;
+class QMouseEvent;
+
+// What a desktop needs from the window that holds it. Nested desktops of
+// components have none.
+class TDesktopHost {
+public:
+    virtual ~TDesktopHost() = default;
+    virtual void StopClock() = 0;
+    virtual void StartClock() = 0;
+    virtual bool Locked() const = 0;
+    // Status panels 2, 3 and 4 (all empty = clear).
+    virtual void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) = 0;
+    virtual void OpenSettings(TModule *module) = 0;
+    // A module is about to be freed: close what shows it.
+    virtual void ModuleDestroying(TModule *module) = 0;
+    // Right-click on the empty desktop at a desktop point / on a module.
+    virtual void DesktopPopup(const QPoint &) {}
+    virtual void ModuleContextMenu(TModule *) {}
+    // The pass of the top-level desktop starts / ends (trace window).
+    virtual void PassStarted() {}
+    virtual void PassEnded() {}
+};
+
+// Stops the clock of a desktop's host for the life of the object.
+class TClockHold {
+public:
+    explicit TClockHold(TDesktopHost *host) : host_(host)
+    {
+        if (host_)
+            host_->StopClock();
+    }
+    ~TClockHold()
+    {
+        if (host_)
+            host_->StartClock();
+    }
+    TClockHold(const TClockHold &) = delete;
+    TClockHold &operator=(const TClockHold &) = delete;
+
+private:
+    TDesktopHost *host_;
+};
+
+class TDesktopCanvas;
+
+class TDesktopView : public QScrollArea {
+    Q_OBJECT
+public:
+    TDesktopView(QWidget *parent, TDesktopHost *host, bool nested = false);
+    ~TDesktopView() override;
+
+    TDesktopHost *Host() const { return host_; }
+    QWidget *Canvas() const;
+    bool Nested() const { return nested_; }
+    bool Locked() const { return host_ && host_->Locked(); }
+    bool ShowHiddenModules() const;
+
+    const std::vector<TModule *> &Modules() const { return modules_; }
+    int Count() const { return static_cast<int>(modules_.size()); }
+
+    // Creates a module and appends it; throws EGlimmerax (unknown file, second
+    // DLOP of a kind, failed create).
+    TModule *AddModule(int top, int left, bool visible, const QString &id, const QString &fileName);
+    QString NewModuleId() const;
+    TModule *FindById(const QString &id) const;
+    TModule *FindByFileName(const QString &fileName) const;
+    int IndexOf(const TModule *module) const;
+    // Disconnects, removes and frees; a module not in the list gives a warning.
+    void DeleteModule(TModule *module);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+    QRect SelectionBounds(bool *any = nullptr) const;
+    TModule *FirstSelected() const;
+    void SelectAll(bool on);
+
+    // Wires. A loader's connect: refused (with a line on standard error) when it
+    // would close a cycle; answers whether the wire was made.
+    bool ConnectLoaded(TModule *from, int output, TModule *to, int input);
+    // Interactive connect: breaks cycles downstream of the input first.
+    void MakeWire(TOutput *output, TInput *input);
+    // Whether a wire from `from` to `to` would close a cycle (or is a self-wire).
+    bool WouldCloseCycle(const TModule *from, const TModule *to) const;
+
+    // The processing pass of this desktop (nested ones run at their place).
+    void Pass();
+    // Scratch counters for benchmarks and tests.
+    uint64_t PassCount() const { return passCount_; }
+
+    // Highlight, status and drag plumbing used by ports and modules.
+    TOutput *HighlightedOutput() const { return highlighted_; }
+    void SetHighlightedOutput(TOutput *output);
+    void EndHighlight();
+    void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName);
+    void WiresChanged();
+    void BeginWireDrag(TConnector *from);
+    void MoveWireDrag(const QPoint &canvasPos);
+    void EndWireDrag(TConnector *from, const QPoint &canvasPos);
+    void ModuleMousePress(TModule *m, QMouseEvent *e);
+    void ModuleMouseMove(TModule *m, QMouseEvent *e);
+    void ModuleMouseRelease(TModule *m, QMouseEvent *e);
+    void OpenSettings(TModule *m);
+    void ToggleSceneFlag(TModule *m);
+    void ModuleDestroying(TModule *m);
+    // Resets every port's display (data-flow options changed).
+    void ResetAllPortDisplays();
+    // Re-applies visibility of every module (Show Hidden Modules changed).
+    void ApplyVisibility();
+    void ApplyLock(bool locked);
+    void UpdateCanvasSize();
+
+private:
+    friend class TDesktopCanvas;
+    void push(TModule *m, int input, TValueBlock &block, bool noFill, bool dataFlow);
+    void computeOutput(TModule *m, int input, int output, const TValueBlock &block, bool dataFlow);
+    void fillUnwiredScriptInputs(TModule *m, int input, bool dataFlow);
+    void paintWires(QPainter &p) const;
+    TConnector *connectorAt(const QPoint &canvasPos) const;
+
+    TDesktopHost *host_;
+    bool nested_;
+    TDesktopCanvas *canvas_;
+    std::vector<TModule *> modules_;
+    int updateCount_ = 0;
+    TOutput *highlighted_ = nullptr;
+    TConnector *wireDragFrom_ = nullptr;
+    QPoint wireDragTo_;
+    // Moving modules with the mouse.
+    TModule *moving_ = nullptr;
+    QPoint grabOffset_;
+    QPoint moveStart_;
+    uint64_t passCount_ = 0;
+    bool clearing_ = false;
+};

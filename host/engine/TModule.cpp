@@ -1,0 +1,352 @@
+#include "TModule.h"
+
+#include <QInputDialog>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+#include "GxError.h"
+#include "TBitmaps.h"
+#include "TDesktopView.h"
+#include "THostRequests.h"
+#include "gx_common.h"
+#include "shell/TMessages.h"
+
+namespace {
+const QColor kTitleColor(0, 50, 83);
+
+QStringList splitNames(const char *names)
+{
+    return QString::fromUtf8(names ? names : "").split('|');
+}
+} // namespace
+
+QColor ColorFromBgr(int32_t bgr)
+{
+    if (bgr == TModule::clBtnFace)
+        return QColor();
+    const uint32_t v = static_cast<uint32_t>(bgr);
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+int32_t BgrFromColor(const QColor &c)
+{
+    if (!c.isValid())
+        return TModule::clBtnFace;
+    return static_cast<int32_t>((static_cast<uint32_t>(c.blue()) << 16)
+                                | (static_cast<uint32_t>(c.green()) << 8) | c.red());
+}
+
+void TModuleColor::paintEvent(QPaintEvent *)
+{
+    if (!Fill.isValid())
+        return; // no colour: the panel shows through
+    QPainter p(this);
+    p.fillRect(rect(), Fill);
+}
+
+TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id)
+    : QFrame(owner->Canvas()), desktop_(owner), fileName_(fileName), id_(id)
+{
+    setVisible(false);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    const TExternal *entry = GxRegistry().Find(fileName);
+    if (!entry)
+        throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
+                                 "available, restart the program and try again.")
+                             .arg(fileName)
+                             .toStdString());
+    kind_ = entry->Kind;
+    createRecord(*entry);
+    fillHostCallbacks();
+    buildPanel();
+}
+
+void TModule::createRecord(const TExternal &entry)
+{
+    if (kind_ == mkPlugin) {
+        ops_ = entry.Ops;
+        if (!ops_.complete())
+            throw EGlimmerax(QString("The module library \"%1\" cannot be used.").arg(fileName_).toStdString());
+        record_ = ops_.create(static_cast<QWidget *>(this));
+    } else {
+        TModuleAdapter *adapter = ModuleAdapter(kind_);
+        if (!adapter)
+            throw EGlimmerax(
+                QString("Modules like \"%1\" are not supported by this version.").arg(fileName_).toStdString());
+        record_ = adapter->Create(*this, entry, ops_);
+    }
+    if (!record_)
+        throw EGlimmerax(QString("The module \"%1\" could not be created.").arg(fileName_).toStdString());
+}
+
+void TModule::fillHostCallbacks()
+{
+    record_->LoadDesktop = &THostRequests::LoadDesktopCallback;
+    if (THostServices *s = record_->Services) {
+        s->Present = 1;
+        s->NextScene = &THostRequests::NextSceneCallback;
+        s->NextProgram = &THostRequests::NextProgramCallback;
+        s->SetFadeTime = &THostRequests::SetFadeTimeCallback;
+        if (s->SelectProgram)
+            *s->SelectProgram = &THostRequests::SelectProgramCallback;
+    }
+}
+
+void TModule::buildPanel()
+{
+    const TModuleRecord &r = *record_;
+    title_ = new QLabel(this);
+    QFont f("Sans Serif");
+    f.setPointSize(8);
+    f.setBold(true);
+    title_->setFont(f);
+    QPalette pal = title_->palette();
+    pal.setColor(QPalette::WindowText, kTitleColor);
+    title_->setPalette(pal);
+    title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    title_->setText(QString::fromUtf8(r.Name ? r.Name : ""));
+    title_->installEventFilter(this);
+    int titleTop = r.TitleTop < 0 ? 8 : r.TitleTop;
+
+    const int inputCount = std::clamp(r.InputCount, 0, MaxPorts);
+    const int outputCount = std::clamp(r.OutputCount, 0, MaxPorts);
+    if (inputCount > 0) {
+        if (r.TitleTop == -1)
+            titleTop += 24;
+        const QStringList names = splitNames(r.InputNames);
+        const int top = r.InputsTop < 0 ? 8 : r.InputsTop;
+        for (int i = 1; i <= inputCount; ++i) {
+            auto *in = new TInput(this, i, names.value(i - 1));
+            in->move(8 + 24 * (i - 1), top);
+            inputs_.push_back(in);
+        }
+    }
+    title_->move(1, titleTop);
+    int height = titleTop + 24;
+    if (outputCount > 0) {
+        const QStringList names = splitNames(r.OutputNames);
+        const int top = r.OutputsTop < 0 ? titleTop + 24 : r.OutputsTop;
+        for (int i = 1; i <= outputCount; ++i) {
+            auto *out = new TOutput(this, i, names.value(i - 1));
+            out->move(0, top);
+            outputs_.push_back(out);
+        }
+        height = top + 24;
+    }
+    if (height < r.MinHeight)
+        height = r.MinHeight;
+    setFixedHeight(height);
+
+    if (HasSceneSupport()) {
+        sceneButton_ = new QLabel(this);
+        sceneButton_->setPixmap(GxBitmap("usedforsceneup"));
+        sceneButton_->adjustSize();
+        sceneButton_->setCursor(Qt::PointingHandCursor);
+        sceneButton_->setToolTip("Use for scene");
+        sceneButton_->move(0, height - sceneButton_->height() - 1);
+        sceneButton_->installEventFilter(this);
+    }
+    colorStrip_ = new TModuleColor(this);
+    colorStrip_->setGeometry(1, 1, 10, 5);
+    colorStrip_->installEventFilter(this);
+    if (r.HasSettings) {
+        settingsIcon_ = new QLabel(this);
+        settingsIcon_->setPixmap(GxBitmap("settings"));
+        settingsIcon_->adjustSize();
+        settingsIcon_->setCursor(Qt::PointingHandCursor);
+        settingsIcon_->move(0, 1);
+        settingsIcon_->installEventFilter(this);
+    }
+    ApplyLock(desktop_->Locked());
+    Layout();
+}
+
+TModule::~TModule()
+{
+    desktop_->ModuleDestroying(this);
+    for (TInput *in : inputs_)
+        delete in;
+    for (TOutput *out : outputs_)
+        delete out;
+    inputs_.clear();
+    outputs_.clear();
+    delete title_;
+    delete sceneButton_;
+    delete colorStrip_;
+    delete settingsIcon_;
+    if (record_ && ops_.destroy)
+        ops_.destroy(record_);
+    record_ = nullptr;
+}
+
+TInput *TModule::Input(int i) const
+{
+    return i >= 1 && i <= InputCount() ? inputs_[i - 1] : nullptr;
+}
+
+TOutput *TModule::Output(int i) const
+{
+    return i >= 1 && i <= OutputCount() ? outputs_[i - 1] : nullptr;
+}
+
+void TModule::RebuildConnectionLists()
+{
+    inputConnections_.clear();
+    for (const TInput *in : inputs_)
+        inputConnections_ += in->Source() ? "1|" : "|";
+    outputConnections_.clear();
+    for (const TOutput *out : outputs_)
+        outputConnections_ += out->Connected() ? "1|" : "|";
+}
+
+void TModule::DisconnectAll()
+{
+    for (TInput *in : inputs_)
+        in->Disconnect();
+    for (TOutput *out : outputs_)
+        out->Disconnect();
+}
+
+QString TModule::DefaultName() const
+{
+    return QString::fromUtf8(record_ && record_->Name ? record_->Name : "");
+}
+
+void TModule::SetTitle(const QString &title)
+{
+    title_->setText(title);
+}
+
+void TModule::Rename(const QString &newTitle)
+{
+    SetTitle(newTitle.isEmpty() ? DefaultName() : newTitle);
+    Layout();
+}
+
+void TModule::Layout()
+{
+    const int n = std::max(InputCount(), OutputCount());
+    int width = record_->Width < 0 ? 0 : record_->Width;
+    width = std::max(width, n * 24 + 9);
+    const int t = title_->fontMetrics().horizontalAdvance(title_->text());
+    width = std::max(width, static_cast<int>(std::ceil(t / 8.0)) * 8 + 16);
+    setFixedWidth(width);
+    title_->setGeometry(1, title_->y(), width - 2, title_->sizeHint().height());
+    const int outputs = OutputCount();
+    for (int i = 1; i <= outputs; ++i)
+        outputs_[i - 1]->move(24 * (i - 1) + width - 24 * outputs - 1, outputs_[i - 1]->y());
+    if (sceneButton_)
+        sceneButton_->move(width - sceneButton_->width() - 1, sceneButton_->y());
+    colorStrip_->setGeometry(1, 1, width - 2, 5);
+    if (settingsIcon_) {
+        settingsIcon_->move(width - 11, 1);
+        settingsIcon_->raise();
+    }
+}
+
+void TModule::SetColor(int32_t bgr)
+{
+    color_ = bgr;
+    colorStrip_->Fill = ColorFromBgr(bgr);
+    colorStrip_->update();
+}
+
+void TModule::SetSelected(bool on)
+{
+    if (selected_ == on)
+        return;
+    selected_ = on;
+    setFrameShadow(on ? QFrame::Sunken : QFrame::Raised);
+}
+
+void TModule::SetHidden(bool on)
+{
+    hidden_ = on;
+    ApplyVisibility();
+}
+
+void TModule::ApplyVisibility()
+{
+    setVisible(!hidden_ || desktop_->ShowHiddenModules());
+    QPalette pal = title_->palette();
+    pal.setColor(QPalette::WindowText, hidden_ ? QColor(Qt::gray) : kTitleColor);
+    title_->setPalette(pal);
+}
+
+void TModule::SetUsedForScene(bool on)
+{
+    usedForScene_ = on;
+    if (sceneButton_)
+        sceneButton_->setPixmap(GxBitmap(on ? "usedforscenedown" : "usedforsceneup"));
+}
+
+void TModule::ApplyLock(bool locked)
+{
+    locked_ = locked;
+    title_->setCursor(locked ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+std::string TModule::SaveSettings() const
+{
+    std::string buffer(GX_TEXT_BUFFER + 1, '\0');
+    const int32_t n = ops_.save(record_, buffer.data(), GX_TEXT_BUFFER);
+    buffer.resize(static_cast<size_t>(std::clamp(n, 0, GX_TEXT_BUFFER)));
+    return buffer;
+}
+
+void TModule::mousePressEvent(QMouseEvent *e)
+{
+    desktop_->ModuleMousePress(this, e);
+}
+
+void TModule::mouseMoveEvent(QMouseEvent *e)
+{
+    desktop_->ModuleMouseMove(this, e);
+}
+
+void TModule::mouseReleaseEvent(QMouseEvent *e)
+{
+    desktop_->ModuleMouseRelease(this, e);
+}
+
+bool TModule::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    auto *me = static_cast<QMouseEvent *>(event);
+    if (watched == colorStrip_) {
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) {
+            QMouseEvent mapped(t, colorStrip_->mapTo(this, me->position()), me->globalPosition(), me->button(),
+                               me->buttons(), me->modifiers());
+            if (t == QEvent::MouseButtonPress)
+                mousePressEvent(&mapped);
+            else if (t == QEvent::MouseMove)
+                mouseMoveEvent(&mapped);
+            else
+                mouseReleaseEvent(&mapped);
+            return true;
+        }
+    } else if (watched == settingsIcon_ && t == QEvent::MouseButtonRelease) {
+        desktop_->OpenSettings(this);
+        return true;
+    } else if (watched == sceneButton_ && t == QEvent::MouseButtonPress) {
+        desktop_->ToggleSceneFlag(this);
+        return true;
+    } else if (watched == title_ && !locked_ && !desktop_->Locked()
+               && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease)) {
+        // A click on the title renames; it does not start a move.
+        if (t == QEvent::MouseButtonPress || me->button() != Qt::LeftButton || !TMessages::Interactive())
+            return true;
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, "Module Title",
+                                                   "Please enter a new title for the selected module:",
+                                                   QLineEdit::Normal, Title(), &ok);
+        if (ok)
+            Rename(text);
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}

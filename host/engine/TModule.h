@@ -1,0 +1,126 @@
+// TModule: one module instance on a desktop. A panel that owns the instance's
+// module record and bound operations, its title, ports, colour strip, settings
+// icon and "Use for scene" button, and the per-instance flags.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "TConnector.h"
+#include "TModuleRegistry.h"
+#include "glimmerax_module.h"
+
+class TDesktopView;
+
+// The colour strip; a class of its own so clicks on it count as clicks on the module.
+class TModuleColor : public QWidget {
+    Q_OBJECT
+public:
+    explicit TModuleColor(QWidget *parent) : QWidget(parent) {}
+    QColor Fill;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+class TModule : public QFrame {
+    Q_OBJECT
+public:
+    // "No colour": the system button-face colour as stored in desktop files.
+    static constexpr int32_t clBtnFace = static_cast<int32_t>(0xFF00000F);
+    static constexpr int MaxPorts = 64;
+
+    // Builds the instance; throws EGlimmerax when the file name is unknown or the
+    // kind's create fails. The caller positions it and appends it to the desktop.
+    TModule(TDesktopView *owner, const QString &fileName, const QString &id);
+    ~TModule() override;
+
+    TDesktopView *Desktop() const { return desktop_; }
+    const QString &FileName() const { return fileName_; }
+    const QString &Id() const { return id_; }
+    TModuleKind Kind() const { return kind_; }
+    TModuleRecord *Record() const { return record_; }
+    const TModuleOps &Ops() const { return ops_; }
+    bool HasSceneSupport() const { return ops_.openscene != nullptr; }
+
+    int InputCount() const { return static_cast<int>(inputs_.size()); }
+    int OutputCount() const { return static_cast<int>(outputs_.size()); }
+    // 1-based; null outside 1..count.
+    TInput *Input(int i) const;
+    TOutput *Output(int i) const;
+
+    const std::string &InputConnections() const { return inputConnections_; }
+    const std::string &OutputConnections() const { return outputConnections_; }
+    void RebuildConnectionLists();
+    // Disconnects every wire into and out of this module.
+    void DisconnectAll();
+
+    QString DefaultName() const;
+    QString Title() const { return title_->text(); }
+    void SetTitle(const QString &title);
+    void Layout();
+    // The title dialog's answer: empty restores the default name.
+    void Rename(const QString &newTitle);
+
+    int32_t Color() const { return color_; }
+    void SetColor(int32_t bgr);
+
+    bool Selected() const { return selected_; }
+    void SetSelected(bool on);
+    bool Hidden() const { return hidden_; }
+    void SetHidden(bool on);
+    void ApplyVisibility();
+    bool UsedForScene() const { return usedForScene_; }
+    void SetUsedForScene(bool on);
+    bool ExcludeFromFade = false;
+
+    // Lock on: no rename by clicking the title.
+    void ApplyLock(bool locked);
+
+    // The settings icon and scene button (null when the module has none).
+    QLabel *SettingsIcon() const { return settingsIcon_; }
+    QLabel *SceneButton() const { return sceneButton_; }
+    QLabel *TitleLabel() const { return title_; }
+
+    // Saved settings text (the module's save export).
+    std::string SaveSettings() const;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createRecord(const TExternal &entry);
+    void fillHostCallbacks();
+    void buildPanel();
+
+    TDesktopView *desktop_;
+    QString fileName_;
+    QString id_;
+    TModuleKind kind_ = mkPlugin;
+    TModuleRecord *record_ = nullptr;
+    TModuleOps ops_;
+    QLabel *title_ = nullptr;
+    std::vector<TInput *> inputs_;
+    std::vector<TOutput *> outputs_;
+    std::string inputConnections_;
+    std::string outputConnections_;
+    TModuleColor *colorStrip_ = nullptr;
+    QLabel *settingsIcon_ = nullptr;
+    QLabel *sceneButton_ = nullptr;
+    int32_t color_ = clBtnFace;
+    bool selected_ = false;
+    bool hidden_ = false;
+    bool usedForScene_ = false;
+    bool locked_ = false;
+};
+
+// Converts a stored 0x00BBGGRR colour to a QColor; clBtnFace gives an invalid colour.
+QColor ColorFromBgr(int32_t bgr);
+int32_t BgrFromColor(const QColor &c);

@@ -1,0 +1,17 @@
+// The host's command line: "/M" (any case) starts minimised, options begin with
+// "-", and the first other argument is the desktop file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TCommandLine {
+    bool Minimized = false;
+    bool Headless = false;
+    bool Help = false;
+    QString DesktopFile;
+    QStringList Unknown; // options not understood
+
+    static TCommandLine Parse(const QStringList &arguments); // without the program name
+    static QString Usage();
+};

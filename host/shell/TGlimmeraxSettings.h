@@ -1,0 +1,56 @@
+// The application's settings: read from the current user's settings when the
+// object is made, written back when it is freed (only then, so a program that
+// ends abnormally keeps the previous settings).
+#pragma once
+
+#include <cstdint>
+
+// The stored values, with their defaults.
+struct TGlimmeraxSettingsValues {
+    int32_t Interval = 10;
+    int32_t IntervalGraphics = 1;
+    bool LaunchBeatscan = true;
+    bool CloseBeatscan = true;
+    bool LaunchDmxBridge = true;
+    bool CloseDmxBridge = true;
+    bool Splash = true;
+    bool StartMinimized = false;
+    bool MinimizeToSystemTray = false;
+    bool AlwaysOnTop = false;
+    bool ShowTooltips = false;
+    bool PaintUnpoweredLines = true;
+    bool PaintPoweredLines = false;
+    bool PaintHighlightedLines = true;
+    bool ShowHiddenModules = false;
+    bool VisualiseDataFlow = true;
+    bool VisualiseUsingAllPossibleShades = false;
+    int16_t DisplayValues = 512;
+    bool AlwaysFinishFades = false;
+    bool Lock = false;
+    bool ProgramManager = true;
+    bool SceneManager = true;
+    bool StatusBar = true;
+    bool SmallPortQuery = false;
+};
+
+class TGlimmeraxSettings : public TGlimmeraxSettingsValues {
+public:
+    // Reads the stored settings (defaults where a value is missing).
+    TGlimmeraxSettings();
+    // Writes every value.
+    ~TGlimmeraxSettings();
+    TGlimmeraxSettings(const TGlimmeraxSettings &) = delete;
+    TGlimmeraxSettings &operator=(const TGlimmeraxSettings &) = delete;
+
+    void SetDefaults();
+    void Read();
+    void Write() const;
+
+    // When false the destructor writes nothing (tests that only read).
+    bool WriteOnDestroy = true;
+};
+
+// The one settings object of the run; null before it is made. The host's
+// start-up makes it first and frees it last.
+TGlimmeraxSettings *GxSettings();
+void SetGxSettings(TGlimmeraxSettings *settings);

@@ -1,0 +1,72 @@
+#include "THeadless.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "TformGlimmerax.h"
+#include "engine/TDesktopView.h"
+#include "show/TDesktopDocument.h"
+
+namespace {
+int g_pipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = write(g_pipe[1], &c, 1);
+}
+} // namespace
+
+THeadless::THeadless(TformGlimmerax *window) : window_(window)
+{
+    if (pipe(g_pipe) == 0) {
+        fcntl(g_pipe[0], F_SETFL, O_NONBLOCK);
+        fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+        notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] {
+            char buf[16];
+            while (read(g_pipe[0], buf, sizeof buf) > 0) {
+            }
+            if (tty_)
+                std::fputc('\n', stderr);
+            std::fprintf(stderr, "glimmerax: stopping\n");
+            window_->close();
+            QCoreApplication::quit();
+        });
+        struct sigaction sa = {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, nullptr);
+        sigaction(SIGTERM, &sa, nullptr);
+    }
+    tty_ = isatty(STDERR_FILENO);
+    connect(&status_, &QTimer::timeout, this, [this] { statusLine(); });
+    status_.start(tty_ ? 1000 : 10000);
+}
+
+THeadless::~THeadless()
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+void THeadless::statusLine()
+{
+    const uint64_t passes = window_->Desktop()->PassCount();
+    const double seconds = status_.interval() / 1000.0;
+    const QString file = window_->Document().FileName();
+    const QString line = QString("glimmerax: %1, %2 modules, %3 passes/s")
+                             .arg(file.isEmpty() ? QString("new desktop") : QFileInfo(file).fileName())
+                             .arg(window_->Desktop()->Count())
+                             .arg((passes - lastPasses_) / seconds, 0, 'f', 0);
+    lastPasses_ = passes;
+    if (tty_)
+        std::fprintf(stderr, "\r%s   ", qPrintable(line));
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+}

@@ -1,0 +1,103 @@
+// The main window: holds the top-level desktop, the menus built by discovery,
+// the status bar, the details windows, the processing clock and its tick, and
+// the load timer that serves program and desktop requests.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/TDesktopView.h"
+
+class TProcessingClock;
+class TDesktopDocument;
+class TShowStore;
+class TModuleMenus;
+class TformDetails;
+struct TExternal;
+
+class TformGlimmerax : public QMainWindow, public TDesktopHost {
+    Q_OBJECT
+public:
+    // appDir: the program's folder. progress: splash progress while discovering.
+    explicit TformGlimmerax(const QString &appDir,
+                            std::function<void(const QString &, const QString &)> progress = {});
+    ~TformGlimmerax() override;
+
+    TDesktopView *Desktop() const { return desktop_; }
+    TProcessingClock &Clock() const { return *clock_; }
+    TDesktopDocument &Document() const { return *document_; }
+    TModuleMenus &Menus() const { return *menus_; }
+    const QString &AppDir() const { return appDir_; }
+    // Replaces the program store (programs and scenes).
+    void SetShowStore(TShowStore *store);
+
+    // Runs a command; an error it raises shows in status panel 0.
+    bool RunCommand(const std::function<void()> &command);
+    void ReportError(const QString &text);
+    QString StatusText(int panel) const;
+
+    // Start-up after the window is made: open the desktop of the command line
+    // (a name without folder is looked up in the program's folder) or a new one.
+    void OpenStartDesktop(const QString &fileName);
+    // The tick: pass, scene step, requests. Public for tests and benchmarks.
+    void Tick();
+    // The load timer's firing.
+    void ServeLoadTimer();
+    QTimer &LoadTimer() { return loadTimer_; }
+
+    // Places a module chosen from a menu.
+    TModule *PlaceModule(const TExternal &entry, bool fromPopup);
+    // Details windows.
+    void OpenSettings(TModule *module) override;
+    void CloseAllDetails();
+    const std::vector<TformDetails *> &DetailsWindows() const { return details_; }
+
+    // Orderly shut-down: clock stopped, desktop cleared, libraries finished and
+    // unloaded. Runs once (close or destructor).
+    void Shutdown();
+
+    // File commands.
+    void FileNew();
+    void FileOpen();
+    bool FileSave();
+    bool FileSaveAs();
+
+    // TDesktopHost
+    void StopClock() override;
+    void StartClock() override;
+    bool Locked() const override;
+    void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) override;
+    void ModuleDestroying(TModule *module) override;
+    void DesktopPopup(const QPoint &at) override;
+    void PassStarted() override;
+    void PassEnded() override;
+
+protected:
+    void closeEvent(QCloseEvent *) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void setStatusBarVisible(bool on);
+
+    QString appDir_;
+    TDesktopView *desktop_;
+    std::unique_ptr<TProcessingClock> clock_;
+    std::unique_ptr<TShowStore> defaultStore_;
+    TShowStore *store_;
+    std::unique_ptr<TDesktopDocument> document_;
+    std::unique_ptr<TModuleMenus> menus_;
+    std::vector<TformDetails *> details_;
+    QLabel *panels_[5] = {};
+    QTimer loadTimer_;
+    QPoint popupPoint_;
+    QAction *pauseAction_ = nullptr;
+    QAction *statusBarAction_ = nullptr;
+    bool shutDown_ = false;
+    uint64_t passStartNs_ = 0;
+};

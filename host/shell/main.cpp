@@ -1,0 +1,102 @@
+// glimmerax: the host program.
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QSplashScreen>
+
+#include <cstdio>
+#include <memory>
+
+#include "TCommandLine.h"
+#include "TGlimmeraxSettings.h"
+#include "THeadless.h"
+#include "TMessages.h"
+#include "TformGlimmerax.h"
+
+namespace {
+QPixmap splashPicture()
+{
+    QPixmap pm(400, 251);
+    pm.fill(QColor(12, 14, 30));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor beams[] = {QColor(255, 60, 90), QColor(70, 200, 255), QColor(255, 210, 60)};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(Qt::NoPen);
+        QColor c = beams[i];
+        c.setAlpha(110);
+        p.setBrush(c);
+        const int x = 80 + i * 120;
+        p.drawPolygon(QPolygon({QPoint(x, 0), QPoint(x - 70, 200), QPoint(x + 70, 200)}));
+    }
+    p.setPen(Qt::white);
+    QFont f("Sans Serif", 28, QFont::Bold);
+    p.setFont(f);
+    p.drawText(QRect(0, 70, 400, 50), Qt::AlignCenter, "Glimmerax");
+    p.setFont(QFont("Sans Serif", 9));
+    p.drawText(QRect(0, 118, 400, 20), Qt::AlignCenter, "V 0.84");
+    return pm;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine cmd = TCommandLine::Parse(args);
+    if (cmd.Help) {
+        std::fputs(qPrintable(TCommandLine::Usage()), stdout);
+        return 0;
+    }
+    for (const QString &u : cmd.Unknown)
+        std::fprintf(stderr, "glimmerax: unknown option %s ignored (see --help)\n", qPrintable(u));
+    if (cmd.Headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Glimmerax");
+    const QString appDir = QCoreApplication::applicationDirPath();
+
+    auto settings = std::make_unique<TGlimmeraxSettings>();
+    SetGxSettings(settings.get());
+    TMessages::SetInteractive(!cmd.Headless);
+
+    std::unique_ptr<QSplashScreen> splash;
+    if (!cmd.Headless && settings->Splash) {
+        splash = std::make_unique<QSplashScreen>(splashPicture());
+        splash->show();
+        app.processEvents();
+    }
+    QString splashLabel;
+    auto progress = [&](const QString &label, const QString &text) {
+        if (!splash)
+            return;
+        if (!label.isEmpty())
+            splashLabel = label;
+        splash->showMessage(splashLabel + " " + text, Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
+        app.processEvents();
+    };
+
+    int rc = 0;
+    {
+        TformGlimmerax window(appDir, progress);
+        splash.reset();
+        std::unique_ptr<THeadless> headless;
+        if (cmd.Headless) {
+            headless = std::make_unique<THeadless>(&window);
+        } else {
+            window.show();
+            if (cmd.Minimized || settings->StartMinimized)
+                window.showMinimized();
+        }
+        window.OpenStartDesktop(cmd.DesktopFile);
+        if (cmd.Headless)
+            std::fprintf(stderr, "glimmerax: running %s headless; Ctrl+C stops\n",
+                         cmd.DesktopFile.isEmpty() ? "a new desktop" : qPrintable(cmd.DesktopFile));
+        rc = app.exec();
+        window.Shutdown();
+    }
+    settings.reset(); // writes the settings
+    return rc;
+}

@@ -1,0 +1,263 @@
+#include "DesktopTextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "engine/GxError.h"
+#include "engine/TConnector.h"
+#include "engine/TDesktopView.h"
+#include "engine/TModule.h"
+#include "engine/TModuleRegistry.h"
+#include "shell/TMessages.h"
+
+namespace DesktopText {
+
+namespace {
+std::function<QString()> g_dlopChooser;
+QString g_appDir;
+
+// Ends the reading with an "Error" message box.
+struct CorruptFile {
+    QString message;
+};
+
+int intOr(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QString trimRight(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+} // namespace
+
+void SetDlopChooser(std::function<QString()> chooser)
+{
+    g_dlopChooser = std::move(chooser);
+}
+
+void SetAppDir(const QString &appDir)
+{
+    g_appDir = appDir;
+}
+
+QStringList SplitLines(const QString &text)
+{
+    static const QRegularExpression breaks("\r\n|\n|\r");
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString ModuleLine(const TModule &m, bool withId)
+{
+    const QString colour = m.Color() == TModule::clBtnFace ? QString() : QString::number(m.Color());
+    const QString title = m.Title() == m.DefaultName() ? QString() : m.Title();
+    QStringList f;
+    f << m.FileName() << QString::number(m.y()) << QString::number(m.x()) << (withId ? m.Id() : QString())
+      << (m.ExcludeFromFade ? "1" : "") << (m.Hidden() ? "1" : "") << colour + "," + title << QString()
+      << QString::fromStdString(m.SaveSettings());
+    return f.join('|');
+}
+
+QString ModuleLines(const TDesktopView &desktop, bool selectedOnly, bool withIds)
+{
+    QString out;
+    for (const TModule *m : desktop.Modules())
+        if (!selectedOnly || m->Selected())
+            out += ModuleLine(*m, withIds) + "\r\n";
+    return out;
+}
+
+QString DesktopText(const TDesktopView &desktop)
+{
+    QString out = Header + "\r\n" + QString::number(desktop.Count()) + "\r\n";
+    out += trimRight(ModuleLines(desktop, false, true)) + "\r\n";
+    bool lost = false;
+    for (const TModule *m : desktop.Modules()) {
+        out += QString::number(m->OutputCount()) + "\r\n";
+        for (int o = 1; o <= m->OutputCount(); ++o) {
+            const TOutput *port = m->Output(o);
+            if (port->Connected()) {
+                const int t = desktop.IndexOf(port->Target());
+                if (t >= 0) {
+                    out += QString("%1|%2\r\n").arg(t).arg(port->TargetInput());
+                    continue;
+                }
+                lost = true;
+            }
+            out += "\r\n";
+        }
+    }
+    if (lost)
+        TMessages::Show("Warning", "There was a problem with saving the file,\r\nsome information may be lost!",
+                        TMessageIcon::Error);
+    return out;
+}
+
+void SaveDesktopText(const TDesktopView &desktop, const QString &fileName)
+{
+    const QByteArray bytes = DesktopText(desktop).toUtf8();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+}
+
+void LoadDesktopText(TDesktopView &desktop, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    LoadDesktopFromText(desktop, QString::fromUtf8(file.readAll()));
+}
+
+namespace {
+void readLinks(TDesktopView &desktop, const QStringList &lines, const std::vector<TModule *> &created, int p)
+{
+    for (TModule *module : created) {
+        if (p >= lines.size())
+            throw CorruptFile{"Corrupt file: missing module link specification!"};
+        const int count = intOr(lines.at(p), 0);
+        for (int k = 1; k <= count; ++k) {
+            ++p;
+            if (p >= lines.size())
+                throw CorruptFile{"Corrupt file: missing module output link specification!"};
+            const QString line = lines.at(p);
+            if (line.isEmpty())
+                continue;
+            const QStringList parts = line.split('|');
+            bool okT = false, okI = false;
+            const int t = parts.value(0).toInt(&okT);
+            const int i = parts.value(1).toInt(&okI);
+            if (!okT || !okI)
+                throw CorruptFile{"Corrupt file: invalid module output link specification!"};
+            if (k > module->OutputCount())
+                throw CorruptFile{"Corrupt file: the module contains specifications for more output links than "
+                                  "exist in the module!"};
+            if (t >= 0 && t < desktop.Count()) {
+                TModule *target = desktop.Modules()[static_cast<size_t>(t)];
+                if (i >= 1 && i <= target->InputCount())
+                    desktop.ConnectLoaded(module, k, target, i);
+            }
+        }
+        ++p;
+    }
+}
+} // namespace
+
+void LoadDesktopFromText(TDesktopView &desktop, const QString &text)
+{
+    QWidget *canvas = desktop.Canvas();
+    canvas->hide();
+    desktop.BeginUpdate();
+    struct Restore {
+        TDesktopView &d;
+        QWidget *c;
+        ~Restore()
+        {
+            d.EndUpdate();
+            c->show();
+        }
+    } restore{desktop, canvas};
+    try {
+        const QStringList lines = SplitLines(text);
+        if (lines.isEmpty())
+            throw CorruptFile{"Corrupt file: file is empty!"};
+        if (lines.size() == 1)
+            throw CorruptFile{"Corrupt file: invalid line count!"};
+        if (lines.at(0) != Header)
+            throw CorruptFile{"Corrupt file: invalid file format!"};
+        const int n = intOr(lines.at(1), 0);
+        if (n <= 0)
+            return;
+        std::vector<TModule *> created;
+        for (int k = 0; k < n; ++k) {
+            if (k + 2 >= lines.size())
+                throw CorruptFile{"Corrupt file: missing module specification!"};
+            created.push_back(CreateModuleFromLine(desktop, lines.at(k + 2), false, 0, 0));
+        }
+        readLinks(desktop, lines, created, n + 2);
+    } catch (const CorruptFile &c) {
+        TMessages::Show("Error", c.message, TMessageIcon::Error);
+    }
+}
+
+void MapRetiredName(QString &fileName, QString &settings, const QString &appDir)
+{
+    if (fileName == "in_stereosound.dll") {
+        fileName = "in_sound.dll";
+        settings = ",4096";
+    } else if (fileName == "out_leftbars.dll") {
+        fileName = "out_bars.dll";
+        settings = "l";
+    } else if (fileName == "out_rightbars.dll") {
+        fileName = "out_bars.dll";
+        settings = "r";
+    } else if (fileName == "out_bigcaption.dll") {
+        fileName = "out_caption.dll";
+    } else if (fileName == "proc_script.dll") {
+        // The settings held the script's path (possibly a Windows path).
+        QString name = settings;
+        name = name.mid(std::max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
+        if (!name.isEmpty() && QFileInfo(QString(appDir + "/lua/" + name)).isFile()) {
+            fileName = name;
+            settings.clear();
+        }
+    } else if (fileName == "out_plugdlop.dll") {
+        const QString chosen = g_dlopChooser ? g_dlopChooser() : QString();
+        if (!chosen.isEmpty())
+            fileName = chosen;
+    }
+}
+
+TModule *CreateModuleFromLine(TDesktopView &desktop, const QString &line, bool selected, int offsetLeft,
+                              int offsetTop)
+{
+    QStringList f = line.split('|');
+    while (f.size() < 9)
+        f << QString();
+    QString fileName = f.at(0);
+    QString settings = f.at(8);
+    MapRetiredName(fileName, settings, g_appDir);
+    if (!GxRegistry().Find(fileName))
+        throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
+                                 "available, restart the program and try again.")
+                             .arg(fileName)
+                             .toStdString());
+    QString id = f.at(3);
+    if (id.trimmed().isEmpty())
+        id = desktop.NewModuleId();
+    const int top = offsetTop + intOr(f.at(1), 10);
+    const int left = offsetLeft + intOr(f.at(2), 10);
+    TModule *m = desktop.AddModule(top, left, false, id, fileName);
+    m->SetSelected(selected);
+    m->ExcludeFromFade = !f.at(4).isEmpty();
+    m->SetHidden(!f.at(5).isEmpty());
+    std::string field7 = f.at(6).toStdString();
+    const auto comma = field7.find(',');
+    const QString colour = QString::fromStdString(field7.substr(0, comma)).trimmed();
+    const std::string rest = comma == std::string::npos ? std::string() : field7.substr(comma + 1);
+    QString title = QString::fromStdString(rest.substr(0, rest.find(','))).trimmed();
+    if (!colour.isEmpty())
+        m->SetColor(intOr(colour, TModule::clBtnFace));
+    if (title.isEmpty() && fileName == "out_caption.dll")
+        title = settings.section(',', 0, 0).trimmed();
+    if (!title.isEmpty()) {
+        m->SetTitle(title);
+        m->Layout();
+    }
+    const QByteArray bytes = settings.toUtf8();
+    m->Ops().open(m->Record(), bytes.constData());
+    return m;
+}
+
+} // namespace DesktopText

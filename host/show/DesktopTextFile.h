@@ -1,0 +1,53 @@
+// The desktop text file (".gxd"): module lines in desktop order, then one link
+// section per module. Also the module line that the text clipboard reuses and
+// the mapping of retired extension names.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TDesktopView;
+class TModule;
+
+namespace DesktopText {
+
+inline const QString Header = QStringLiteral("Glimmerax|1.0");
+
+// The nine-field line of one module.
+QString ModuleLine(const TModule &module, bool withId);
+// Lines of all (or the selected) modules in desktop order, each ending in CR LF.
+QString ModuleLines(const TDesktopView &desktop, bool selectedOnly, bool withIds);
+
+// The whole file's text.
+QString DesktopText(const TDesktopView &desktop);
+// Writes through a temporary file renamed over the old one, so a crash or a full
+// disk never leaves half a desktop. Throws EFCreateError when it cannot.
+void SaveDesktopText(const TDesktopView &desktop, const QString &fileName);
+
+// Reads a desktop file into the (cleared) desktop. Corrupt files stop with an
+// "Error" message box and keep what was built; a missing extension or a second
+// DLOP raises EGlimmerax. An unreadable file raises EFOpenError.
+void LoadDesktopText(TDesktopView &desktop, const QString &fileName);
+// The same from text already read.
+void LoadDesktopFromText(TDesktopView &desktop, const QString &text);
+
+// Creates one module from a module line and appends it.
+TModule *CreateModuleFromLine(TDesktopView &desktop, const QString &line, bool selected, int offsetLeft,
+                              int offsetTop);
+
+// Maps a retired extension name; may replace the settings. appDir is the
+// program's folder (its lua/ folder is searched).
+void MapRetiredName(QString &fileName, QString &settings, const QString &appDir);
+
+// Asked when a desktop names the retired DLOP module: answers the chosen DLOP's
+// file name, or an empty text when cancelled. Unset = cancelled.
+void SetDlopChooser(std::function<QString()> chooser);
+// The folder the retired-name mapping searches (the program's folder).
+void SetAppDir(const QString &appDir);
+
+// Splits text into lines at CR LF, LF or CR; a final line break adds no line.
+QStringList SplitLines(const QString &text);
+
+} // namespace DesktopText

@@ -1,0 +1,34 @@
+// The programs and scenes that live in files beside a desktop file. The desktop
+// procedures and the tick talk to the show through this interface; without
+// programs (the base class) a desktop has one implicit program and no scenes.
+#pragma once
+
+#include <QString>
+
+class TShowStore {
+public:
+    virtual ~TShowStore() = default;
+    // NewDesktop: forget scenes and programs, then one empty program.
+    virtual void Reset() {}
+    // OpenDesktop: read the program list beside the file and open the first program.
+    virtual void Open(const QString &desktopFile) { (void)desktopFile; }
+    // SaveDesktopAs, before the desktop file: copy the program files of an old
+    // name to a new one, and save the current program.
+    virtual void CopyPrograms(const QString &fromDesktopFile, const QString &toDesktopFile)
+    {
+        (void)fromDesktopFile;
+        (void)toDesktopFile;
+    }
+    virtual void SaveCurrentProgram(const QString &desktopFile) { (void)desktopFile; }
+    // SaveDesktopAs, after the desktop file.
+    virtual void WriteProgramList(const QString &desktopFile) { (void)desktopFile; }
+    // Tick: whether the current scene's automatic advance is due; the next scene.
+    virtual bool AutoAdvanceDue() { return false; }
+    virtual void NextScene() {}
+    // Load timer: serve a program request (index or offset).
+    virtual void SelectProgram(int value, bool absolute)
+    {
+        (void)value;
+        (void)absolute;
+    }
+};
