@@ -62,12 +62,6 @@ GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const ch
     return 1;
 }
 
-GX_EXPORT void show(TModuleRecord *, void *) {}
-GX_EXPORT void hide(TModuleRecord *) {}
-GX_EXPORT void open(TModuleRecord *, const char *) {}
-GX_EXPORT int32_t save(TModuleRecord *, char *buffer, int32_t maxLen)
-{
-    return CopyText("", buffer, maxLen);
-}
-
 } // extern "C"
+
+GX_NO_SETTINGS_EXPORTS()

@@ -1,0 +1,118 @@
+// Pulse: a free-running generator that sends a one-pass pulse every time its
+// delay has run out, each pulse followed by at least one pass of 0.
+#include <charconv>
+#include <string>
+
+#include "gx_common.h"
+#include "gx_module_support.h"
+#include "ticker.h"
+
+namespace {
+
+// A whole decimal number in 32 bits, optionally signed, spaces around allowed.
+bool ParseDecimal(const std::string &text, int32_t &value)
+{
+    std::string::size_type first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    std::string::size_type last = text.find_last_not_of(' ');
+    const char *begin = text.data() + first;
+    const char *end = text.data() + last + 1;
+    if (*begin == '+') {
+        ++begin;
+        if (begin == end || *begin < '0' || *begin > '9')
+            return false;
+    }
+    int32_t parsed = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, parsed, 10);
+    if (ec != std::errc() || ptr != end)
+        return false;
+    value = parsed;
+    return true;
+}
+
+TDetails *Details(TModuleRecord *r)
+{
+    return static_cast<TDetails *>(r->Data);
+}
+
+} // namespace
+
+extern "C" {
+
+GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+{
+    ClockInit();
+    return CopyText("IPulse", buffer, maxLen);
+}
+
+GX_EXPORT TModuleRecord *create(void *hostWindow)
+{
+    TModuleRecord *r = gx::NewRecord(hostWindow, "Pulse");
+    r->HasSettings = 1;
+    r->OutputCount = 1;
+    r->OutputNames = "Pulse";
+    r->Data = new TDetails;
+    return r;
+}
+
+GX_EXPORT void destroy(TModuleRecord *r)
+{
+    HideTickerPanel(Details(r));
+    delete Details(r);
+    gx::FreeRecord(r);
+}
+
+GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *,
+                         TValueBlock *block)
+{
+    TDetails *d = Details(r);
+    if (d->pulsedLastPass) {
+        d->pulsedLastPass = false;
+        FillBlock(block, 0);
+        return 1;
+    }
+    const uint64_t now = ClockMs();
+    const int64_t elapsed = static_cast<int64_t>(now - d->lastPulse);
+    if (!d->pulsedEver || elapsed > d->delay) {
+        d->lastPulse = now;
+        d->pulsedLastPass = true;
+        d->pulsedEver = true;
+        FillBlock(block, GX_VALUE_MAX);
+    } else {
+        FillBlock(block, 0);
+    }
+    return 1;
+}
+
+GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+{
+    ShowTickerPanel(Details(r), parentWindow);
+}
+
+GX_EXPORT void hide(TModuleRecord *r)
+{
+    HideTickerPanel(Details(r));
+}
+
+// An empty text keeps the delay; so does one that is not a decimal number.
+GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+{
+    if (!settingsText)
+        return;
+    try {
+        std::string list = settingsText;
+        int32_t delay = 0;
+        if (ParseDecimal(NextItem(list, ','), delay))
+            Details(r)->delay = delay;
+    } catch (...) {
+        // nothing crosses the boundary; the delay stays as it was
+    }
+}
+
+GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+{
+    return CopyText(gx::Decimal(Details(r)->delay), buffer, maxLen);
+}
+
+} // extern "C"

@@ -1,0 +1,19 @@
+// Pulse: state shared by the exports and the settings panel.
+#pragma once
+
+#include <cstdint>
+
+struct TickerPanel; // the settings controls while they are shown
+
+struct TDetails {
+    int32_t delay = 500;        // milliseconds between pulses
+    uint64_t lastPulse = 0;     // ClockMs of the last pulse
+    bool pulsedLastPass = false;
+    bool pulsedEver = false;    // the first pass after create pulses at once
+    TickerPanel *panel = nullptr;
+};
+
+// Builds the settings panel as a child of parentWindow (a QWidget*).
+void ShowTickerPanel(TDetails *d, void *parentWindow);
+// Frees the settings panel if it is shown.
+void HideTickerPanel(TDetails *d);
