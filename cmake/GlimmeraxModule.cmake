@@ -4,25 +4,42 @@
 # .cpp there, linked with the common unit, built as bin/module/<library>.so
 # (no "lib" prefix) with hidden visibility, so that only the interface's
 # exports are visible. QT links Qt Widgets for modules that draw.
+#
+# Test fixtures use the same rules with SOURCES, OUTPUT_DIR, DEFINITIONS and
+# NO_INSTALL, so they are built exactly like shipped modules.
+set(GX_MODULE_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/module_exports.map)
+
 function(glimmerax_module path)
-  cmake_parse_arguments(GXM "QT" "" "" ${ARGN})
+  cmake_parse_arguments(GXM "QT;NO_INSTALL" "OUTPUT_DIR" "SOURCES;DEFINITIONS" ${ARGN})
   get_filename_component(lib ${path} NAME)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${path}/*.cpp)
+  if(GXM_SOURCES)
+    set(sources ${GXM_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${path}/*.cpp)
+  endif()
+  if(NOT GXM_OUTPUT_DIR)
+    set(GXM_OUTPUT_DIR ${GX_MODULE_DIR})
+  endif()
   add_library(${lib} MODULE ${sources})
   set_target_properties(${lib} PROPERTIES
     PREFIX ""
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    LIBRARY_OUTPUT_DIRECTORY ${GX_MODULE_DIR})
-  target_compile_definitions(${lib} PRIVATE GLIMMERAX_DECLARE_EXPORTS)
+    LIBRARY_OUTPUT_DIRECTORY ${GXM_OUTPUT_DIR})
+  target_compile_definitions(${lib} PRIVATE GLIMMERAX_DECLARE_EXPORTS ${GXM_DEFINITIONS})
   target_link_libraries(${lib} PRIVATE gx_common)
+  # Only the interface's names leave the library (no C++ runtime symbols).
+  target_link_options(${lib} PRIVATE -Wl,--version-script=${GX_MODULE_EXPORTS_MAP})
+  set_property(TARGET ${lib} APPEND PROPERTY LINK_DEPENDS ${GX_MODULE_EXPORTS_MAP})
   if(NOT GLIMMERAX_SANITIZE)
     target_link_options(${lib} PRIVATE -Wl,-z,defs)
   endif()
   if(GXM_QT)
     target_link_libraries(${lib} PRIVATE Qt6::Widgets)
   endif()
-  install(TARGETS ${lib} LIBRARY DESTINATION ${GX_INSTALL_DIR}/module)
-  set_property(GLOBAL APPEND PROPERTY GLIMMERAX_MODULES ${lib})
+  if(NOT GXM_NO_INSTALL)
+    install(TARGETS ${lib} LIBRARY DESTINATION ${GX_INSTALL_DIR}/module)
+    set_property(GLOBAL APPEND PROPERTY GLIMMERAX_MODULES ${lib})
+  endif()
 endfunction()

@@ -232,7 +232,6 @@ bool TDesktopView::ConnectLoaded(TModule *from, int output, TModule *to, int inp
     TOutput *out = from->Output(output);
     if (!out || !to->Input(input))
         return false;
-    out->Disconnect(); // the output's old wire goes first, as in any connect
     if (WouldCloseCycle(from, to)) {
         std::fprintf(stderr,
                      "glimmerax: the wire from module %d (%s) output %d to module %d (%s) input %d would close "

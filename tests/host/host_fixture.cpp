@@ -1,0 +1,107 @@
+#include "host_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <ostream>
+
+#include "engine/TModuleRegistry.h"
+#include "shell/TDiscovery.h"
+#include "shell/TMessages.h"
+
+namespace {
+std::vector<ProbeCall> g_calls;
+}
+
+extern "C" __attribute__((visibility("default"))) void GlimmeraxProbeRecord(const char *label, int input, int output,
+                                                                            const char *inConn, const char *outConn,
+                                                                            unsigned value, const void *)
+{
+    g_calls.push_back({label, input, output, inConn, outConn, value});
+}
+
+std::ostream &operator<<(std::ostream &os, const ProbeCall &c)
+{
+    return os << c.label << ":" << c.input << ":" << c.output << " [" << c.inConn << "][" << c.outConn << "] "
+              << c.value;
+}
+
+std::vector<ProbeCall> &ProbeCalls()
+{
+    return g_calls;
+}
+
+void ClearProbeCalls()
+{
+    g_calls.clear();
+}
+
+QString TestAppDir()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        QDir(dir.path()).mkpath("module");
+        for (const QString &folder : {QString(GX_MODULE_DIR), QString(GX_TEST_MODULE_DIR)})
+            for (const QFileInfo &fi : QDir(folder).entryInfoList({"*.so"}, QDir::Files))
+                QFile::link(fi.absoluteFilePath(), dir.path() + "/module/" + fi.fileName());
+        // Not a library at all: skipped without a word.
+        QFile junk(dir.path() + "/module/junk_file.so");
+        if (junk.open(QIODevice::WriteOnly))
+            junk.write("not a library");
+    }
+    return dir.path();
+}
+
+void HostTest::SetUp()
+{
+    settings = std::make_unique<TGlimmeraxSettings>();
+    settings->SetDefaults();
+    settings->WriteOnDestroy = false;
+    SetGxSettings(settings.get());
+    TMessages::SetInteractive(false);
+    TMessages::SetSink([this](const QString &caption, const QString &text) { messages << caption + ": " + text; });
+    GxRegistry().UnloadAll();
+    GxRegistry().Clear();
+    TDiscovery discovery(GxRegistry(), TestAppDir());
+    discovery.RegisterBuiltIns();
+    discovery.DiscoverModuleLibraries();
+    desktop = std::make_unique<TDesktopView>(nullptr, nullptr);
+    ClearProbeCalls();
+}
+
+void HostTest::TearDown()
+{
+    desktop.reset();
+    GxRegistry().UnloadAll();
+    GxRegistry().Clear();
+    TMessages::SetSink({});
+    SetGxSettings(nullptr);
+    settings.reset();
+}
+
+TModule *HostTest::Add(const QString &fileName, const QString &settingsText, int left, int top)
+{
+    TModule *m = desktop->AddModule(top, left, true, desktop->NewModuleId(), fileName);
+    if (!settingsText.isNull())
+        m->Ops().open(m->Record(), settingsText.toUtf8().constData());
+    return m;
+}
+
+std::vector<std::string> HostTest::CallSummary() const
+{
+    std::vector<std::string> out;
+    for (const ProbeCall &c : g_calls)
+        out.push_back(c.label + ":" + std::to_string(c.input) + ":" + std::to_string(c.output));
+    return out;
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,52 @@
+// Shared set-up for tests that run the real host in-process: a QApplication
+// (offscreen), a settings object that writes nothing, a program folder whose
+// module/ holds the built module libraries and the probe libraries, and a
+// recorder for the calls probe modules get.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/TDesktopView.h"
+#include "engine/TModule.h"
+#include "shell/TGlimmeraxSettings.h"
+
+struct ProbeCall {
+    std::string label;
+    int input;
+    int output;
+    std::string inConn;
+    std::string outConn;
+    unsigned value;
+    bool operator==(const ProbeCall &) const = default;
+};
+std::ostream &operator<<(std::ostream &os, const ProbeCall &c);
+
+// Calls recorded since the last ClearProbeCalls.
+std::vector<ProbeCall> &ProbeCalls();
+void ClearProbeCalls();
+
+// A program folder for the host: module/ links to every built module and probe.
+QString TestAppDir();
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Adds a module and opens it with a settings text.
+    TModule *Add(const QString &fileName, const QString &settings = QString(), int left = 10, int top = 10);
+    // Labels of the calls, "label:in:out" each.
+    std::vector<std::string> CallSummary() const;
+
+    std::unique_ptr<TGlimmeraxSettings> settings;
+    std::unique_ptr<TDesktopView> desktop;
+    QStringList messages; // message boxes, "caption: text"
+};
