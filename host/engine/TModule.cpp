@@ -316,19 +316,19 @@ void TModule::mouseReleaseEvent(QMouseEvent *e)
 bool TModule::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove)
+        return QFrame::eventFilter(watched, event);
     auto *me = static_cast<QMouseEvent *>(event);
     if (watched == colorStrip_) {
-        if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) {
-            QMouseEvent mapped(t, colorStrip_->mapTo(this, me->position()), me->globalPosition(), me->button(),
-                               me->buttons(), me->modifiers());
-            if (t == QEvent::MouseButtonPress)
-                mousePressEvent(&mapped);
-            else if (t == QEvent::MouseMove)
-                mouseMoveEvent(&mapped);
-            else
-                mouseReleaseEvent(&mapped);
-            return true;
-        }
+        QMouseEvent mapped(t, colorStrip_->mapTo(this, me->position()), me->globalPosition(), me->button(),
+                           me->buttons(), me->modifiers());
+        if (t == QEvent::MouseButtonPress)
+            mousePressEvent(&mapped);
+        else if (t == QEvent::MouseMove)
+            mouseMoveEvent(&mapped);
+        else
+            mouseReleaseEvent(&mapped);
+        return true;
     } else if (watched == settingsIcon_ && t == QEvent::MouseButtonRelease) {
         desktop_->OpenSettings(this);
         return true;

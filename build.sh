@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Glimmerax: set up a Debian 12 machine, build, and run.
+#   ./build.sh run        install what is missing, build, run the demo desktop
+#   ./build.sh test       install what is missing, build, run the whole test suite
+#   ./build.sh sanitize   the test suite in a build with AddressSanitizer and UBSan
+#   ./build.sh install DIR   build and install the runnable tree under DIR
+set -euo pipefail
+cd "$(dirname "$0")"
+verb=${1:-run}
+
+packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build() { # folder, extra cmake options...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" -j2 2>&1 | grep -E 'warning|error|Error' || true
+  cmake --build "$dir" -j2 >/dev/null # fails loudly if the build failed
+}
+
+private_runtime() {
+  export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/glimmerax-runtime.XXXXXX)}
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+run_tests() { # folder
+  private_runtime
+  (cd "$1" && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure --timeout 300)
+}
+
+install_missing
+case "$verb" in
+  run)
+    build build
+    private_runtime
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      exec build/bin/glimmerax build/bin/desktop/demo.gxd
+    else
+      echo "No display: running the demo desktop headless (Ctrl+C stops)."
+      exec build/bin/glimmerax --headless build/bin/desktop/demo.gxd
+    fi
+    ;;
+  test)
+    build build
+    run_tests build
+    ;;
+  sanitize)
+    build build-asan -DGLIMMERAX_SANITIZE=ON -DGLIMMERAX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    run_tests build-asan
+    ;;
+  install)
+    build build
+    cmake --install build --prefix "${2:?install needs a folder}"
+    ;;
+  *)
+    echo "usage: $0 run|test|sanitize|install DIR" >&2
+    exit 2
+    ;;
+esac
