@@ -12,6 +12,7 @@
 #include "THeadless.h"
 #include "TMessages.h"
 #include "TformGlimmerax.h"
+#include "show/TDesktopDocument.h"
 
 namespace {
 QPixmap splashPicture()
@@ -91,9 +92,14 @@ int main(int argc, char **argv)
                 window.showMinimized();
         }
         window.OpenStartDesktop(cmd.DesktopFile);
-        if (cmd.Headless)
-            std::fprintf(stderr, "glimmerax: running %s headless; Ctrl+C stops\n",
-                         cmd.DesktopFile.isEmpty() ? "a new desktop" : qPrintable(cmd.DesktopFile));
+        if (cmd.Headless) {
+            const QString file = window.Document().FileName();
+            if (!cmd.DesktopFile.isEmpty() && file.isEmpty())
+                std::fprintf(stderr, "glimmerax: %s was not found; a new desktop is started\n",
+                             qPrintable(cmd.DesktopFile));
+            std::fprintf(stderr, "glimmerax: running %s (%d modules) headless; Ctrl+C stops\n",
+                         file.isEmpty() ? "a new desktop" : qPrintable(file), window.Desktop()->Count());
+        }
         rc = app.exec();
         window.Shutdown();
     }
