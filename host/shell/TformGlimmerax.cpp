@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QLocale>
 #include <QStatusBar>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "TMessages.h"
 #include "TModuleMenus.h"
 #include "TformDetails.h"
+#include "TformTrace.h"
 #include "engine/GxError.h"
 #include "engine/THostRequests.h"
 #include "engine/TModule.h"
@@ -96,6 +98,26 @@ void TformGlimmerax::buildMenus()
     pauseAction_ = tools->addAction("&Pause", QKeySequence(Qt::Key_F10), this,
                                     [this](bool on) { clock_->SetPaused(on); });
     pauseAction_->setCheckable(true);
+
+    QMenu *help = menuBar()->addMenu("&Help");
+    traceAction_ = help->addAction("Show Trace", this, [this](bool on) { ShowTrace(on); });
+    traceAction_->setCheckable(true);
+    traceAction_->setVisible(false);
+    help->menuAction()->setVisible(false); // nothing visible in it yet
+}
+
+void TformGlimmerax::ShowTrace(bool on)
+{
+    traceAction_->setChecked(on);
+    if (on && !trace_) {
+        trace_ = new TformTrace(this);
+        connect(trace_, &TformTrace::Closed, this, [this] { ShowTrace(false); });
+        trace_->show();
+    } else if (!on && trace_) {
+        trace_->deleteLater();
+        trace_ = nullptr;
+        panels_[0]->clear();
+    }
 }
 
 void TformGlimmerax::buildStatusBar()
@@ -331,9 +353,22 @@ void TformGlimmerax::DesktopPopup(const QPoint &at)
     menus_->Popup->popup(desktop_->Canvas()->mapToGlobal(at));
 }
 
-void TformGlimmerax::PassStarted() {}
+void TformGlimmerax::PassStarted()
+{
+    if (!trace_)
+        return;
+    trace_->PassStart();
+    trace_->Log("moduleAction(start)");
+}
 
-void TformGlimmerax::PassEnded() {}
+void TformGlimmerax::PassEnded()
+{
+    if (!trace_)
+        return;
+    trace_->Log("moduleAction(end)");
+    const double ms = trace_->PassEnd();
+    panels_[0]->setText("processing time = " + QString::number(ms, 'g', QLocale::FloatingPointShortest) + " ms");
+}
 
 void TformGlimmerax::closeEvent(QCloseEvent *e)
 {
@@ -348,6 +383,7 @@ void TformGlimmerax::Shutdown()
     shutDown_ = true;
     loadTimer_.stop();
     clock_->Stop(); // never started again
+    ShowTrace(false);
     desktop_->BeginUpdate();
     CloseAllDetails();
     store_->Reset();

@@ -18,6 +18,7 @@ class TDesktopDocument;
 class TShowStore;
 class TModuleMenus;
 class TformDetails;
+class TformTrace;
 struct TExternal;
 
 class TformGlimmerax : public QMainWindow, public TDesktopHost {
@@ -56,6 +57,11 @@ public:
     void OpenSettings(TModule *module) override;
     void CloseAllDetails();
     const std::vector<TformDetails *> &DetailsWindows() const { return details_; }
+
+    // The trace window (a hidden Help command): on creates and shows it, off frees
+    // it and clears status panel 0.
+    void ShowTrace(bool on);
+    TformTrace *Trace() const { return trace_; }
 
     // Orderly shut-down: clock stopped, desktop cleared, libraries finished and
     // unloaded. Runs once (close or destructor).
@@ -98,6 +104,7 @@ private:
     QPoint popupPoint_;
     QAction *pauseAction_ = nullptr;
     QAction *statusBarAction_ = nullptr;
+    QAction *traceAction_ = nullptr;
+    TformTrace *trace_ = nullptr;
     bool shutDown_ = false;
-    uint64_t passStartNs_ = 0;
 };

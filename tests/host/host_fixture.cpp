@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <ostream>
 
 #include "engine/TModuleRegistry.h"
@@ -12,6 +13,23 @@
 
 namespace {
 std::vector<ProbeCall> g_calls;
+int64_t g_fakeMs = -1;
+} // namespace
+
+void SetFakeClockMs(int64_t ms)
+{
+    g_fakeMs = ms;
+}
+
+// The common unit's clock for everything in this executable: the real time
+// unless a test set one.
+extern "C" __attribute__((visibility("default"))) uint64_t GlimmeraxTestClockMs(void)
+{
+    if (g_fakeMs >= 0)
+        return static_cast<uint64_t>(g_fakeMs);
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
 }
 
 extern "C" __attribute__((visibility("default"))) void GlimmeraxProbeRecord(const char *label, int input, int output,
@@ -78,6 +96,7 @@ void HostTest::TearDown()
     GxRegistry().UnloadAll();
     GxRegistry().Clear();
     TMessages::SetSink({});
+    SetFakeClockMs(-1);
     SetGxSettings(nullptr);
     settings.reset();
 }

@@ -33,6 +33,9 @@ std::ostream &operator<<(std::ostream &os, const ProbeCall &c);
 std::vector<ProbeCall> &ProbeCalls();
 void ClearProbeCalls();
 
+// Fixes the common unit's clock at ms (after ClockInit); -1 = real time again.
+void SetFakeClockMs(int64_t ms);
+
 // A program folder for the host: module/ links to every built module and probe.
 QString TestAppDir();
 

@@ -9,6 +9,7 @@
 #include "engine/THostRequests.h"
 #include "engine/TProcessingClock.h"
 #include "shell/TformGlimmerax.h"
+#include "shell/TformTrace.h"
 #include "show/TDesktopDocument.h"
 #include "show/TShowStore.h"
 
@@ -141,4 +142,24 @@ TEST_F(TickTest, ProgramRequestIsServedBeforeThePendingDesktop)
     ASSERT_EQ(window.Desktop()->Count(), 1);
     EXPECT_EQ(window.Desktop()->Modules()[0]->Id(), "42");
     window.SetShowStore(nullptr);
+}
+
+TEST_F(TickTest, TraceWindowTimesThePassWhileShown)
+{
+    EXPECT_EQ(TformTrace::LogLine(12.5, "x"), "12.5000000000000 ms x\n");
+    TformGlimmerax window(TestAppDir());
+    window.Clock().SetPaused(true);
+    window.ShowTrace(true);
+    ASSERT_NE(window.Trace(), nullptr);
+    window.Trace()->SetRunning(true);
+    window.Tick();
+    EXPECT_TRUE(window.StatusText(0).startsWith("processing time = ")) << window.StatusText(0).toStdString();
+    EXPECT_TRUE(window.StatusText(0).endsWith(" ms"));
+    const QStringList lines = window.Trace()->Shown().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(" ms moduleAction(start)"));
+    EXPECT_TRUE(lines[1].endsWith(" ms moduleAction(end)"));
+    window.ShowTrace(false);
+    EXPECT_EQ(window.Trace(), nullptr);
+    EXPECT_EQ(window.StatusText(0), "");
 }

@@ -3,6 +3,7 @@
 #include "host_fixture.h"
 
 #include "engine/TConnector.h"
+#include "gx_common.h"
 
 using Summary = std::vector<std::string>;
 
@@ -159,4 +160,26 @@ TEST_F(PassTest, PanelLayoutFollowsTheRecord)
     EXPECT_EQ(orModule->Output(1)->x(), 201 - 24 - 1) << "outputs are right-aligned";
     orModule->Rename("");
     EXPECT_EQ(orModule->Title(), "OR");
+}
+
+TEST_F(PassTest, GraphicsIntervalThrottlesPortRepaints)
+{
+    ClockInit();
+    settings->VisualiseDataFlow = true;
+    settings->DisplayValues = 512;
+    settings->IntervalGraphics = 50;
+    TModule *src = Add("test_src1.dll", "src,T,0");
+    TOutput *out = src->Output(1);
+    QStringList shown;
+    for (int pass = 0; pass < 30; ++pass) { // a new value every 10 ms for 300 ms
+        SetFakeClockMs(100000 + pass * 10);
+        out->SetValue(static_cast<uint16_t>(100 * (pass + 1)));
+        if (shown.isEmpty() || shown.last() != out->Text())
+            shown << out->Text();
+    }
+    // Repainted when more than 50 ms passed since the last repaint: every 60 ms.
+    EXPECT_EQ(shown, (QStringList{"10", "70", "130", "190", "250"}));
+    settings->IntervalGraphics = 1;
+    out->SetValue(5119);
+    EXPECT_EQ(out->Text(), "512") << "interval 1 shows every value";
 }
