@@ -1,10 +1,18 @@
 // Discovery and the menus built from it.
 #include "host_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include "engine/TModuleRegistry.h"
+#include "shell/TCommandLine.h"
+#include "shell/TDiscovery.h"
 #include "shell/TModuleMenus.h"
+#include "shell/TformGlimmerax.h"
 
 namespace {
 QStringList captions(const QMenu *menu)
@@ -92,4 +100,90 @@ TEST_F(DiscoveryTest, MenusHoldSortedCategoriesInTheirSections)
     EXPECT_GT(popup.lastIndexOf("Miscellaneous"), s2);
     EXPECT_LT(popup.lastIndexOf("Miscellaneous"), s3);
     EXPECT_FALSE(TModuleMenus::HasEntries(menus.Lua)) << "no scripts: the LUA menu stays empty";
+}
+
+TEST(DiscoveryOfFiles, ComponentsScriptsAndDlopsRegisterInOrderAndFirstNameWins)
+{
+    QTemporaryDir app;
+    QDir d(app.path());
+    for (const char *folder : {"module", "component", "lua", "dlop"})
+        d.mkpath(folder);
+    auto touch = [&](const QString &rel) {
+        QFile f(app.path() + "/" + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch("component/stage.gxc");
+    touch("component/bar.xml");
+    touch("component/notes.txt");
+    touch("strobe.lua");
+    touch("lua/strobe.lua"); // same name again: its own entry, never found by name
+    touch("lua/chase.lua");
+    QFile::link(QString(GX_TEST_DLOP_DIR) + "/test_dlopstub.so", app.path() + "/dlop/laser.so");
+    QFile::link(QString(GX_MODULE_DIR) + "/proc_anyof.so", app.path() + "/dlop/proc_anyof.so");
+
+    TModuleRegistry registry;
+    TDiscovery discovery(registry, app.path());
+    QStringList labels;
+    discovery.Progress = [&](const QString &label, const QString &) {
+        if (!label.isEmpty())
+            labels << label;
+    };
+    discovery.DiscoverAll();
+    QStringList names;
+    for (const TExternal &e : registry.Entries())
+        names << e.FileName + ":" + QString::number(e.Kind);
+    EXPECT_EQ(names, (QStringList{"in_nested.dll:2", "out_nested.dll:3", "stage.gxc:1", "bar.xml:1",
+                                  "strobe.lua:4", "chase.lua:4", "strobe.lua:4", "laser.dll:5"}));
+    EXPECT_EQ(registry.Find("strobe.lua")->Path, app.path() + "/") << "the first entry wins";
+    EXPECT_EQ(labels, (QStringList{"Loading modules:", "Loading components:", "Loading LUA plugins:",
+                                   "Loading DLOP plugins:"}));
+
+    QWidget parent;
+    TModuleMenus menus(&parent, [](const TExternal &, bool) {});
+    for (const TExternal &e : registry.Entries())
+        menus.Add(e);
+    EXPECT_EQ(captions(menus.Components), (QStringList{"stage.gxc", "bar.xml"}));
+    EXPECT_EQ(captions(menus.Lua), (QStringList{"strobe.lua", "chase.lua"})) << "one item per caption";
+    EXPECT_EQ(captions(menus.Dlop), (QStringList{"laser.dll"}));
+    registry.UnloadAll();
+}
+
+TEST(CommandLine, SwitchesAndTheDesktopFile)
+{
+    struct Case {
+        QStringList args;
+        bool minimized, headless;
+        QString file;
+    } cases[] = {
+        {{"/m", "show.gxd"}, true, false, "show.gxd"},
+        {{"/M"}, true, false, ""},
+        {{"--headless", "/home/dj/party.gxd"}, false, true, "/home/dj/party.gxd"},
+        {{"--frobnicate"}, false, false, ""},
+        {{"a.gxd", "b.gxd"}, false, false, "a.gxd"},
+    };
+    for (const Case &c : cases) {
+        const TCommandLine cmd = TCommandLine::Parse(c.args);
+        EXPECT_EQ(cmd.Minimized, c.minimized) << c.args.join(' ').toStdString();
+        EXPECT_EQ(cmd.Headless, c.headless) << c.args.join(' ').toStdString();
+        EXPECT_EQ(cmd.DesktopFile, c.file) << c.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(TCommandLine::Parse({"--frobnicate"}).Unknown, QStringList{"--frobnicate"});
+}
+
+TEST_F(DiscoveryTest, ShutdownDestroysEveryModuleBeforeFinishingLibraries)
+{
+    {
+        TformGlimmerax window(TestAppDir());
+        TModule *m = window.Desktop()->AddModule(10, 10, true, "1", "test_sink.dll");
+        m->Ops().open(m->Record(), "lamp");
+        ClearProbeCalls();
+        window.Shutdown();
+    }
+    std::vector<std::string> events;
+    for (const ProbeCall &c : ProbeCalls())
+        events.push_back(c.label + ":" + c.inConn);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "lamp:destroy");
+    EXPECT_NE(std::find(events.begin(), events.end(), "OSink:finish"), events.end());
+    EXPECT_EQ(GxRegistry().Find("test_sink.dll"), nullptr) << "libraries are unloaded";
 }

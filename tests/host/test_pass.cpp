@@ -65,9 +65,9 @@ TEST_F(PassTest, ModuleWithTwoWiredInputsRunsOncePerArrivingBlockInDesktopOrder)
     EXPECT_EQ(CallSummary(), (Summary{"s1:0:1", "three:3:1", "s2:0:1", "three:1:1"}));
     EXPECT_EQ(ProbeCalls()[1].inConn, "1||1|");
     // A module with inputs is never a source; unwired it is never called.
-    ClearProbeCalls();
     desktop->DeleteModule(s1);
     desktop->DeleteModule(s2);
+    ClearProbeCalls();
     desktop->Pass();
     EXPECT_TRUE(ProbeCalls().empty());
 }
