@@ -29,6 +29,8 @@ function(glimmerax_module path)
     LIBRARY_OUTPUT_DIRECTORY ${GXM_OUTPUT_DIR})
   target_compile_definitions(${lib} PRIVATE GLIMMERAX_DECLARE_EXPORTS ${GXM_DEFINITIONS})
   target_link_libraries(${lib} PRIVATE gx_common)
+  # Logic that several module libraries share, compiled into each.
+  target_include_directories(${lib} PRIVATE ${PROJECT_SOURCE_DIR}/modules/shared)
   # Only the interface's names leave the library (no C++ runtime symbols).
   target_link_options(${lib} PRIVATE -Wl,--version-script=${GX_MODULE_EXPORTS_MAP})
   set_property(TARGET ${lib} APPEND PROPERTY LINK_DEPENDS ${GX_MODULE_EXPORTS_MAP})

@@ -64,12 +64,18 @@ TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
 
 TDesktopView::~TDesktopView()
 {
+    freeModules();
+}
+
+void TDesktopView::freeModules()
+{
     clearing_ = true;
     for (TModule *m : modules_)
         m->DisconnectAll();
     for (TModule *m : modules_)
         delete m;
     modules_.clear();
+    clearing_ = false;
 }
 
 QWidget *TDesktopView::Canvas() const
@@ -154,13 +160,7 @@ void TDesktopView::Clear()
     highlighted_ = nullptr;
     moving_ = nullptr;
     wireDragFrom_ = nullptr;
-    clearing_ = true;
-    for (TModule *m : modules_)
-        m->DisconnectAll();
-    for (TModule *m : modules_)
-        delete m;
-    modules_.clear();
-    clearing_ = false;
+    freeModules();
     canvas_->show();
     UpdateCanvasSize();
 }

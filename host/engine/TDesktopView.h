@@ -131,6 +131,7 @@ public:
 
 private:
     friend class TDesktopCanvas;
+    void freeModules();
     void push(TModule *m, int input, TValueBlock &block, bool noFill, bool dataFlow);
     void computeOutput(TModule *m, int input, int output, const TValueBlock &block, bool dataFlow);
     void fillUnwiredScriptInputs(TModule *m, int input, bool dataFlow);

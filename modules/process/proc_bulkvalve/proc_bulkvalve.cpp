@@ -1,15 +1,10 @@
 // LargeGate: a Gate with three channels. Input 1 opens or closes the gate; input
 // k (2..4) leaves on output k - 1 only, unchanged while open, as zeros while closed.
-#include "gx_common.h"
-#include "gx_module_support.h"
+#include "gate_state.h"
 
 namespace {
 
 constexpr int kChannels = 3;
-
-struct TDetails {
-    bool open = false;
-};
 
 } // namespace
 
@@ -28,13 +23,13 @@ GX_EXPORT TModuleRecord *create(void *hostWindow)
     char *spectra = gx::NumberedNames("Spectrum ", 1, kChannels);
     r->InputNames = gx::JoinNames("Gate status|", spectra);
     r->OutputNames = spectra;
-    r->Data = new TDetails;
+    r->Data = new gx::gate::TDetails;
     return r;
 }
 
 GX_EXPORT void destroy(TModuleRecord *r)
 {
-    delete static_cast<TDetails *>(r->Data);
+    delete static_cast<gx::gate::TDetails *>(r->Data);
     gx::FreeText(r->InputNames);
     gx::FreeText(r->OutputNames);
     gx::FreeRecord(r);
@@ -43,17 +38,11 @@ GX_EXPORT void destroy(TModuleRecord *r)
 GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t outputIndex,
                          const char *inputConnections, const char *, TValueBlock *block)
 {
-    auto *d = static_cast<TDetails *>(r->Data);
-    if (!gx::PortWired(inputConnections, 1))
-        d->open = false; // no status wire: stays closed
-    if (inputIndex == 1) {
-        d->open = BlockIsOn(block);
+    if (gx::gate::TakeStatus(r, inputIndex, inputConnections, block))
         return 0;
-    }
     if (outputIndex != inputIndex - 1)
         return 0;
-    if (!d->open)
-        FillBlock(block, 0);
+    gx::gate::Pass(r, block);
     return 1;
 }
 

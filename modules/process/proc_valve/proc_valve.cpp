@@ -1,16 +1,7 @@
 // Gate: input 1 opens or closes the gate; a block at input 2 passes unchanged
 // while the gate is open and as zeros while it is closed, so the wire behind a
 // closed gate still carries a block every pass.
-#include "gx_common.h"
-#include "gx_module_support.h"
-
-namespace {
-
-struct TDetails {
-    bool open = false;
-};
-
-} // namespace
+#include "gate_state.h"
 
 extern "C" {
 
@@ -26,28 +17,22 @@ GX_EXPORT TModuleRecord *create(void *hostWindow)
     r->OutputCount = 1;
     r->InputNames = "Gate status|Spectrum";
     r->OutputNames = "Spectrum";
-    r->Data = new TDetails;
+    r->Data = new gx::gate::TDetails;
     return r;
 }
 
 GX_EXPORT void destroy(TModuleRecord *r)
 {
-    delete static_cast<TDetails *>(r->Data);
+    delete static_cast<gx::gate::TDetails *>(r->Data);
     gx::FreeRecord(r);
 }
 
 GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
                          const char *, TValueBlock *block)
 {
-    auto *d = static_cast<TDetails *>(r->Data);
-    if (!gx::PortWired(inputConnections, 1))
-        d->open = false; // no status wire: stays closed
-    if (inputIndex == 1) {
-        d->open = BlockIsOn(block);
+    if (gx::gate::TakeStatus(r, inputIndex, inputConnections, block))
         return 0;
-    }
-    if (!d->open)
-        FillBlock(block, 0);
+    gx::gate::Pass(r, block);
     return 1;
 }
 
