@@ -1,0 +1,45 @@
+// Shared set-up of the benchmarks: a private environment for the Qt settings and
+// runtime folders, module discovery, and desktops of a given shape and size.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TDesktopView;
+
+// Points XDG_RUNTIME_DIR and XDG_CONFIG_HOME at fresh 0700 folders and selects
+// the offscreen platform; make it before the QApplication, free it after.
+class TBenchEnvironment {
+public:
+    TBenchEnvironment();
+    ~TBenchEnvironment();
+    TBenchEnvironment(const TBenchEnvironment &) = delete;
+    TBenchEnvironment &operator=(const TBenchEnvironment &) = delete;
+
+private:
+    QString root_;
+};
+
+// Registers the built module libraries and the benchmark-only modules.
+void DiscoverBenchModules();
+// Whether a registry key ("proc_link.dll") is known.
+bool HaveModule(const QString &key);
+
+namespace bench {
+inline const QString Pulse = QStringLiteral("in_ticker.dll");
+inline const QString Toggle = QStringLiteral("bench_toggle.dll");
+inline const QString Connection = QStringLiteral("proc_link.dll");
+inline const QString Split = QStringLiteral("proc_fork.dll");
+} // namespace bench
+
+// source -> Connection -> Connection ...; `modules` counts the source.
+std::unique_ptr<TDesktopView> BuildChain(const QString &source, int modules);
+// source -> Split -> 8 Connections, each -> Split -> 8 Connections ..., filled
+// breadth-first until `modules` modules exist.
+std::unique_ptr<TDesktopView> BuildFanOut(const QString &source, int modules);
+// Output computations of one pass, assuming every action lets its block out
+// (true for the modules the benchmarks use).
+long OutputsPerPass(const TDesktopView &view);
+// A Pulse source that fires once and then sends zeros: steady port values.
+void MakePulseSteady(TDesktopView &view);

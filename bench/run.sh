@@ -1,0 +1,32 @@
+#!/bin/sh
+# Builds the benchmarks in Release and runs them; prints the figures.
+#   bench/run.sh [--short]
+# --short: one quick run of each (less stable). Otherwise bench_pass runs every
+# case 5 times and shows the medians, and each clock run lasts 10 s.
+# GLIMMERAX_BENCH_BUILD names the build folder (default: build-bench).
+set -eu
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${GLIMMERAX_BENCH_BUILD:-$src/build-bench}
+pass_args="--benchmark_repetitions=5 --benchmark_display_aggregates_only=true"
+clock_args=""
+case "${1:-}" in
+  --short) pass_args="--benchmark_min_time=0.05"; clock_args="--short" ;;
+  "") ;;
+  *) echo "usage: $0 [--short]" >&2; exit 2 ;;
+esac
+
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock >/dev/null
+
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+echo "== $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores; $(uname -srm); load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== bench_pass (time = one pass; per_output = time / outputs)"
+"$build/bench/bench_pass" $pass_args >"$out"
+grep -v -E '_(mean|stddev|cv) ' "$out"
+echo "== bench_clock"
+"$build/bench/bench_clock" $clock_args --baseline
+"$build/bench/bench_clock" $clock_args
+"$build/bench/bench_clock" $clock_args --chain 1000 --display-off
+"$build/bench/bench_clock" $clock_args --chain 1000
