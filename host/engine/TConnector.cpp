@@ -25,15 +25,21 @@ TDesktopView *TConnector::Desktop() const
     return module_->Desktop();
 }
 
-QString TConnector::ScaleText(uint16_t v, int scale)
+int TConnector::ScaleNumber(uint16_t v, int scale)
 {
     switch (scale) {
-    case 512: return QString::number((v + 1) / 10);
-    case 256: return QString::number(v / 20);
-    case 128: return QString::number(v / 40);
-    case 100: return QString::number(static_cast<int>((v + 1) / 51.2));
-    default: return QString();
+    case 512: return (v + 1) / 10;
+    case 256: return v / 20;
+    case 128: return v / 40;
+    case 100: return static_cast<int>((v + 1) / 51.2);
+    default: return -1;
     }
+}
+
+QString TConnector::ScaleText(uint16_t v, int scale)
+{
+    const int n = ScaleNumber(v, scale);
+    return n < 0 ? QString() : QString::number(n);
 }
 
 void TConnector::SetValue(uint16_t v)
@@ -66,11 +72,12 @@ void TConnector::showValue()
     } else {
         fill = value_ != 0 ? ActiveColor : IdleColor;
     }
-    const QString text = ScaleText(value_, scale);
-    if (fill == fill_ && text == text_)
-        return; // nothing new to show
+    const int number = ScaleNumber(value_, scale);
+    if (fill == fill_ && number == number_)
+        return; // nothing new to show: no text is built, no repaint
     fill_ = fill;
-    text_ = text;
+    number_ = number;
+    text_ = number < 0 ? QString() : QString::number(number);
     update();
 }
 
@@ -78,6 +85,7 @@ void TConnector::ResetDisplay()
 {
     fill_ = IdleColor;
     text_.clear();
+    number_ = -1;
     update();
 }
 

@@ -39,6 +39,8 @@ public:
 
     // Display text of a value in a scale (512, 256, 128, 100; other: none).
     static QString ScaleText(uint16_t v, int scale);
+    // The same as a number; -1 for no text.
+    static int ScaleNumber(uint16_t v, int scale);
 
     QColor IdleColor{Qt::gray};
     QColor ActiveColor{Qt::white};
@@ -57,6 +59,7 @@ private:
     int index_;
     uint16_t value_ = 0;
     QString text_;
+    int number_ = -1; // what text_ shows; -1 = none
     QColor fill_;
     bool red_ = false;
     uint64_t lastPaint_ = 0;
