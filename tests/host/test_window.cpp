@@ -1,0 +1,110 @@
+// The main window driven like a user would: wiring with the mouse, settings in a
+// details window, placing from the pop-up menu.
+#include "host_fixture.h"
+
+#include <QGroupBox>
+#include <QStatusBar>
+#include <QTest>
+
+#include "engine/TConnector.h"
+#include "engine/TModuleRegistry.h"
+#include "shell/TModuleMenus.h"
+#include "shell/TformDetails.h"
+#include "shell/TformGlimmerax.h"
+
+class WindowTest : public HostTest {
+protected:
+    // Press on `from`, move and release over `to`, as a drag with the left button.
+    static void Drag(TConnector *from, TConnector *to, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget *canvas = from->Desktop()->Canvas();
+        const QPoint target = to->mapTo(canvas, QPoint(8, 8));
+        const QPoint inFrom = from->mapFrom(canvas, target);
+        QTest::mousePress(from, button, Qt::NoModifier, QPoint(8, 8));
+        QMouseEvent move(QEvent::MouseMove, inFrom, from->mapToGlobal(inFrom), Qt::NoButton, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(from, &move);
+        QTest::mouseRelease(from, button, Qt::NoModifier, inFrom);
+    }
+};
+
+TEST_F(WindowTest, DraggingBetweenPortsMakesAndReplacesWiresAndRightClickRemovesThem)
+{
+    TformGlimmerax window(TestAppDir());
+    window.resize(900, 600);
+    window.show();
+    TDesktopView *d = window.Desktop();
+    TModule *src = d->AddModule(20, 20, true, "1", "test_src3.dll");
+    TModule *sink = d->AddModule(120, 300, true, "2", "test_sink.dll");
+    TModule *other = d->AddModule(220, 300, true, "3", "test_1x1.dll");
+
+    Drag(src->Output(2), sink->Input(1));
+    EXPECT_EQ(src->Output(2)->Target(), sink);
+    // From the input side works too, and the input's old wire goes.
+    Drag(sink->Input(1), src->Output(3));
+    EXPECT_FALSE(src->Output(2)->Connected());
+    EXPECT_EQ(src->Output(3)->Target(), sink);
+    // Two outputs, or a port onto its own module, make nothing.
+    Drag(src->Output(1), other->Output(1));
+    Drag(other->Output(1), other->Input(1));
+    EXPECT_FALSE(src->Output(1)->Connected());
+    EXPECT_FALSE(other->Output(1)->Connected());
+    // Right click on the input removes its wire.
+    QTest::mouseRelease(sink->Input(1), Qt::RightButton);
+    EXPECT_FALSE(src->Output(3)->Connected());
+
+    GxSettings()->Lock = true;
+    Drag(src->Output(1), sink->Input(1));
+    EXPECT_FALSE(src->Output(1)->Connected()) << "no wiring while locked";
+}
+
+TEST_F(WindowTest, SettingsOpenInADetailsWindowAndCloseWithTheModule)
+{
+    TformGlimmerax window(TestAppDir());
+    TDesktopView *d = window.Desktop();
+    TModule *pulse = d->AddModule(20, 20, true, "1", "in_ticker.dll");
+    TModule *pulse2 = d->AddModule(20, 200, true, "2", "in_ticker.dll");
+    ASSERT_NE(pulse->SettingsIcon(), nullptr) << "Pulse has settings";
+    QTest::mouseRelease(pulse->SettingsIcon(), Qt::LeftButton);
+    ASSERT_EQ(window.DetailsWindows().size(), 1u);
+    TformDetails *details = window.DetailsWindows()[0];
+    auto *box = details->Client()->findChild<QGroupBox *>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), "Pulse Settings");
+    // A pinned window stays; the second module gets a window of its own.
+    details->SetPinned(true);
+    QTest::mouseRelease(pulse2->SettingsIcon(), Qt::LeftButton);
+    ASSERT_EQ(window.DetailsWindows().size(), 2u);
+    // Deleting a module closes its window (hide runs before destroy).
+    d->DeleteModule(pulse);
+    ASSERT_EQ(window.DetailsWindows().size(), 1u);
+    EXPECT_EQ(window.DetailsWindows()[0]->Module(), pulse2);
+    window.CloseAllDetails();
+    EXPECT_TRUE(window.DetailsWindows().empty());
+}
+
+TEST_F(WindowTest, PlacingFromThePopupUsesTheClickedPointAndAFreshId)
+{
+    TformGlimmerax window(TestAppDir());
+    window.DesktopPopup(QPoint(140, 90));
+    window.Menus().Popup->hide();
+    const TExternal *entry = GxRegistry().Find("proc_anyof.dll");
+    ASSERT_NE(entry, nullptr);
+    TModule *a = window.PlaceModule(*entry, true);
+    TModule *b = window.PlaceModule(*entry, true);
+    EXPECT_EQ(a->pos(), QPoint(140, 90));
+    EXPECT_NE(a->Id(), b->Id());
+    EXPECT_EQ(window.Desktop()->Count(), 2);
+}
+
+TEST_F(WindowTest, ErrorsShowInTheStatusBarWhichTurnsOn)
+{
+    TformGlimmerax window(TestAppDir());
+    window.show();
+    GxSettings()->StatusBar = false;
+    window.statusBar()->hide();
+    window.RunCommand([&] { window.Desktop()->AddModule(1, 1, true, "1", "in_missing.dll"); });
+    EXPECT_TRUE(window.statusBar()->isVisible());
+    EXPECT_TRUE(GxSettings()->StatusBar);
+    EXPECT_TRUE(window.StatusText(0).startsWith("Exception: This desktop depends on the \"in_missing.dll\""))
+        << window.StatusText(0).toStdString();
+}
