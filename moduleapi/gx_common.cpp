@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 
@@ -100,4 +102,42 @@ uint64_t ClockMs()
 int64_t ClockFrequency()
 {
     return g_frequency;
+}
+
+bool ParseDecimal(const std::string &text, int32_t &value)
+{
+    const std::string::size_type first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    const std::string::size_type last = text.find_last_not_of(' ');
+    const char *begin = text.data() + first;
+    const char *end = text.data() + last + 1;
+    if (*begin == '+') {
+        ++begin;
+        if (begin == end || *begin < '0' || *begin > '9')
+            return false;
+    }
+    int32_t parsed = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, parsed, 10);
+    if (ec != std::errc() || ptr != end)
+        return false;
+    value = parsed;
+    return true;
+}
+
+void ReportError(const std::string &className, const std::string &message)
+{
+    using Reporter = void (*)(const char *);
+    const std::string text = className + ": " + message;
+    // Looked up on each call: errors are rare and the host may load us before it
+    // has set its handler up.
+    if (auto report = reinterpret_cast<Reporter>(dlsym(RTLD_DEFAULT, GX_REPORT_ERROR_SYMBOL)))
+        report(text.c_str());
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void ReportConversionError(const std::string &text)
+{
+    ReportError("EConvertError", "'" + text + "' is not a valid integer value");
 }

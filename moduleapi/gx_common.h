@@ -39,6 +39,20 @@ uint64_t ClockMs();
 // Ticks per second of the high-resolution clock; 0 before ClockInit.
 int64_t ClockFrequency();
 
+// Whole decimal number in 32 bits: optional sign, spaces around allowed, nothing
+// else. Answers false (value untouched) for anything that is not such a number.
+bool ParseDecimal(const std::string &text, int32_t &value);
+
+// Shows an error the way the host shows any error ("EConvertError: ..." in the
+// status bar). Modules call it where a settings text cannot be read; nothing
+// crosses the boundary as an exception. The host exports
+//   extern "C" void GlimmeraxReportError(const char *text);
+// and without it (a test, a foreign host) the text goes to standard error.
+void ReportError(const std::string &className, const std::string &message);
+// ReportError("EConvertError", "'<text>' is not a valid integer value").
+void ReportConversionError(const std::string &text);
+#define GX_REPORT_ERROR_SYMBOL "GlimmeraxReportError"
+
 // Tests replace the clock by exporting this symbol from their executable:
 //   extern "C" uint64_t GlimmeraxTestClockMs(void);
 // ClockInit looks it up in the process and, when present, ClockMs answers it.

@@ -1,5 +1,7 @@
 #include "TformGlimmerax.h"
 
+#include "engine/TErrorReports.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -54,6 +56,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     buildMenus();
     buildStatusBar();
     resize(777, 560);
+    TErrorReports::SetHandler([this](const QString &text) { ReportError(text); });
     ClockInit();
     clock_->Start();
 }
@@ -381,6 +384,7 @@ void TformGlimmerax::Shutdown()
     if (shutDown_)
         return;
     shutDown_ = true;
+    TErrorReports::SetHandler({});
     loadTimer_.stop();
     clock_->Stop(); // never started again
     ShowTrace(false);

@@ -4,6 +4,11 @@
 
 namespace {
 uint64_t g_fakeNow = 0;
+std::vector<std::string> g_reported;
+}
+extern "C" void GlimmeraxReportError(const char *text)
+{
+    g_reported.emplace_back(text);
 }
 extern "C" uint64_t GlimmeraxTestClockMs(void)
 {
@@ -75,4 +80,34 @@ TEST(CommonUnit, ClockFollowsTheTestClockAfterInit)
     EXPECT_EQ(ClockMs(), 123456u);
     g_fakeNow += 40;
     EXPECT_EQ(ClockMs(), 123496u);
+}
+
+TEST(CommonUnit, ParseDecimalTakesOnlyWholeNumbers)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"42", true, 42},       {" -7 ", true, -7},     {"+5", true, 5},
+        {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"", false, 0},
+        {"  ", false, 0},       {"12a", false, 0},      {"1 2", false, 0},
+        {"+", false, 0},        {"+-1", false, 0},      {"0x10", false, 0},
+    };
+    for (const Case &c : cases) {
+        int32_t value = -99;
+        EXPECT_EQ(ParseDecimal(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
+    }
+}
+
+TEST(CommonUnit, ReportErrorReachesTheProgramsHandler)
+{
+    g_reported.clear();
+    ReportConversionError("abc");
+    ReportError("EGlimmerax", "plain");
+    ASSERT_EQ(g_reported.size(), 2u);
+    EXPECT_EQ(g_reported[0], "EConvertError: 'abc' is not a valid integer value");
+    EXPECT_EQ(g_reported[1], "EGlimmerax: plain");
 }

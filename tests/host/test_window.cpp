@@ -6,6 +6,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <dlfcn.h>
+
 #include "engine/TConnector.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TModuleMenus.h"
@@ -107,4 +109,17 @@ TEST_F(WindowTest, ErrorsShowInTheStatusBarWhichTurnsOn)
     EXPECT_TRUE(GxSettings()->StatusBar);
     EXPECT_TRUE(window.StatusText(0).startsWith("Exception: This desktop depends on the \"in_missing.dll\""))
         << window.StatusText(0).toStdString();
+}
+
+TEST_F(WindowTest, ErrorsReportedByModuleLibrariesReachTheStatusBar)
+{
+    using Reporter = void (*)(const char *);
+    auto report = reinterpret_cast<Reporter>(dlsym(RTLD_DEFAULT, "GlimmeraxReportError"));
+    ASSERT_NE(report, nullptr);
+    {
+        TformGlimmerax window(TestAppDir());
+        report("EConvertError: 'x' is not a valid integer value");
+        EXPECT_EQ(window.StatusText(0), "EConvertError: 'x' is not a valid integer value");
+    }
+    report("after the window closed"); // falls back to standard error, no dangling handler
 }

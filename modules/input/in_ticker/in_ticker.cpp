@@ -1,6 +1,5 @@
 // Pulse: a free-running generator that sends a one-pass pulse every time its
 // delay has run out, each pulse followed by at least one pass of 0.
-#include <charconv>
 #include <string>
 
 #include "gx_common.h"
@@ -8,28 +7,6 @@
 #include "ticker.h"
 
 namespace {
-
-// A whole decimal number in 32 bits, optionally signed, spaces around allowed.
-bool ParseDecimal(const std::string &text, int32_t &value)
-{
-    std::string::size_type first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return false;
-    std::string::size_type last = text.find_last_not_of(' ');
-    const char *begin = text.data() + first;
-    const char *end = text.data() + last + 1;
-    if (*begin == '+') {
-        ++begin;
-        if (begin == end || *begin < '0' || *begin > '9')
-            return false;
-    }
-    int32_t parsed = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, parsed, 10);
-    if (ec != std::errc() || ptr != end)
-        return false;
-    value = parsed;
-    return true;
-}
 
 TDetails *Details(TModuleRecord *r)
 {
