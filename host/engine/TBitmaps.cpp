@@ -62,6 +62,33 @@ QPixmap drawPin(bool down)
     return pm;
 }
 
+QPixmap drawMainIcon()
+{
+    // The program icon, 32 x 32: a lamp beam in three colours over a dark stage.
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 40));
+    p.drawRoundedRect(QRectF(0, 0, 32, 32), 6, 6);
+    const QColor beams[3] = {QColor(240, 60, 60, 200), QColor(60, 200, 90, 200), QColor(70, 120, 250, 200)};
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath beam;
+        const double x = 8 + i * 8;
+        beam.moveTo(x - 1.5, 4);
+        beam.lineTo(x + 1.5, 4);
+        beam.lineTo(x + 6 - i * 3, 28);
+        beam.lineTo(x - 6 + (2 - i) * 3 - 3, 28);
+        beam.closeSubpath();
+        p.setBrush(beams[i]);
+        p.drawPath(beam);
+    }
+    p.setBrush(QColor(255, 230, 120));
+    p.drawEllipse(QRectF(5, 2, 22, 5));
+    return pm;
+}
+
 } // namespace
 
 QPixmap GxBitmap(const char *name)
@@ -82,6 +109,8 @@ QPixmap GxBitmap(const char *name)
         pm = drawPin(false);
     else if (key == "pindown")
         pm = drawPin(true);
+    else if (key == "MAINICON")
+        pm = drawMainIcon();
     cache.insert(key, pm);
     return pm;
 }

@@ -31,21 +31,34 @@ protected:
         QPainter p(this);
         view_->paintWires(p);
     }
-    void mouseMoveEvent(QMouseEvent *) override
+    void mouseMoveEvent(QMouseEvent *e) override
     {
         view_->EndHighlight();
         view_->ShowPortStatus(QString(), QString(), QString());
+        const QPoint at = e->position().toPoint();
+        if (view_->Carrying())
+            view_->CarryTo(at);
+        else
+            view_->MoveBand(at);
     }
     void mousePressEvent(QMouseEvent *e) override
     {
+        if (view_->Carrying()) {
+            view_->DropCarry();
+            return;
+        }
         if (view_->Locked())
             return;
-        if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ControlModifier))
-            view_->SelectAll(false);
+        if (e->button() == Qt::LeftButton)
+            view_->BeginBand(e->position().toPoint(), e->modifiers() & Qt::ControlModifier);
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
-        if (!view_->Locked() && e->button() == Qt::RightButton && view_->Host())
+        if (view_->Locked())
+            return;
+        if (e->button() == Qt::LeftButton)
+            view_->EndBand(e->position().toPoint());
+        else if (e->button() == Qt::RightButton && !view_->BandActive() && view_->Host())
             view_->Host()->DesktopPopup(e->position().toPoint());
     }
 
@@ -148,6 +161,8 @@ void TDesktopView::DeleteModule(TModule *module)
     }
     if (moving_ == module)
         moving_ = nullptr;
+    if (carried_ == module)
+        DropCarry();
     module->DisconnectAll();
     modules_.erase(modules_.begin() + at);
     delete module;
@@ -159,6 +174,7 @@ void TDesktopView::Clear()
     canvas_->hide();
     highlighted_ = nullptr;
     moving_ = nullptr;
+    carried_ = nullptr;
     wireDragFrom_ = nullptr;
     freeModules();
     canvas_->show();
@@ -382,6 +398,10 @@ void TDesktopView::EndWireDrag(TConnector *from, const QPoint &canvasPos)
 
 void TDesktopView::ModuleMousePress(TModule *m, QMouseEvent *e)
 {
+    if (Carrying()) {
+        DropCarry();
+        return;
+    }
     if (Locked())
         return;
     if (e->button() == Qt::LeftButton) {
@@ -403,6 +423,10 @@ void TDesktopView::ModuleMouseMove(TModule *m, QMouseEvent *e)
 {
     EndHighlight();
     ShowPortStatus(QString(), QString(), QString());
+    if (Carrying()) {
+        CarryTo(m->mapTo(canvas_, e->position().toPoint()));
+        return;
+    }
     if (moving_ != m || !(e->buttons() & Qt::LeftButton))
         return;
     QPoint target = m->mapTo(canvas_, e->position().toPoint()) - grabOffset_;

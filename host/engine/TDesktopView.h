@@ -14,6 +14,7 @@
 
 class TModule;
 class TConnector;
+class QRubberBand;
 class TOutput;
 class TInput;
 class QMouseEvent;
@@ -122,6 +123,32 @@ public:
     void OpenSettings(TModule *m);
     void ToggleSceneFlag(TModule *m);
     void ModuleDestroying(TModule *m);
+    // Editing commands on the selection (the caller checks the lock).
+    void BringToFront();
+    void SendToBack();
+    void SetSelectedHidden(bool hidden);
+    // Colour of the first selected module that has one, else clBtnFace.
+    int32_t SelectedColor() const;
+    void SetSelectedColor(int32_t bgr);
+    std::vector<TModule *> SelectedModules() const;
+
+    // Rubber band in canvas coordinates: press, move, release.
+    void BeginBand(const QPoint &at, bool addToSelection);
+    void MoveBand(const QPoint &at);
+    void EndBand(const QPoint &at);
+    bool BandActive() const { return bandAnchor_.x() != kNoPoint; }
+
+    // Carrying: newly placed or pasted modules follow the cursor, hidden until
+    // the first move, and stay where the next click drops them. `lead` is the
+    // module under the cursor's grab point; every selected module goes along.
+    void StartCarry(TModule *lead, const QPoint &grabOffset);
+    void CarryTo(const QPoint &canvasPos);
+    void DropCarry();
+    bool Carrying() const { return carried_ != nullptr; }
+
+    // Key messages go to every module of this desktop that takes them, in order.
+    void DispatchKey(int32_t virtualKey, int32_t keyData);
+
     // Resets every port's display (data-flow options changed).
     void ResetAllPortDisplays();
     // Re-applies visibility of every module (Show Hidden Modules changed).
@@ -150,6 +177,12 @@ private:
     TModule *moving_ = nullptr;
     QPoint grabOffset_;
     QPoint moveStart_;
+    // Rubber band and carrying.
+    static constexpr int kNoPoint = 2147483647;
+    QPoint bandAnchor_{kNoPoint, kNoPoint};
+    QRubberBand *band_ = nullptr;
+    TModule *carried_ = nullptr;
+    QPoint carryGrab_;
     uint64_t passCount_ = 0;
     bool clearing_ = false;
 };

@@ -12,7 +12,13 @@
 
 #include <cstdio>
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+#include "TApplicationEvents.h"
 #include "TDiscovery.h"
+#include "engine/TBitmaps.h"
 #include "TGlimmeraxSettings.h"
 #include "TMessages.h"
 #include "TModuleMenus.h"
@@ -32,6 +38,13 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     : appDir_(appDir)
 {
     setObjectName("TformGlimmerax");
+    if (!GxSettings()) {
+        // Embedded uses (benchmarks) get defaults that are never written back.
+        ownSettings_ = std::make_unique<TGlimmeraxSettings>();
+        ownSettings_->SetDefaults();
+        ownSettings_->WriteOnDestroy = false;
+        SetGxSettings(ownSettings_.get());
+    }
     setWindowTitle("Glimmerax");
     DesktopText::SetAppDir(appDir);
     desktop_ = new TDesktopView(this, this);
@@ -55,7 +68,12 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     menus_->Build();
     buildMenus();
     buildStatusBar();
+    setWindowIcon(QIcon(GxBitmap("MAINICON")));
     resize(777, 560);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    appEvents_ = new TApplicationEvents(this);
+    ApplyViewSettings();
     TErrorReports::SetHandler([this](const QString &text) { ReportError(text); });
     ClockInit();
     clock_->Start();
@@ -71,42 +89,6 @@ void TformGlimmerax::SetShowStore(TShowStore *store)
     store_ = store ? store : defaultStore_.get();
     document_ = std::make_unique<TDesktopDocument>(*desktop_, *this, *store_);
     document_->CaptionChanged = [this](const QString &caption) { setWindowTitle(caption); };
-}
-
-void TformGlimmerax::buildMenus()
-{
-    QMenu *file = menuBar()->addMenu("&File");
-    file->addAction("&New", QKeySequence("Ctrl+N"), this, [this] { RunCommand([this] { FileNew(); }); });
-    file->addAction("&Open...", QKeySequence("Ctrl+O"), this, [this] { RunCommand([this] { FileOpen(); }); });
-    file->addAction("&Save", QKeySequence("Ctrl+S"), this, [this] { RunCommand([this] { FileSave(); }); });
-    file->addAction("Save &As...", this, [this] { RunCommand([this] { FileSaveAs(); }); });
-    file->addSeparator();
-    file->addAction("E&xit", this, [this] { close(); });
-
-    QMenu *view = menuBar()->addMenu("&View");
-    statusBarAction_ = view->addAction("&Status Bar", this, [this](bool on) {
-        if (GxSettings())
-            GxSettings()->StatusBar = on;
-        setStatusBarVisible(on);
-    });
-    statusBarAction_->setCheckable(true);
-
-    for (QMenu *m : {menus_->Input, menus_->Process, menus_->Output, menus_->Components, menus_->Dlop,
-                     menus_->Lua}) {
-        menuBar()->addMenu(m);
-        m->menuAction()->setVisible(TModuleMenus::HasEntries(m));
-    }
-
-    QMenu *tools = menuBar()->addMenu("&Tools");
-    pauseAction_ = tools->addAction("&Pause", QKeySequence(Qt::Key_F10), this,
-                                    [this](bool on) { clock_->SetPaused(on); });
-    pauseAction_->setCheckable(true);
-
-    QMenu *help = menuBar()->addMenu("&Help");
-    traceAction_ = help->addAction("Show Trace", this, [this](bool on) { ShowTrace(on); });
-    traceAction_->setCheckable(true);
-    traceAction_->setVisible(false);
-    help->menuAction()->setVisible(false); // nothing visible in it yet
 }
 
 void TformGlimmerax::ShowTrace(bool on)
@@ -385,6 +367,8 @@ void TformGlimmerax::Shutdown()
         return;
     shutDown_ = true;
     TErrorReports::SetHandler({});
+    delete appEvents_;
+    appEvents_ = nullptr;
     loadTimer_.stop();
     clock_->Stop(); // never started again
     ShowTrace(false);
@@ -394,4 +378,6 @@ void TformGlimmerax::Shutdown()
     desktop_->Clear();
     GxRegistry().UnloadAll();
     GxRegistry().Clear(); // a later main window discovers afresh
+    if (ownSettings_ && GxSettings() == ownSettings_.get())
+        SetGxSettings(nullptr);
 }

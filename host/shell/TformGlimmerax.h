@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -19,6 +20,9 @@ class TShowStore;
 class TModuleMenus;
 class TformDetails;
 class TformTrace;
+class TApplicationEvents;
+class TGlimmeraxSettings;
+class QSystemTrayIcon;
 struct TExternal;
 
 class TformGlimmerax : public QMainWindow, public TDesktopHost {
@@ -72,6 +76,49 @@ public:
     void FileOpen();
     bool FileSave();
     bool FileSaveAs();
+    void FileOpenXml();
+    void FileSaveXml();
+
+    // Edit and Layer commands (each does nothing while locked).
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditPasteArray();
+    // count copies, spaced by distance pixels, side by side or one under another.
+    void PasteArray(int count, int distance, bool horizontal);
+    void EditDelete();
+    void EditBringToFront();
+    void EditSendToBack();
+    void EditSelectAll();
+    void LayerHide(bool hide);
+    void SetShowHiddenModules(bool on);
+    void SetModuleColor();
+
+    // View options; each stores its setting.
+    void SetDataFlow(bool on);
+    void SetAllShades(bool on);
+    // 512, 256, 128 or 100; choosing the scale that is on turns numbers off.
+    void ChooseDisplayScale(int scale);
+    void SetLineOption(int which, bool on); // 0 unpowered, 1 powered, 2 highlighted
+    void SetLock(bool on);
+    void SetAlwaysFinishFades(bool on);
+    // Always on top and tooltips from the settings (start, configuration dialog).
+    void ApplyWindowSettings();
+    // Every stored view option onto the menus and the desktop (start).
+    void ApplyViewSettings();
+
+    // Tools and Help.
+    void OpenConfiguration();
+    void ShowAbout();
+    void StressTest(int rounds = 10000);
+
+    // A key pressed or released anywhere in the application (not in an edit field).
+    void KeyMessage(int32_t virtualKey, int32_t keyData);
+    // Status panel 1 from the Scroll Lock state.
+    void UpdateScrollLockPanel();
+    // Whether the desktop shows hints now.
+    bool TooltipsOn() const;
+    QAction *Action(const QString &objectName) const;
 
     // TDesktopHost
     void StopClock() override;
@@ -80,18 +127,34 @@ public:
     void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) override;
     void ModuleDestroying(TModule *module) override;
     void DesktopPopup(const QPoint &at) override;
+    void ModuleContextMenu(TModule *module) override;
     void PassStarted() override;
     void PassEnded() override;
 
 protected:
     void closeEvent(QCloseEvent *) override;
+    void changeEvent(QEvent *) override;
 
 private:
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildLayerAndToolsMenus();
+    void buildHelpMenus();
+    void buildContextMenu();
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
+                        std::function<void()> command);
+    QAction *addToggle(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
+                       std::function<void(bool)> toggle);
+    void applyLockToMenus();
+    void minimiseToTray();
+    void restoreFromTray();
     void buildStatusBar();
     void setStatusBarVisible(bool on);
 
     QString appDir_;
+    std::unique_ptr<TGlimmeraxSettings> ownSettings_;
     TDesktopView *desktop_;
     std::unique_ptr<TProcessingClock> clock_;
     std::unique_ptr<TShowStore> defaultStore_;
@@ -105,6 +168,13 @@ private:
     QAction *pauseAction_ = nullptr;
     QAction *statusBarAction_ = nullptr;
     QAction *traceAction_ = nullptr;
+    QAction *scaleActions_[4] = {};
+    QMenu *editMenu_ = nullptr;
+    QMenu *layerMenu_ = nullptr;
+    QMenu *contextMenu_ = nullptr;
+    TModule *contextModule_ = nullptr;
+    QSystemTrayIcon *tray_ = nullptr;
+    TApplicationEvents *appEvents_ = nullptr;
     TformTrace *trace_ = nullptr;
     bool shutDown_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TModule;
+
 class TShowStore {
 public:
     virtual ~TShowStore() = default;
@@ -25,6 +27,21 @@ public:
     // Tick: whether the current scene's automatic advance is due; the next scene.
     virtual bool AutoAdvanceDue() { return false; }
     virtual void NextScene() {}
+    // The Delete command, before a module leaves the desktop: forget it in the
+    // scenes of every program.
+    virtual void RemoveModuleFromPrograms(const QString &moduleId) { (void)moduleId; }
+    // Context menu: the module's current state into every scene of the program.
+    virtual void ApplyModuleToAllScenes(TModule *module) { (void)module; }
+    // View menu: the Program Manager (true) or Scene Manager (false) window.
+    virtual void SetManagerVisible(bool programManager, bool on)
+    {
+        (void)programManager;
+        (void)on;
+    }
+    // Scene hot keys F2, F3, F4.
+    virtual void AddScene() {}
+    virtual void StoreScene() {}
+    virtual void RecallScene() {}
     // Load timer: serve a program request (index or offset).
     virtual void SelectProgram(int value, bool absolute)
     {

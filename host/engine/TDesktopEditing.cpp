@@ -1,0 +1,153 @@
+// The editing side of the desktop: order, layers, colour, rubber band, carrying
+// placed and pasted modules, and key messages.
+#include <QRubberBand>
+
+#include <algorithm>
+
+#include "TDesktopView.h"
+#include "TModule.h"
+
+std::vector<TModule *> TDesktopView::SelectedModules() const
+{
+    std::vector<TModule *> selected;
+    for (TModule *m : modules_)
+        if (m->Selected())
+            selected.push_back(m);
+    return selected;
+}
+
+void TDesktopView::BringToFront()
+{
+    const std::vector<TModule *> selected = SelectedModules();
+    for (TModule *m : selected) {
+        std::erase(modules_, m);
+        modules_.push_back(m);
+        m->raise();
+    }
+    canvas_->update();
+}
+
+void TDesktopView::SendToBack()
+{
+    // Each selected module met moves to the start, so several end up reversed.
+    const std::vector<TModule *> walk = modules_;
+    for (TModule *m : walk)
+        if (m->Selected()) {
+            std::erase(modules_, m);
+            modules_.insert(modules_.begin(), m);
+            m->lower();
+        }
+    canvas_->update();
+}
+
+void TDesktopView::SetSelectedHidden(bool hidden)
+{
+    for (TModule *m : modules_)
+        if (m->Selected())
+            m->SetHidden(hidden);
+    canvas_->update();
+}
+
+int32_t TDesktopView::SelectedColor() const
+{
+    for (TModule *m : modules_)
+        if (m->Selected() && m->Color() != TModule::clBtnFace)
+            return m->Color();
+    return TModule::clBtnFace;
+}
+
+void TDesktopView::SetSelectedColor(int32_t bgr)
+{
+    for (TModule *m : modules_)
+        if (m->Selected())
+            m->SetColor(bgr);
+}
+
+void TDesktopView::BeginBand(const QPoint &at, bool addToSelection)
+{
+    if (!addToSelection)
+        SelectAll(false);
+    bandAnchor_ = at;
+    if (!band_)
+        band_ = new QRubberBand(QRubberBand::Rectangle, canvas_);
+    band_->setGeometry(QRect(at, QSize()));
+    band_->show();
+}
+
+void TDesktopView::MoveBand(const QPoint &at)
+{
+    if (!BandActive())
+        return;
+    band_->setGeometry(QRect(bandAnchor_, at).normalized());
+    band_->raise();
+}
+
+void TDesktopView::EndBand(const QPoint &at)
+{
+    if (!BandActive())
+        return;
+    const QPoint anchor = bandAnchor_;
+    bandAnchor_ = QPoint(kNoPoint, kNoPoint);
+    band_->hide();
+    const int left = std::min(anchor.x(), at.x()), right = std::max(anchor.x(), at.x());
+    const int top = std::min(anchor.y(), at.y()), bottom = std::max(anchor.y(), at.y());
+    // Strict overlap on all four sides; hidden modules count even when not shown.
+    for (TModule *m : modules_) {
+        const QRect g = m->geometry();
+        const int mRight = g.x() + g.width(), mBottom = g.y() + g.height();
+        if (g.x() < right && mRight > left && g.y() < bottom && mBottom > top)
+            m->SetSelected(true);
+    }
+}
+
+void TDesktopView::StartCarry(TModule *lead, const QPoint &grabOffset)
+{
+    carried_ = lead;
+    carryGrab_ = grabOffset;
+    for (TModule *m : modules_)
+        if (m == lead || m->Selected())
+            m->hide();
+    canvas_->setFocus();
+}
+
+void TDesktopView::CarryTo(const QPoint &canvasPos)
+{
+    if (!carried_)
+        return;
+    QPoint delta = canvasPos - carryGrab_ - carried_->pos();
+    QRect group = carried_->geometry();
+    for (TModule *m : modules_)
+        if (m->Selected())
+            group = group.united(m->geometry());
+    // The group's top-left corner stays inside the desktop.
+    delta.setX(std::max(delta.x(), -group.left()));
+    delta.setY(std::max(delta.y(), -group.top()));
+    for (TModule *m : modules_)
+        if (m == carried_ || m->Selected()) {
+            m->move(m->pos() + delta);
+            m->ApplyVisibility();
+        }
+    canvas_->update();
+}
+
+void TDesktopView::DropCarry()
+{
+    if (!carried_)
+        return;
+    for (TModule *m : modules_)
+        if (m == carried_ || m->Selected())
+            m->ApplyVisibility();
+    carried_ = nullptr;
+    UpdateCanvasSize();
+    canvas_->update();
+}
+
+void TDesktopView::DispatchKey(int32_t virtualKey, int32_t keyData)
+{
+    // A module may change the desktop from its key handler (a request is only
+    // recorded, but stay safe): walk a copy.
+    const std::vector<TModule *> walk = modules_;
+    for (TModule *m : walk)
+        if (m->Ops().keyboard && IndexOf(m) >= 0)
+            m->Ops().keyboard(m->Record(), virtualKey, keyData);
+}

@@ -1,0 +1,220 @@
+// The main window's menus: File, Edit, View, Layer, the module menus, Tools,
+// Help, the hidden Scene Manager menu, and the module context menu.
+#include <QMenuBar>
+#include <QShortcut>
+
+#include "TGlimmeraxSettings.h"
+#include "TModuleMenus.h"
+#include "TformGlimmerax.h"
+#include "engine/TModule.h"
+#include "engine/TProcessingClock.h"
+#include "show/TShowStore.h"
+
+QAction *TformGlimmerax::addCommand(QMenu *menu, const QString &name, const QString &caption,
+                                    const QKeySequence &key, std::function<void()> command)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    return a;
+}
+
+QAction *TformGlimmerax::addToggle(QMenu *menu, const QString &name, const QString &caption,
+                                   const QKeySequence &key, std::function<void(bool)> toggle)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, toggle](bool on) { RunCommand([&] { toggle(on); }); });
+    return a;
+}
+
+QAction *TformGlimmerax::Action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
+
+namespace {
+// A menu item that is not shown; its shortcut, if any, still works.
+void hideKeepingShortcut(QWidget *window, QAction *a)
+{
+    const QKeySequence key = a->shortcut();
+    a->setShortcut(QKeySequence());
+    a->setVisible(false);
+    if (!key.isEmpty())
+        QObject::connect(new QShortcut(key, window), &QShortcut::activated, a, &QAction::trigger);
+}
+} // namespace
+
+void TformGlimmerax::buildMenus()
+{
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    buildLayerAndToolsMenus();
+    buildHelpMenus();
+    buildContextMenu();
+}
+
+void TformGlimmerax::buildFileMenu()
+{
+    QMenu *file = menuBar()->addMenu("&File");
+    addCommand(file, "actionNew", "&New", QKeySequence("Ctrl+N"), [this] { FileNew(); });
+    addCommand(file, "actionOpen", "&Open...", QKeySequence("Ctrl+O"), [this] { FileOpen(); });
+    addCommand(file, "actionSave", "&Save", QKeySequence("Ctrl+S"), [this] { FileSave(); });
+    addCommand(file, "actionSaveAs", "Save &As...", {}, [this] { FileSaveAs(); });
+    hideKeepingShortcut(this, addCommand(file, "actionOpenXml", "Open from &XML...", {}, [this] { FileOpenXml(); }));
+    hideKeepingShortcut(this, addCommand(file, "actionSaveXml", "Save to X&ML...", {}, [this] { FileSaveXml(); }));
+    file->addSeparator();
+    addCommand(file, "actionExit", "E&xit", {}, [this] { close(); });
+}
+
+void TformGlimmerax::buildEditMenu()
+{
+    editMenu_ = menuBar()->addMenu("&Edit");
+    addCommand(editMenu_, "actionCut", "Cu&t", QKeySequence("Ctrl+X"), [this] { EditCut(); });
+    addCommand(editMenu_, "actionCopy", "&Copy", QKeySequence("Ctrl+C"), [this] { EditCopy(); });
+    addCommand(editMenu_, "actionPaste", "&Paste", QKeySequence("Ctrl+V"), [this] { EditPaste(); });
+    addCommand(editMenu_, "actionPasteArray", "Paste &array", QKeySequence("Ctrl+Alt+V"),
+               [this] { EditPasteArray(); });
+    addCommand(editMenu_, "actionDelete", "&Delete", QKeySequence(Qt::Key_Delete), [this] { EditDelete(); });
+    editMenu_->addSeparator();
+    addCommand(editMenu_, "actionBringToFront", "Bring to &front", {}, [this] { EditBringToFront(); });
+    addCommand(editMenu_, "actionSendToBack", "Send to &back", {}, [this] { EditSendToBack(); });
+    editMenu_->addSeparator();
+    addCommand(editMenu_, "actionSelectAll", "Se&lect All", QKeySequence("Ctrl+A"), [this] { EditSelectAll(); });
+}
+
+void TformGlimmerax::buildViewMenu()
+{
+    QMenu *view = menuBar()->addMenu("&View");
+    addToggle(view, "actionProgramManager", "&Program Manager", QKeySequence(Qt::Key_F5), [this](bool on) {
+        GxSettings()->ProgramManager = on;
+        store_->SetManagerVisible(true, on);
+    });
+    addToggle(view, "actionSceneManager", "S&cene Manager", QKeySequence(Qt::Key_F6), [this](bool on) {
+        GxSettings()->SceneManager = on;
+        store_->SetManagerVisible(false, on);
+    });
+    view->addSeparator();
+    statusBarAction_ = addToggle(view, "actionStatusBar", "&Status Bar", {}, [this](bool on) {
+        GxSettings()->StatusBar = on;
+        setStatusBarVisible(on);
+    });
+    view->addSeparator();
+    addToggle(view, "actionUnpoweredLines", "&Unpowered Lines", QKeySequence(Qt::Key_F7),
+              [this](bool on) { SetLineOption(0, on); });
+    hideKeepingShortcut(this, addToggle(view, "actionPoweredLines", "P&owered Lines", QKeySequence(Qt::Key_F8),
+                                        [this](bool on) { SetLineOption(1, on); }));
+    addToggle(view, "actionHighlightedLines", "Hi&ghlighted Lines", {}, [this](bool on) { SetLineOption(2, on); });
+    view->addSeparator();
+    addToggle(view, "actionDataFlow", "Data &Flow", QKeySequence(Qt::Key_F9), [this](bool on) { SetDataFlow(on); });
+    addToggle(view, "actionAllShades", "Data Flow using all possible shades", {},
+              [this](bool on) { SetAllShades(on); });
+    const struct {
+        const char *name;
+        const char *caption;
+        int scale;
+    } scales[4] = {{"actionValues512", "Values 0 - &512 (original)", 512},
+                   {"actionValues255", "Values 0 - &255 (DMX)", 256},
+                   {"actionValues127", "Values 0 - &127 (MIDI)", 128},
+                   {"actionValues100", "Values 0 - &100 (%)", 100}};
+    for (int i = 0; i < 4; ++i) {
+        const int scale = scales[i].scale;
+        scaleActions_[i] =
+            addToggle(view, scales[i].name, scales[i].caption, {}, [this, scale](bool) { ChooseDisplayScale(scale); });
+    }
+}
+
+void TformGlimmerax::buildLayerAndToolsMenus()
+{
+    layerMenu_ = menuBar()->addMenu("&Layer");
+    addCommand(layerMenu_, "actionHide", "&Hide", {}, [this] { LayerHide(true); });
+    addCommand(layerMenu_, "actionShow", "&Show", {}, [this] { LayerHide(false); });
+    layerMenu_->addSeparator();
+    addToggle(layerMenu_, "actionShowHidden", "Show &Hidden Modules", {},
+              [this](bool on) { SetShowHiddenModules(on); });
+
+    for (QMenu *m : {menus_->Input, menus_->Process, menus_->Output, menus_->Components, menus_->Dlop,
+                     menus_->Lua})
+        menuBar()->addMenu(m);
+
+    QMenu *tools = menuBar()->addMenu("&Tools");
+    addCommand(tools, "actionConfiguration", "&Configuration", {}, [this] { OpenConfiguration(); });
+    tools->addSeparator();
+    addToggle(tools, "actionAlwaysFinishFades", "Always Finish &Fades", {},
+              [this](bool on) { SetAlwaysFinishFades(on); });
+    pauseAction_ = addToggle(tools, "actionPause", "&Pause", QKeySequence(Qt::Key_F10),
+                             [this](bool on) { clock_->SetPaused(on); });
+    addToggle(tools, "actionLock", "&Lock", QKeySequence(Qt::Key_F12), [this](bool on) { SetLock(on); });
+}
+
+void TformGlimmerax::buildHelpMenus()
+{
+    QMenu *help = menuBar()->addMenu("&Help");
+    hideKeepingShortcut(this, addCommand(help, "actionContents", "&Contents", QKeySequence(Qt::Key_F1), [] {}));
+    addCommand(help, "actionAbout", "&About...", {}, [this] { ShowAbout(); });
+    hideKeepingShortcut(this, addCommand(help, "actionStressTest", "Stress Test inPadArea", {},
+                                         [this] { StressTest(); }));
+    traceAction_ = addToggle(help, "actionShowTrace", "Show Trace", {}, [this](bool on) { ShowTrace(on); });
+    hideKeepingShortcut(this, traceAction_);
+
+    // Reachable by its keys only.
+    QMenu *scenes = menuBar()->addMenu("Scene Manager");
+    hideKeepingShortcut(this, addCommand(scenes, "actionSceneNew", "New", QKeySequence(Qt::Key_F2),
+                                         [this] { store_->AddScene(); }));
+    hideKeepingShortcut(this, addCommand(scenes, "actionSceneStore", "Store", QKeySequence(Qt::Key_F3),
+                                         [this] { store_->StoreScene(); }));
+    hideKeepingShortcut(this, addCommand(scenes, "actionSceneRecall", "Recall", QKeySequence(Qt::Key_F4),
+                                         [this] { store_->RecallScene(); }));
+    scenes->menuAction()->setVisible(false);
+}
+
+void TformGlimmerax::buildContextMenu()
+{
+    contextMenu_ = new QMenu(this);
+    QAction *exclude = contextMenu_->addAction("&Exclude Module From Fade Time");
+    exclude->setObjectName("contextExcludeFromFade");
+    exclude->setCheckable(true);
+    connect(exclude, &QAction::triggered, this, [this](bool on) {
+        if (contextModule_)
+            contextModule_->ExcludeFromFade = on;
+    });
+    addCommand(contextMenu_, "contextApplyToAllScenes", "Apply to &All Scenes in Current Program", {}, [this] {
+        if (contextModule_)
+            store_->ApplyModuleToAllScenes(contextModule_);
+    });
+    addCommand(contextMenu_, "contextColor", "Set &Module Color", {}, [this] { SetModuleColor(); });
+    contextMenu_->addSeparator();
+    addCommand(contextMenu_, "contextHide", "&Hide", {}, [this] { LayerHide(true); });
+    addCommand(contextMenu_, "contextShow", "&Show", {}, [this] { LayerHide(false); });
+    contextMenu_->addSeparator();
+    // The shortcuts are shown; the Edit menu's items carry them.
+    addCommand(contextMenu_, "contextCut", "Cu&t\tCtrl+X", {}, [this] { EditCut(); });
+    addCommand(contextMenu_, "contextCopy", "&Copy\tCtrl+C", {}, [this] { EditCopy(); });
+    addCommand(contextMenu_, "contextDelete", "&Delete\tDel", {}, [this] { EditDelete(); });
+    contextMenu_->addSeparator();
+    addCommand(contextMenu_, "contextBringToFront", "Bring to &front", {}, [this] { EditBringToFront(); });
+    addCommand(contextMenu_, "contextSendToBack", "Send to &back", {}, [this] { EditSendToBack(); });
+}
+
+void TformGlimmerax::ModuleContextMenu(TModule *module)
+{
+    if (Locked())
+        return;
+    contextModule_ = module;
+    findChild<QAction *>("contextExcludeFromFade")->setChecked(module->ExcludeFromFade);
+    contextMenu_->popup(QCursor::pos());
+}
+
+void TformGlimmerax::applyLockToMenus()
+{
+    const bool locked = Locked();
+    editMenu_->menuAction()->setVisible(!locked);
+    layerMenu_->menuAction()->setVisible(!locked);
+    for (QMenu *m : {menus_->Input, menus_->Process, menus_->Output, menus_->Components, menus_->Dlop,
+                     menus_->Lua})
+        m->menuAction()->setVisible(!locked && TModuleMenus::HasEntries(m));
+}
