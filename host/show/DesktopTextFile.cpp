@@ -156,18 +156,7 @@ void readLinks(TDesktopView &desktop, const QStringList &lines, const std::vecto
 
 void LoadDesktopFromText(TDesktopView &desktop, const QString &text)
 {
-    QWidget *canvas = desktop.Canvas();
-    canvas->hide();
-    desktop.BeginUpdate();
-    struct Restore {
-        TDesktopView &d;
-        QWidget *c;
-        ~Restore()
-        {
-            d.EndUpdate();
-            c->show();
-        }
-    } restore{desktop, canvas};
+    LoadingScope loading(desktop);
     try {
         const QStringList lines = SplitLines(text);
         if (lines.isEmpty())
@@ -219,45 +208,67 @@ void MapRetiredName(QString &fileName, QString &settings, const QString &appDir)
     }
 }
 
+LoadingScope::LoadingScope(TDesktopView &desktop) : desktop_(desktop), canvas_(desktop.Canvas())
+{
+    canvas_->hide();
+    desktop_.BeginUpdate();
+}
+
+LoadingScope::~LoadingScope()
+{
+    desktop_.EndUpdate();
+    canvas_->show();
+}
+
+TModule *CreateStoredModule(TDesktopView &desktop, const StoredModule &stored)
+{
+    if (!GxRegistry().Find(stored.fileName))
+        throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
+                                 "available, restart the program and try again.")
+                             .arg(stored.fileName)
+                             .toStdString());
+    const QString id = stored.id.trimmed().isEmpty() ? desktop.NewModuleId() : stored.id;
+    TModule *m = desktop.AddModule(stored.top, stored.left, false, id, stored.fileName);
+    m->SetSelected(stored.selected);
+    m->ExcludeFromFade = stored.excludeFromFade;
+    m->SetHidden(stored.hidden);
+    if (stored.colour)
+        m->SetColor(*stored.colour);
+    if (!stored.title.isEmpty()) {
+        m->SetTitle(stored.title);
+        m->Layout();
+    }
+    const QByteArray bytes = stored.settings.toUtf8();
+    m->Ops().open(m->Record(), bytes.constData());
+    return m;
+}
+
 TModule *CreateModuleFromLine(TDesktopView &desktop, const QString &line, bool selected, int offsetLeft,
                               int offsetTop)
 {
     QStringList f = line.split('|');
     while (f.size() < 9)
         f << QString();
-    QString fileName = f.at(0);
-    QString settings = f.at(8);
-    MapRetiredName(fileName, settings, g_appDir);
-    if (!GxRegistry().Find(fileName))
-        throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
-                                 "available, restart the program and try again.")
-                             .arg(fileName)
-                             .toStdString());
-    QString id = f.at(3);
-    if (id.trimmed().isEmpty())
-        id = desktop.NewModuleId();
-    const int top = offsetTop + intOr(f.at(1), 10);
-    const int left = offsetLeft + intOr(f.at(2), 10);
-    TModule *m = desktop.AddModule(top, left, false, id, fileName);
-    m->SetSelected(selected);
-    m->ExcludeFromFade = !f.at(4).isEmpty();
-    m->SetHidden(!f.at(5).isEmpty());
+    StoredModule stored;
+    stored.fileName = f.at(0);
+    stored.settings = f.at(8);
+    MapRetiredName(stored.fileName, stored.settings, g_appDir);
+    stored.id = f.at(3);
+    stored.top = offsetTop + intOr(f.at(1), 10);
+    stored.left = offsetLeft + intOr(f.at(2), 10);
+    stored.selected = selected;
+    stored.excludeFromFade = !f.at(4).isEmpty();
+    stored.hidden = !f.at(5).isEmpty();
     std::string field7 = f.at(6).toStdString();
     const auto comma = field7.find(',');
     const QString colour = QString::fromStdString(field7.substr(0, comma)).trimmed();
     const std::string rest = comma == std::string::npos ? std::string() : field7.substr(comma + 1);
-    QString title = QString::fromStdString(rest.substr(0, rest.find(','))).trimmed();
+    stored.title = QString::fromStdString(rest.substr(0, rest.find(','))).trimmed();
     if (!colour.isEmpty())
-        m->SetColor(intOr(colour, TModule::clBtnFace));
-    if (title.isEmpty() && fileName == "out_caption.dll")
-        title = settings.section(',', 0, 0).trimmed();
-    if (!title.isEmpty()) {
-        m->SetTitle(title);
-        m->Layout();
-    }
-    const QByteArray bytes = settings.toUtf8();
-    m->Ops().open(m->Record(), bytes.constData());
-    return m;
+        stored.colour = intOr(colour, TModule::clBtnFace);
+    if (stored.title.isEmpty() && stored.fileName == "out_caption.dll")
+        stored.title = stored.settings.section(',', 0, 0).trimmed();
+    return CreateStoredModule(desktop, stored);
 }
 
 } // namespace DesktopText

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class TDesktopView;
 class TModule;
+class QWidget;
 
 namespace DesktopText {
 
@@ -36,6 +39,37 @@ void LoadDesktopFromText(TDesktopView &desktop, const QString &text);
 // Creates one module from a module line and appends it.
 TModule *CreateModuleFromLine(TDesktopView &desktop, const QString &line, bool selected, int offsetLeft,
                               int offsetTop);
+
+// What a stored module carries, whatever the file format.
+struct StoredModule {
+    QString fileName;
+    QString id;        // empty: a fresh id
+    int top = 0;       // offsets already added
+    int left = 0;
+    bool selected = false;
+    bool excludeFromFade = false;
+    bool hidden = false;
+    std::optional<int32_t> colour; // 0x00BBGGRR; none: the default colour
+    QString title;                 // empty: the default name
+    QString settings;
+};
+// Creates the module (clock stopped, the one-DLOP rule), appends it, applies the
+// stored state and opens it with its settings. Throws EGlimmerax.
+TModule *CreateStoredModule(TDesktopView &desktop, const StoredModule &stored);
+
+// Hides a desktop and holds its painting while a loader fills it; shows it again
+// however the loading ends.
+class LoadingScope {
+public:
+    explicit LoadingScope(TDesktopView &desktop);
+    ~LoadingScope();
+    LoadingScope(const LoadingScope &) = delete;
+    LoadingScope &operator=(const LoadingScope &) = delete;
+
+private:
+    TDesktopView &desktop_;
+    QWidget *canvas_;
+};
 
 // Maps a retired extension name; may replace the settings. appDir is the
 // program's folder (its lua/ folder is searched).

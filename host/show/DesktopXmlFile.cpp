@@ -1,0 +1,258 @@
+#include "DesktopXmlFile.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QSaveFile>
+
+#include <vector>
+
+#include "DesktopTextFile.h"
+#include "engine/GxError.h"
+#include "engine/TConnector.h"
+#include "engine/TDesktopView.h"
+#include "engine/TModule.h"
+
+namespace DesktopXml {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool allowedInXml(char32_t c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
+// Characters XML 1.0 cannot carry at all are left out, so a saved document
+// always reads back.
+QString escaped(const QString &text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSurrogate() && !allowedInXml(c.unicode()))
+            continue;
+        switch (c.unicode()) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            out += attribute ? QStringLiteral("&quot;") : QStringLiteral("\"");
+            break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+QString attr(const QString &name, const QString &value)
+{
+    return " " + name + "=\"" + escaped(value, true) + "\"";
+}
+
+QString element(const QString &name, const QString &text)
+{
+    return "<" + name + ">" + escaped(text, false) + "</" + name + ">";
+}
+
+QString trimmedOfControls(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= ' ')
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= ' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Element texts: every line trimmed, CR LF between lines, the whole trimmed.
+QString normalised(const QString &text)
+{
+    QStringList lines = text.split('\n');
+    for (QString &line : lines)
+        line = trimmedOfControls(line);
+    return trimmedOfControls(lines.join(kCrLf));
+}
+
+int intOr0(const QString &text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? v : 0;
+}
+
+int hexOr0(const QString &text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 16);
+    return ok && v >= 0 ? v : 0;
+}
+
+struct ReadModule {
+    QDomElement element;
+    TModule *module;
+};
+
+DesktopText::StoredModule storedFrom(const QDomElement &e, bool selected, int offsetLeft, int offsetTop)
+{
+    DesktopText::StoredModule s;
+    s.id = e.attribute("id");
+    s.top = offsetTop + intOr0(e.attribute("top"));
+    s.left = offsetLeft + intOr0(e.attribute("left"));
+    s.selected = selected;
+    bool followsFade = false;
+    int layer = 0;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        const QString name = c.tagName();
+        const QString text = normalised(c.text());
+        if (name == "file") {
+            s.fileName = text;
+        } else if (name == "fadetime") {
+            followsFade = true;
+        } else if (name == "layer") {
+            bool ok = false;
+            layer = text.toInt(&ok);
+            if (!ok)
+                throw EGlimmerax(QString("'%1' is not a valid integer value").arg(text).toStdString(),
+                                 "EConvertError");
+        } else if (name == "color") {
+            const QColor rgb(hexOr0(text.mid(1, 2)), hexOr0(text.mid(3, 2)), hexOr0(text.mid(5, 2)));
+            s.colour = BgrFromColor(rgb);
+        } else if (name == "title") {
+            s.title = text;
+        } else if (name == "settings") {
+            s.settings = text;
+        }
+    }
+    s.excludeFromFade = !followsFade;
+    s.hidden = layer > 0;
+    return s;
+}
+
+// A module element's id as read may differ from the module's own when the
+// desktop already used it; wires of the document follow the document's ids.
+TModule *resolve(const TDesktopView &desktop, const std::vector<ReadModule> &read, const QString &id)
+{
+    for (const ReadModule &r : read)
+        if (r.element.attribute("id") == id)
+            return r.module;
+    return desktop.FindById(id);
+}
+
+void readWires(TDesktopView &desktop, const std::vector<ReadModule> &read, const ReadModule &from)
+{
+    TModule *m = from.module;
+    for (QDomElement o = from.element.firstChildElement("output"); !o.isNull(); o = o.nextSiblingElement("output")) {
+        const int number = intOr0(o.attribute("number"));
+        if (number <= 0)
+            continue;
+        if (number > m->OutputCount())
+            throw EGlimmerax("There was an error reading the XML file. The module contains specifications for "
+                             "more output links than exist in the module.");
+        const QString targetId = o.attribute("targetid");
+        const int input = intOr0(o.attribute("targetinput"));
+        if (targetId.isEmpty() || input <= 0)
+            continue;
+        TModule *target = resolve(desktop, read, targetId);
+        if (target && input <= target->InputCount())
+            desktop.ConnectLoaded(m, number, target, input);
+    }
+}
+
+void readDocument(TDesktopView &desktop, const QDomDocument &doc, const QString &rootName, bool selected,
+                  int offsetLeft, int offsetTop)
+{
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != rootName)
+        return;
+    (void)root.attribute("version");
+    const QDomElement modules = root.firstChildElement("modules");
+    std::vector<ReadModule> read;
+    for (QDomElement e = modules.firstChildElement("module"); !e.isNull(); e = e.nextSiblingElement("module")) {
+        DesktopText::StoredModule stored = storedFrom(e, selected, offsetLeft, offsetTop);
+        if (!stored.id.trimmed().isEmpty() && desktop.FindById(stored.id))
+            stored.id.clear(); // ids stay unique within a desktop
+        read.push_back({e, DesktopText::CreateStoredModule(desktop, stored)});
+    }
+    // Modules without an id in the document contribute no wires. The module an
+    // element made is known here, so it is never looked up by id.
+    for (const ReadModule &r : read)
+        if (!r.element.attribute("id").isEmpty())
+            readWires(desktop, read, r);
+}
+
+} // namespace
+
+QString ModuleXml(const TModule &m, bool withId)
+{
+    QString out = "<module";
+    if (withId)
+        out += attr("id", m.Id());
+    out += attr("top", QString::number(m.y())) + attr("left", QString::number(m.x())) + ">" + kCrLf;
+    out += element("file", m.FileName());
+    out += element("layer", m.Hidden() ? "1" : "0");
+    if (m.Title() != m.DefaultName())
+        out += element("title", m.Title());
+    if (m.Color() != TModule::clBtnFace) {
+        const QColor c = ColorFromBgr(m.Color());
+        out += element("color", QString::asprintf("#%02X%02X%02X", c.red(), c.green(), c.blue()));
+    }
+    if (!m.ExcludeFromFade)
+        out += "<fadetime />";
+    const QString settings = QString::fromStdString(m.SaveSettings());
+    if (!settings.isEmpty())
+        out += element("settings", settings);
+    out += kCrLf;
+    for (int o = 1; o <= m.OutputCount(); ++o) {
+        const TOutput *port = m.Output(o);
+        if (!port->Connected() || !port->Target())
+            continue;
+        out += "<output" + attr("number", QString::number(o)) + attr("targetid", port->Target()->Id())
+               + attr("targetinput", QString::number(port->TargetInput())) + " />" + kCrLf;
+    }
+    return out + "</module>" + kCrLf;
+}
+
+QString DesktopXml(const TDesktopView &desktop, const QString &rootName, bool selectedOnly, bool withIds)
+{
+    QString out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kCrLf;
+    out += "<" + rootName + " version=\"1.0\">" + kCrLf + "<modules>" + kCrLf;
+    for (const TModule *m : desktop.Modules())
+        if (!selectedOnly || m->Selected())
+            out += ModuleXml(*m, withIds);
+    return out + "</modules>" + kCrLf + "</" + rootName + ">" + kCrLf;
+}
+
+void SaveDesktopXml(const TDesktopView &desktop, const QString &fileName, const QString &rootName)
+{
+    const QByteArray bytes = DesktopXml(desktop, rootName, false, true).toUtf8();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+}
+
+void LoadDesktopXmlFile(TDesktopView &desktop, const QString &fileName, const QString &rootName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    const QByteArray bytes = file.readAll();
+    DesktopText::LoadingScope loading(desktop);
+    QDomDocument doc;
+    if (!doc.setContent(bytes))
+        throw EGlimmerax("There was an error reading the XML file. Make sure the XML file has the right layout.");
+    readDocument(desktop, doc, rootName, false, 0, 0);
+}
+
+void LoadDesktopXmlText(TDesktopView &desktop, const QString &text, const QString &rootName, bool selected,
+                        int offsetLeft, int offsetTop)
+{
+    DesktopText::LoadingScope loading(desktop);
+    QDomDocument doc;
+    if (!doc.setContent(text))
+        throw EGlimmerax(
+            "There was an error reading the XML content. Make sure the XML content has the right layout.");
+    readDocument(desktop, doc, rootName, selected, offsetLeft, offsetTop);
+}
+
+} // namespace DesktopXml
