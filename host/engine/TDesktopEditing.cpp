@@ -24,7 +24,7 @@ void TDesktopView::BringToFront()
         modules_.push_back(m);
         m->raise();
     }
-    canvas_->update();
+    Canvas()->update();
 }
 
 void TDesktopView::SendToBack()
@@ -37,7 +37,7 @@ void TDesktopView::SendToBack()
             modules_.insert(modules_.begin(), m);
             m->lower();
         }
-    canvas_->update();
+    Canvas()->update();
 }
 
 void TDesktopView::SetSelectedHidden(bool hidden)
@@ -45,7 +45,7 @@ void TDesktopView::SetSelectedHidden(bool hidden)
     for (TModule *m : modules_)
         if (m->Selected())
             m->SetHidden(hidden);
-    canvas_->update();
+    Canvas()->update();
 }
 
 int32_t TDesktopView::SelectedColor() const
@@ -69,7 +69,7 @@ void TDesktopView::BeginBand(const QPoint &at, bool addToSelection)
         SelectAll(false);
     bandAnchor_ = at;
     if (!band_)
-        band_ = new QRubberBand(QRubberBand::Rectangle, canvas_);
+        band_ = new QRubberBand(QRubberBand::Rectangle, Canvas());
     band_->setGeometry(QRect(at, QSize()));
     band_->show();
 }
@@ -107,7 +107,7 @@ void TDesktopView::StartCarry(TModule *lead, const QPoint &grabOffset)
     for (TModule *m : modules_)
         if (m == lead || m->Selected())
             m->hide();
-    canvas_->setFocus();
+    Canvas()->setFocus();
 }
 
 void TDesktopView::CarryTo(const QPoint &canvasPos)
@@ -127,7 +127,7 @@ void TDesktopView::CarryTo(const QPoint &canvasPos)
             m->move(m->pos() + delta);
             m->ApplyVisibility();
         }
-    canvas_->update();
+    Canvas()->update();
 }
 
 void TDesktopView::DropCarry()
@@ -139,7 +139,7 @@ void TDesktopView::DropCarry()
             m->ApplyVisibility();
     carried_ = nullptr;
     UpdateCanvasSize();
-    canvas_->update();
+    Canvas()->update();
 }
 
 void TDesktopView::DispatchKey(int32_t virtualKey, int32_t keyData)
