@@ -218,11 +218,20 @@ void TformGlimmerax::OpenStartDesktop(const QString &fileName)
 
 TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
 {
-    QPoint at(300, 10);
-    if (fromPopup)
-        at = popupPoint_;
-    TModule *m = desktop_->AddModule(at.y(), at.x(), true, desktop_->NewModuleId(), entry.FileName);
+    if (fromPopup) {
+        TModule *m = desktop_->AddModule(popupPoint_.y(), popupPoint_.x(), true, desktop_->NewModuleId(),
+                                         entry.FileName);
+        desktop_->SelectAll(false);
+        return m;
+    }
+    // From the main menu the new module follows the cursor until it is dropped.
+    if (entry.Kind == mkDlop) {
+        raise();
+        activateWindow();
+    }
+    TModule *m = desktop_->AddModule(10, 300, false, desktop_->NewModuleId(), entry.FileName);
     desktop_->SelectAll(false);
+    desktop_->StartCarry(m, QPoint(0, 0));
     return m;
 }
 
