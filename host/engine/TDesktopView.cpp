@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScrollBar>
 
 #include <cstdio>
 #include <functional>
@@ -518,8 +519,26 @@ void TDesktopView::ApplyLock(bool locked)
 
 void TDesktopView::UpdateCanvasSize()
 {
-    QRect all(0, 0, viewport()->width(), viewport()->height());
+    // Fill the visible area, and grow past it only where modules lie, so that a
+    // scroll bar appears only when there is something to scroll to.
+    const QSize area = maximumViewportSize();
+    QRect used(0, 0, 1, 1);
     for (TModule *m : modules_)
-        all = all.united(m->geometry().adjusted(0, 0, 20, 20));
-    canvas_->resize(all.right() + 1, all.bottom() + 1);
+        used = used.united(m->geometry().adjusted(0, 0, 20, 20));
+    const int barW = verticalScrollBar()->sizeHint().width();
+    const int barH = horizontalScrollBar()->sizeHint().height();
+    bool needH = used.right() + 1 > area.width();
+    bool needV = used.bottom() + 1 > area.height();
+    if (needH && !needV)
+        needV = used.bottom() + 1 > area.height() - barH;
+    if (needV && !needH)
+        needH = used.right() + 1 > area.width() - barW;
+    canvas_->resize(std::max(used.right() + 1, area.width() - (needV ? barW : 0)),
+                    std::max(used.bottom() + 1, area.height() - (needH ? barH : 0)));
+}
+
+void TDesktopView::resizeEvent(QResizeEvent *e)
+{
+    QScrollArea::resizeEvent(e);
+    UpdateCanvasSize();
 }

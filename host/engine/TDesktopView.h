@@ -156,6 +156,9 @@ public:
     void ApplyLock(bool locked);
     void UpdateCanvasSize();
 
+protected:
+    void resizeEvent(QResizeEvent *) override;
+
 private:
     friend class TDesktopCanvas;
     void freeModules();

@@ -73,8 +73,9 @@ TformConfiguration::TformConfiguration(QWidget *parent) : QDialog(parent)
     list_ = new QListWidget;
     for (const char *p : kPages)
         list_->addItem(p);
-    list_->setFixedWidth(120);
+    list_->setFixedWidth(110);
     stack_ = new QStackedWidget;
+    stack_->setMinimumWidth(340);
     stack_->addWidget(appearancePage());
     stack_->addWidget(performancePage());
     stack_->addWidget(startupPage());
@@ -98,7 +99,8 @@ TformConfiguration::TformConfiguration(QWidget *parent) : QDialog(parent)
     auto *all = new QVBoxLayout(this);
     all->addLayout(top, 1);
     all->addWidget(buttons);
-    setFixedSize(445, 313);
+    // At least the classic 445 x 313, larger where this system's fonts need it.
+    setFixedSize(sizeHint().expandedTo(QSize(445, 313)));
 }
 
 QWidget *TformConfiguration::appearancePage()
@@ -142,6 +144,7 @@ QWidget *TformConfiguration::performancePage()
     auto *timerGroup = new QGroupBox("Sub Timer Details");
     auto *tv = new QVBoxLayout(timerGroup);
     timerDetails_ = new QLabel;
+    timerDetails_->setWordWrap(true);
     timerFrequency_ = new QLabel;
     timerFrequency_->setStyleSheet("color: grey;");
     tv->addWidget(timerDetails_);
