@@ -89,8 +89,11 @@ void ReadSettingsText(TDetails &d, const std::string &text)
 std::string TableLines(const std::vector<TEntry> &table)
 {
     std::string lines;
-    for (const TEntry &e : table)
-        lines += gx::Decimal(e.from) + "=" + gx::Decimal(e.to) + "\n";
+    for (const TEntry &e : table) {
+        if (!lines.empty())
+            lines += "\n";
+        lines += gx::Decimal(e.from) + "=" + gx::Decimal(e.to);
+    }
     return lines;
 }
 
