@@ -3,6 +3,7 @@
 
 #include "module_harness.h"
 #include "module_push.h"
+#include "error_capture.h"
 #include "test_clock.h"
 
 using gxtest::Block;
@@ -138,8 +139,12 @@ TEST_F(PulseModule, SettingsTextRoundTripsAndBadTextKeepsTheDelay)
         ModuleInstance m(lib_);
         EXPECT_EQ(m.save(), "500") << "delay after create";
         m.open("250");
+        gxtest::ClearReportedErrors();
         m.open(c.text);
         EXPECT_EQ(m.save(), c.saved) << "text \"" << c.text << "\"";
+        // A text that is kept out is reported, like any error of the host.
+        const bool rejected = std::string(c.saved) == "250";
+        EXPECT_EQ(gxtest::ReportedErrors().size(), rejected ? 1u : 0u) << "text \"" << c.text << "\"";
     }
     ModuleInstance m(lib_);
     lib_.open(m.record, nullptr);

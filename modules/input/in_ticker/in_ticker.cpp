@@ -72,16 +72,19 @@ GX_EXPORT void hide(TModuleRecord *r)
     HideTickerPanel(Details(r));
 }
 
-// An empty text keeps the delay; so does one that is not a decimal number.
+// A first field that is not a decimal number is an error: the delay stays.
 GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
 {
     if (!settingsText)
         return;
     try {
         std::string list = settingsText;
+        const std::string field = NextItem(list, ',');
         int32_t delay = 0;
-        if (ParseDecimal(NextItem(list, ','), delay))
+        if (ParseDecimal(field, delay))
             Details(r)->delay = delay;
+        else
+            ReportConversionError(field);
     } catch (...) {
         // nothing crosses the boundary; the delay stays as it was
     }
