@@ -1,0 +1,18 @@
+// BPMPulse: state shared by the exports and the settings panel.
+#pragma once
+
+#include <cstdint>
+
+struct TempoTickPanel; // the settings controls while they are shown
+
+struct TDetails {
+    uint64_t lastPulse = 0;    // ClockMs of the last pulse (create sets it)
+    bool reset = true;         // in reset until the reset input says otherwise
+    bool pulseOnReset = true;  // "Pulse on reset"
+    TempoTickPanel *panel = nullptr;
+};
+
+// Builds the settings panel as a child of parentWindow (a QWidget*).
+void ShowTempoTickPanel(TDetails *d, void *parentWindow);
+// Frees the settings panel if it is shown.
+void HideTempoTickPanel(TDetails *d);

@@ -1,0 +1,55 @@
+// The settings panel of Require, TimeLimit, Extend and Keep: a label and a spin
+// box that writes the time as it changes. Include from exactly one Qt source
+// file of each library; it defines ShowPanel and HidePanel of timed_pulse.h.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QSpinBox>
+
+#include "timed_pulse.h"
+
+namespace gx::timed {
+
+struct TPanel {
+    // Guarded: the details window may delete the group box with itself first.
+    QPointer<QGroupBox> box;
+};
+
+void ShowPanel(TDetails *d, void *parentWindow, const TPanelSpec &spec)
+{
+    HidePanel(d);
+    auto *parent = static_cast<QWidget *>(parentWindow);
+    if (!parent)
+        return;
+    auto *box = new QGroupBox(QString::fromUtf8(spec.caption), parent);
+    box->setGeometry(4, 4, 728, 176);
+
+    auto *label = new QLabel(QString::fromUtf8(spec.label), box);
+    label->move(8, 20);
+    label->adjustSize();
+
+    auto *spin = new QSpinBox(box);
+    spin->setRange(0, spec.maximum);
+    spin->setSingleStep(10);
+    // A stored time outside the range shows clamped and stays as it is until
+    // the user changes it.
+    spin->setValue(d->time);
+    spin->setGeometry(8, 40, 120, spin->sizeHint().height());
+    QObject::connect(spin, &QSpinBox::valueChanged, box, [d](int value) { d->time = value; });
+
+    box->show();
+    d->panel = new TPanel{box};
+}
+
+void HidePanel(TDetails *d)
+{
+    if (!d->panel)
+        return;
+    delete d->panel->box.data();
+    delete d->panel;
+    d->panel = nullptr;
+}
+
+} // namespace gx::timed
