@@ -23,14 +23,14 @@ struct TDetails {
 };
 
 // What the settings panel of one module says and allows.
-struct TPanelSpec {
+struct TPanelLayout {
     const char *caption;
     const char *label;
     int maximum;
 };
 
 // Defined by timed_pulse_panel.h, which one Qt source file of each library includes.
-void ShowPanel(TDetails *d, void *parentWindow, const TPanelSpec &spec);
+void ShowPanel(TDetails *d, void *parentWindow, const TPanelLayout &layout);
 void HidePanel(TDetails *d);
 
 inline TDetails *Details(TModuleRecord *r)

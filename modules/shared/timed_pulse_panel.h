@@ -17,21 +17,21 @@ struct TPanel {
     QPointer<QGroupBox> box;
 };
 
-void ShowPanel(TDetails *d, void *parentWindow, const TPanelSpec &spec)
+void ShowPanel(TDetails *d, void *parentWindow, const TPanelLayout &layout)
 {
     HidePanel(d);
     auto *parent = static_cast<QWidget *>(parentWindow);
     if (!parent)
         return;
-    auto *box = new QGroupBox(QString::fromUtf8(spec.caption), parent);
+    auto *box = new QGroupBox(QString::fromUtf8(layout.caption), parent);
     box->setGeometry(4, 4, 728, 176);
 
-    auto *label = new QLabel(QString::fromUtf8(spec.label), box);
+    auto *label = new QLabel(QString::fromUtf8(layout.label), box);
     label->move(8, 20);
     label->adjustSize();
 
     auto *spin = new QSpinBox(box);
-    spin->setRange(0, spec.maximum);
+    spin->setRange(0, layout.maximum);
     spin->setSingleStep(10);
     // A stored time outside the range shows clamped and stays as it is until
     // the user changes it.

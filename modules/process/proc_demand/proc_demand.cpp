@@ -4,7 +4,7 @@
 
 namespace {
 
-const gx::timed::TPanelSpec kPanel{"Require Settings", "Require time (ms):", 10000};
+const gx::timed::TPanelLayout kPanel{"Require Settings", "Require time (ms):", 10000};
 
 } // namespace
 

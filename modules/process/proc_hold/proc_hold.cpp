@@ -3,7 +3,7 @@
 
 namespace {
 
-const gx::timed::TPanelSpec kPanel{"Keep Settings", "Keep time (ms):", 10000};
+const gx::timed::TPanelLayout kPanel{"Keep Settings", "Keep time (ms):", 10000};
 
 } // namespace
 

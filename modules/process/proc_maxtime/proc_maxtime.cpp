@@ -4,7 +4,7 @@
 
 namespace {
 
-const gx::timed::TPanelSpec kPanel{"Keep Settings", "Keep time (ms):", 60000};
+const gx::timed::TPanelLayout kPanel{"Keep Settings", "Keep time (ms):", 60000};
 
 } // namespace
 

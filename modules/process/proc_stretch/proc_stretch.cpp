@@ -4,7 +4,7 @@
 
 namespace {
 
-const gx::timed::TPanelSpec kPanel{"Extend Settings", "Extend time (ms):", 10000};
+const gx::timed::TPanelLayout kPanel{"Extend Settings", "Extend time (ms):", 10000};
 
 } // namespace
 
