@@ -1,7 +1,8 @@
 // NetworkServer throughput: one server, 1, 10 and 50 clients on loopback, all
 // 32 channels changing on every pass (value mode: 32 units per client per
-// pass). Passes run back to back, each followed by the event loop as between
-// two ticks; the clients read in a thread of their own.
+// pass). Passes run back to back (the throughput), then every 10 ms as the
+// clock runs them (the cost of a tick in a show); each pass is followed by the
+// event loop as between two ticks. The clients read in a thread of their own.
 //
 // Reports units delivered per second (over all clients) and the time of one
 // tick: the pass (32 action calls) and the event loop after it, where the
@@ -72,7 +73,7 @@ Percentiles Of(std::vector<double> v)
     return {v[v.size() / 2], v[v.size() * 99 / 100], v.back()};
 }
 
-void Run(gxtest::ModuleLibrary &lib, int clients, double seconds)
+void Run(gxtest::ModuleLibrary &lib, int clients, double seconds, bool paced)
 {
     const uint16_t port = FreePort();
     gxtest::ModuleInstance server(lib);
@@ -131,6 +132,8 @@ void Run(gxtest::ModuleLibrary &lib, int clients, double seconds)
         const auto c = Clock::now();
         passUs.push_back(Micros(b - a));
         tickUs.push_back(Micros(c - a));
+        if (paced)
+            std::this_thread::sleep_until(a + std::chrono::milliseconds(10));
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
     // Let the last bytes arrive before counting.
@@ -145,9 +148,9 @@ void Run(gxtest::ModuleLibrary &lib, int clients, double seconds)
 
     const long long units = (received - start) / 4;
     const Percentiles pass = Of(passUs), tick = Of(tickUs);
-    std::printf("%3d clients  %8lld passes  %10.0f units/s  delivered %5.1f %%  dropped clients %d  "
+    std::printf("%s %3d clients  %8lld passes  %10.0f units/s  delivered %5.1f %%  dropped clients %d  "
                 "pass %6.2f / %6.2f us (median / p99)  tick %7.1f / %7.1f / %7.1f us (median / p99 / max)\n",
-                clients, passes, units / elapsed, 100.0 * units / (passes * 32.0 * clients), ended.load(),
+                paced ? "every 10 ms " : "back to back", clients, passes, units / elapsed, 100.0 * units / (passes * 32.0 * clients), ended.load(),
                 pass.median, pass.p99, tick.median, tick.p99, tick.max);
 }
 
@@ -161,9 +164,9 @@ int main(int argc, char **argv)
             seconds = std::atof(argv[i + 1]);
     QCoreApplication app(argc, argv);
     gxtest::ModuleLibrary lib("out_netsend");
-    std::printf("== bench_network: passes back to back, all 32 channels changing every pass, %.0f s each\n",
-                seconds);
-    for (int clients : {1, 10, 50})
-        Run(lib, clients, seconds);
+    std::printf("== bench_network: all 32 channels changing every pass, %.0f s each\n", seconds);
+    for (bool paced : {false, true})
+        for (int clients : {1, 10, 50})
+            Run(lib, clients, seconds, paced);
     return 0;
 }
