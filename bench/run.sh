@@ -17,7 +17,7 @@ case "${1:-}" in
 esac
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -30,3 +30,5 @@ echo "== bench_clock"
 "$build/bench/bench_clock" $clock_args
 "$build/bench/bench_clock" $clock_args --chain 1000 --display-off
 "$build/bench/bench_clock" $clock_args --chain 1000
+echo "== bench_network"
+"$build/bench/bench_network"

@@ -1,17 +1,18 @@
-# glimmerax_module(<kind>/<library> [QT])
+# glimmerax_module(<kind>/<library> [QT] [LIBS <targets...>])
 #
 # Declares one module library from the folder modules/<kind>/<library>: every
 # .cpp there, linked with the common unit, built as bin/module/<library>.so
 # (no "lib" prefix) with hidden visibility, so that only the interface's
 # exports are visible. QT links Qt Widgets for modules that draw; PLATFORM links
-# the platform library (key state, key names) found beside the program.
+# the platform library (key state, key names) found beside the program; LIBS
+# links further libraries (e.g. Qt6::Network).
 #
 # Test fixtures use the same rules with SOURCES, OUTPUT_DIR, DEFINITIONS and
 # NO_INSTALL, so they are built exactly like shipped modules.
 set(GX_MODULE_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/module_exports.map)
 
 function(glimmerax_module path)
-  cmake_parse_arguments(GXM "QT;PLATFORM;NO_INSTALL" "OUTPUT_DIR" "SOURCES;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(GXM "QT;PLATFORM;NO_INSTALL" "OUTPUT_DIR" "SOURCES;DEFINITIONS;LIBS" ${ARGN})
   get_filename_component(lib ${path} NAME)
   if(GXM_SOURCES)
     set(sources ${GXM_SOURCES})
@@ -44,6 +45,9 @@ function(glimmerax_module path)
   if(GXM_PLATFORM)
     target_link_libraries(${lib} PRIVATE glimmerax_platform)
     set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+  endif()
+  if(GXM_LIBS)
+    target_link_libraries(${lib} PRIVATE ${GXM_LIBS})
   endif()
   if(NOT GXM_NO_INSTALL)
     install(TARGETS ${lib} LIBRARY DESTINATION ${GX_INSTALL_DIR}/module)
