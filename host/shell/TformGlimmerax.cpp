@@ -18,6 +18,7 @@
 #include "TModuleMenus.h"
 #include "TformDetails.h"
 #include "TformTrace.h"
+#include "adapters/ModuleAdapters.h"
 #include "engine/GxError.h"
 #include "engine/THostRequests.h"
 #include "engine/TModule.h"
@@ -34,6 +35,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     setObjectName("TformGlimmerax");
     setWindowTitle("Glimmerax");
     DesktopText::SetAppDir(appDir);
+    RegisterModuleAdapters();
     desktop_ = new TDesktopView(this, this);
     setCentralWidget(desktop_);
     clock_ = std::make_unique<TProcessingClock>(

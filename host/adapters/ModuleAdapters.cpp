@@ -1,0 +1,12 @@
+#include "ModuleAdapters.h"
+
+#include "TComponentAdapter.h"
+#include "engine/TModuleRegistry.h"
+
+void RegisterModuleAdapters()
+{
+    static TComponentAdapter components;
+    SetModuleAdapter(mkComponent, &components);
+    SetModuleAdapter(mkComponentInput, &components);
+    SetModuleAdapter(mkComponentOutput, &components);
+}
