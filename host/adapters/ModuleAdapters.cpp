@@ -1,6 +1,7 @@
 #include "ModuleAdapters.h"
 
 #include "TComponentAdapter.h"
+#include "TLuaAdapter.h"
 #include "engine/TModuleRegistry.h"
 
 void RegisterModuleAdapters()
@@ -9,4 +10,6 @@ void RegisterModuleAdapters()
     SetModuleAdapter(mkComponent, &components);
     SetModuleAdapter(mkComponentInput, &components);
     SetModuleAdapter(mkComponentOutput, &components);
+    static TLuaAdapter scripts;
+    SetModuleAdapter(mkLua, &scripts);
 }
