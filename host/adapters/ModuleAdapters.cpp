@@ -1,6 +1,7 @@
 #include "ModuleAdapters.h"
 
 #include "TComponentAdapter.h"
+#include "TDlopAdapter.h"
 #include "TLuaAdapter.h"
 #include "engine/TModuleRegistry.h"
 
@@ -12,4 +13,6 @@ void RegisterModuleAdapters()
     SetModuleAdapter(mkComponentOutput, &components);
     static TLuaAdapter scripts;
     SetModuleAdapter(mkLua, &scripts);
+    static TDlopAdapter dlops;
+    SetModuleAdapter(mkDlop, &dlops);
 }

@@ -16,6 +16,7 @@
 #include "TGlimmeraxSettings.h"
 #include "TMessages.h"
 #include "TModuleMenus.h"
+#include "TformDLOP.h"
 #include "TformDetails.h"
 #include "TformTrace.h"
 #include "adapters/ModuleAdapters.h"
@@ -36,6 +37,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     setWindowTitle("Glimmerax");
     DesktopText::SetAppDir(appDir);
     RegisterModuleAdapters();
+    DesktopText::SetDlopChooser([this] { return TformDLOP::Run(this); });
     desktop_ = new TDesktopView(this, this);
     setCentralWidget(desktop_);
     clock_ = std::make_unique<TProcessingClock>(
@@ -66,6 +68,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
 TformGlimmerax::~TformGlimmerax()
 {
     Shutdown();
+    DesktopText::SetDlopChooser({});
 }
 
 void TformGlimmerax::SetShowStore(TShowStore *store)
