@@ -146,6 +146,15 @@ TEST_F(LuaTest, ArrivingBlocksRunTheirChannelAndOnlyMatchingOnesPassOn)
     desktop->ConnectLoaded(lua, 1, sink, 1);
     EXPECT_EQ(SinkValues(2), (std::vector<unsigned>{1100, 1102}));
 
+    // Only input 2 wired: input 1 still runs first, on zeros, and passes on.
+    desktop->Clear();
+    src = Add("test_src1.dll", "s,,600");
+    lua = Add("channels.lua");
+    sink = Add("test_sink.dll", "z");
+    desktop->ConnectLoaded(src, 1, lua, 2);
+    desktop->ConnectLoaded(lua, 1, sink, 1);
+    EXPECT_EQ(SinkValues(2), (std::vector<unsigned>{1100, 1102}));
+
     // No inputs, two outputs: a source computing channel 1 then 2, not connected.
     desktop->Clear();
     TModule *two = Add("source2.lua");
