@@ -17,7 +17,7 @@ case "${1:-}" in
 esac
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -25,6 +25,8 @@ echo "== $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores; $(uname -srm); load a
 echo "== bench_pass (time = one pass; per_output = time / outputs)"
 "$build/bench/bench_pass" $pass_args >"$out"
 grep -v -E '_(mean|stddev|cv) ' "$out"
+echo "== bench_lua (time = one pass; per_script = time / script modules)"
+"$build/bench/bench_lua" $pass_args | grep -v -E '_(mean|stddev|cv) '
 echo "== bench_clock"
 "$build/bench/bench_clock" $clock_args --baseline
 "$build/bench/bench_clock" $clock_args

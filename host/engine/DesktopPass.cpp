@@ -45,6 +45,12 @@ void TDesktopView::Pass()
         host_->PassEnded();
 }
 
+void TDesktopView::PushOut(TModule *m, int input, int output, const TValueBlock &block)
+{
+    const TGlimmeraxSettings *s = GxSettings();
+    computeOutput(m, input, output, block, !nested_ && s && s->VisualiseDataFlow);
+}
+
 void TDesktopView::push(TModule *m, int input, TValueBlock &block, bool noFill, bool dataFlow)
 {
     if (m->Kind() == mkLua && m->InputCount() > 0 && !noFill)

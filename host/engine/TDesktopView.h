@@ -105,6 +105,10 @@ public:
 
     // The processing pass of this desktop (nested ones run at their place).
     void Pass();
+    // Sends a block out of one output of a module of this desktop, as a pass
+    // would: the module's action for that output on a copy, then along the wire.
+    // Components use it to carry values into and out of their nested desktop.
+    void PushOut(TModule *m, int input, int output, const TValueBlock &block);
     // Scratch counters for benchmarks and tests.
     uint64_t PassCount() const { return passCount_; }
 

@@ -22,8 +22,10 @@
 #include "TGlimmeraxSettings.h"
 #include "TMessages.h"
 #include "TModuleMenus.h"
+#include "TformDLOP.h"
 #include "TformDetails.h"
 #include "TformTrace.h"
+#include "adapters/ModuleAdapters.h"
 #include "engine/GxError.h"
 #include "engine/THostRequests.h"
 #include "engine/TModule.h"
@@ -47,6 +49,8 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     }
     setWindowTitle("Glimmerax");
     DesktopText::SetAppDir(appDir);
+    RegisterModuleAdapters();
+    DesktopText::SetDlopChooser([this] { return TformDLOP::Run(this); });
     desktop_ = new TDesktopView(this, this);
     setCentralWidget(desktop_);
     clock_ = std::make_unique<TProcessingClock>(
@@ -82,6 +86,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
 TformGlimmerax::~TformGlimmerax()
 {
     Shutdown();
+    DesktopText::SetDlopChooser({});
 }
 
 void TformGlimmerax::SetShowStore(TShowStore *store)

@@ -1,0 +1,107 @@
+// Cost of Lua script modules in a pass: a chain of 1 or 10 script modules behind
+// a Pulse source, with the compiled script kept (the host's way) and with the
+// script compiled from disk for every computed output.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+#include "adapters/LuaLibrary.h"
+#include "adapters/ModuleAdapters.h"
+#include "adapters/TLuaAdapter.h"
+#include "bench_support.h"
+#include "engine/TConnector.h"
+#include "engine/TDesktopView.h"
+#include "engine/TModule.h"
+#include "engine/TModuleRegistry.h"
+#include "shell/TGlimmeraxSettings.h"
+
+namespace {
+
+// A script of the usual size: a little arithmetic and a global kept between runs.
+const char *kScript = "-- glimmerax=1.0\n-- title=Bench\n-- caption=Folds and counts\n"
+                      "-- input1=Level\n-- output1=Level\n"
+                      "runs = (runs or 0) + 1\n"
+                      "if bridge > 2560 then\n  bridge = 5119 - bridge\nelse\n  bridge = bridge * 2\nend\n"
+                      "if channel ~= 1 or connected ~= 1 then bridge = 0 end\n";
+
+std::unique_ptr<TDesktopView> chain(int scripts)
+{
+    auto view = std::make_unique<TDesktopView>(nullptr, nullptr);
+    TModule *last = view->AddModule(0, 0, true, view->NewModuleId(), bench::Pulse);
+    for (int k = 0; k < scripts; ++k) {
+        TModule *next = view->AddModule(60 * (k + 1), 0, true, view->NewModuleId(), "bench.lua");
+        view->ConnectLoaded(last, 1, next, 1);
+        last = next;
+    }
+    return view;
+}
+
+void luaPass(benchmark::State &state, int scripts, bool cache)
+{
+    TLuaAdapter::SetChunkCache(cache);
+    auto view = chain(scripts);
+    view->Pass();
+    for (auto _ : state)
+        view->Pass();
+    state.counters["scripts"] = scripts;
+    state.counters["per_script"] = benchmark::Counter(
+        static_cast<double>(scripts), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    view.reset();
+    TLuaAdapter::SetChunkCache(true);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    TBenchEnvironment environment;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    TGlimmeraxSettings settings;
+    settings.WriteOnDestroy = false;
+    SetGxSettings(&settings);
+    DiscoverBenchModules();
+    RegisterModuleAdapters();
+
+    QString why;
+    if (!LuaLibrary::Api(&why)) {
+        std::fprintf(stderr, "bench_lua: %s\n", qPrintable(why));
+        return 1;
+    }
+    if (!HaveModule(bench::Pulse)) {
+        std::fprintf(stderr, "bench_lua: the Pulse module library is missing below %s\n", GX_BIN_DIR);
+        return 1;
+    }
+    QTemporaryDir dir;
+    QFile script(dir.path() + "/bench.lua");
+    if (!script.open(QIODevice::WriteOnly) || script.write(kScript) < 0)
+        return 1;
+    script.close();
+    TExternal e;
+    e.FileName = "bench.lua";
+    e.Path = dir.path() + "/";
+    e.Kind = mkLua;
+    e.Name = e.FileName;
+    GxRegistry().Add(e);
+
+    for (int scripts : {1, 10})
+        for (bool cache : {true, false}) {
+            const std::string name =
+                "lua/chain/" + std::to_string(scripts) + "/chunk_cache:" + (cache ? "on" : "off");
+            benchmark::RegisterBenchmark(name.c_str(), luaPass, scripts, cache)->Unit(benchmark::kMicrosecond);
+        }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SetGxSettings(nullptr);
+    GxRegistry().UnloadAll();
+    return 0;
+}

@@ -1,0 +1,19 @@
+// Lua script modules: a process module written as a Lua script. One Lua state
+// per module with no standard libraries; the script runs for every computed
+// output with the globals bridge, channel, connected and the function dooutput.
+#pragma once
+
+#include "engine/TModuleRegistry.h"
+
+class TLuaAdapter : public TModuleAdapter {
+public:
+    // Throws EGlimmerax when the Lua library cannot be used.
+    TModuleRecord *Create(TModule &module, const TExternal &entry, TModuleOps &ops) override;
+
+    // Each run of a script may execute this many Lua instructions; a run that
+    // needs more is stopped as failed, so an endless loop cannot freeze the show.
+    static constexpr int InstructionBudget = 1000000;
+    // The compiled script is kept and compiled again only when the file's size
+    // or time changes. Off: compiled from disk for every run (benchmarks).
+    static void SetChunkCache(bool on);
+};

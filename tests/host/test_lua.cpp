@@ -1,0 +1,221 @@
+// Lua script modules: the header and its messages, the value rules, which port
+// runs when, scripts that fail or never end, and edits taking effect at once.
+#include "host_fixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "adapters/LuaLibrary.h"
+#include "adapters/ModuleAdapters.h"
+#include "engine/GxError.h"
+#include "engine/TConnector.h"
+#include "engine/TModuleRegistry.h"
+
+namespace {
+
+const QString kOneInOneOut = "-- glimmerax=1.0\n-- title=t\n-- caption=c\n-- input1=In\n-- output1=Out\n";
+
+class LuaTest : public HostTest {
+protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        RegisterModuleAdapters();
+        for (const QFileInfo &fi : QDir(GX_SOURCE_DIR "/tests/fixtures/lua").entryInfoList({"*.lua"}, QDir::Files)) {
+            QFile::copy(fi.absoluteFilePath(), dir.path() + "/" + fi.fileName());
+            Register(fi.fileName());
+        }
+    }
+    void Register(const QString &fileName)
+    {
+        if (GxRegistry().Find(fileName))
+            return;
+        TExternal e;
+        e.FileName = fileName;
+        e.Path = dir.path() + "/";
+        e.Kind = mkLua;
+        e.Name = fileName;
+        GxRegistry().Add(e);
+    }
+    QString Script(const QString &fileName, const QString &text)
+    {
+        const QString path = dir.path() + "/" + fileName;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+        Register(fileName);
+        return path;
+    }
+    // source (value) -> script input 1, script output 1 -> sink; the values the
+    // sink received in `passes` passes.
+    std::vector<unsigned> Through(const QString &script, int value, int passes = 1)
+    {
+        desktop->Clear();
+        TModule *src = Add("test_src1.dll", QString("s,,%1").arg(value));
+        TModule *lua = Add(script);
+        TModule *sink = Add("test_sink.dll", "z");
+        desktop->ConnectLoaded(src, 1, lua, 1);
+        desktop->ConnectLoaded(lua, 1, sink, 1);
+        return SinkValues(passes);
+    }
+    std::vector<unsigned> SinkValues(int passes, const std::string &label = "z")
+    {
+        std::vector<unsigned> values;
+        for (int p = 0; p < passes; ++p) {
+            ClearProbeCalls();
+            desktop->Pass();
+            for (const ProbeCall &c : ProbeCalls())
+                if (c.label == label)
+                    values.push_back(c.value);
+        }
+        return values;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(LuaTest, TheLevelLeftInBridgeIsSentWithinTheFullScale)
+{
+    struct Case {
+        QString body;
+        int in;
+        unsigned out;
+    } cases[] = {
+        {"bridge = bridge * 2", 2000, 4000}, {"bridge = bridge * 2", 3000, 5119}, {"bridge = -5", 100, 0},
+        {"bridge = 12.9", 100, 12},         {"bridge = 0/0", 100, 0},         {"bridge = '7'", 100, 7},
+        {"bridge = {}", 100, 0},            {"", 321, 321},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString name = QString("rule%1.lua").arg(n++);
+        Script(name, kOneInOneOut + c.body + "\n");
+        EXPECT_EQ(Through(name, c.in), std::vector<unsigned>{c.out}) << c.body.toStdString() << " with " << c.in;
+    }
+    EXPECT_EQ(Through("double.lua", 1000), std::vector<unsigned>{2000}) << "the shipped script";
+}
+
+TEST_F(LuaTest, HeaderGivesThePortsOrAMessageAndNoPorts)
+{
+    struct Case {
+        QString text;
+        QString inputs;
+        QString outputs;
+        QString message;
+    } cases[] = {
+        {"-- glimmerax=1.0\n-- title=t\n-- caption=c\n-- input1=A b\n-- input2=C\n-- output1=D", "A b|C|", "D|", ""},
+        {"-- glimmerax=1.0\r\n-- t\r\n-- c\r\n-- output1=Only\r\n-- input2=Late\r\nbridge = 1\r\n", "", "Only|", ""},
+        {"-- glimmerax=2.0\n-- title=t\n-- caption=c\n-- input1=A\n-- output1=B\n", "", "",
+         "Information: This LUA file is too new to be supported by this Glimmerax version.\r\nPlease upgrade your "
+         "Glimmerax program."},
+        {"", "", "", "Warning: This LUA file is corrupt (1)!."},
+        {"-- glimmerax=1.0\n-- title=t\n", "", "", "Warning: This LUA file is corrupt (2)!."},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        messages.clear();
+        const QString name = QString("header%1.lua").arg(n++);
+        Script(name, c.text);
+        TModule *m = Add(name);
+        EXPECT_EQ(QString(m->Record()->InputNames), c.inputs) << c.text.toStdString();
+        EXPECT_EQ(QString(m->Record()->OutputNames), c.outputs) << c.text.toStdString();
+        EXPECT_EQ(m->InputCount(), c.inputs.count('|'));
+        EXPECT_EQ(m->OutputCount(), c.outputs.count('|'));
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.text.toStdString();
+        EXPECT_EQ(m->DefaultName(), name);
+    }
+    // Without a header: eight inputs and eight outputs.
+    TModule *plain = Add("plain.lua");
+    ASSERT_EQ(plain->InputCount(), 8);
+    ASSERT_EQ(plain->OutputCount(), 8);
+    EXPECT_EQ(QString(plain->Record()->InputNames).section('|', 7, 7), "Value 8");
+    EXPECT_EQ(QString(plain->Record()->OutputNames).section('|', 0, 0), "Processed value 1");
+    // A module without ports never runs its script.
+    desktop->Pass();
+}
+
+TEST_F(LuaTest, ArrivingBlocksRunTheirChannelAndOnlyMatchingOnesPassOn)
+{
+    // Two inputs, one output: input 2 runs with channel 2 and is held back.
+    TModule *src = Add("test_src3.dll", "s,,600");
+    TModule *lua = Add("channels.lua");
+    TModule *sink = Add("test_sink.dll", "z");
+    desktop->ConnectLoaded(src, 1, lua, 1);
+    desktop->ConnectLoaded(src, 2, lua, 2);
+    desktop->ConnectLoaded(lua, 1, sink, 1);
+    EXPECT_EQ(SinkValues(2), (std::vector<unsigned>{1100, 1102}));
+
+    // Only input 2 wired: input 1 still runs first, on zeros, and passes on.
+    desktop->Clear();
+    src = Add("test_src1.dll", "s,,600");
+    lua = Add("channels.lua");
+    sink = Add("test_sink.dll", "z");
+    desktop->ConnectLoaded(src, 1, lua, 2);
+    desktop->ConnectLoaded(lua, 1, sink, 1);
+    EXPECT_EQ(SinkValues(2), (std::vector<unsigned>{1100, 1102}));
+
+    // No inputs, two outputs: a source computing channel 1 then 2, not connected.
+    desktop->Clear();
+    TModule *two = Add("source2.lua");
+    desktop->ConnectLoaded(two, 1, Add("test_sink.dll", "a"), 1);
+    desktop->ConnectLoaded(two, 2, Add("test_sink.dll", "b"), 1);
+    ClearProbeCalls();
+    desktop->Pass();
+    EXPECT_EQ(ProbeCalls(), (std::vector<ProbeCall>{{"a", 1, 0, "1|", "", 1000}, {"b", 1, 0, "1|", "", 2001}}));
+}
+
+TEST_F(LuaTest, FailingAndEndlessScriptsSendBridgeAsTheyLeftIt)
+{
+    EXPECT_EQ(Through("stdlib.lua", 40), std::vector<unsigned>{41}) << "no math library";
+    // The endless loop is stopped by the budget, every pass.
+    EXPECT_EQ(Through("endless.lua", 40, 2), (std::vector<unsigned>{77, 77}));
+    Script("syntax.lua", kOneInOneOut + "bridge = = 3\n");
+    EXPECT_EQ(Through("syntax.lua", 55), std::vector<unsigned>{55});
+    Script("dooutput.lua", kOneInOneOut + "dooutput(4000)\nbridge = 9\n");
+    EXPECT_EQ(Through("dooutput.lua", 1), std::vector<unsigned>{9}) << "bridge is sent after the script";
+}
+
+TEST_F(LuaTest, EditsTakeEffectAtOnceAndGlobalsPersist)
+{
+    const QString path = Script("edit.lua", kOneInOneOut + "bridge = 100\n");
+    Through("edit.lua", 1);
+    EXPECT_EQ(SinkValues(1), std::vector<unsigned>{100});
+    Script("edit.lua", kOneInOneOut + "bridge = 2000 -- longer\n");
+    EXPECT_EQ(SinkValues(1), std::vector<unsigned>{2000});
+    // Same size: the changed time tells.
+    Script("edit.lua", kOneInOneOut + "bridge = 3000 -- longer\n");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(SinkValues(1), std::vector<unsigned>{3000});
+
+    Script("count.lua", kOneInOneOut + "count = (count or 0) + 1\nbridge = count\n");
+    // The first run in a state also runs the script once more beforehand.
+    EXPECT_EQ(Through("count.lua", 0, 3), (std::vector<unsigned>{2, 3, 4}));
+    // A deleted script stops computing; blocks pass on unchanged.
+    QFile::remove(dir.path() + "/count.lua");
+    desktop->Modules()[0]->Ops().open(desktop->Modules()[0]->Record(), "s,,650");
+    EXPECT_EQ(SinkValues(1), std::vector<unsigned>{650});
+}
+
+TEST_F(LuaTest, WithoutTheLuaLibraryCreatingAScriptModuleFails)
+{
+    LuaLibrary::UseLibrary("liblua-not-here.so.0");
+    try {
+        Add("double.lua");
+        ADD_FAILURE() << "no error";
+    } catch (const EGlimmerax &e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The LUA module \"double.lua\" cannot be created: The Lua library "
+                                              "\"liblua-not-here.so.0\" could not be loaded",
+                                              0),
+                  0u)
+            << e.what();
+    }
+    LuaLibrary::UseLibrary(LuaLibrary::DefaultName);
+    EXPECT_EQ(desktop->Count(), 0);
+    EXPECT_NO_THROW(Add("double.lua"));
+}
+
+} // namespace
