@@ -264,9 +264,10 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
     TModule *other = d->AddModule(20, 300, true, "o", "test_1x1.dll");
     window->Action("actionLock")->trigger();
     EXPECT_TRUE(GxSettings()->Lock);
-    for (QAction *top : window->menuBar()->actions())
+    for (QAction *top : window->menuBar()->actions()) {
         if (top->text() == "&Edit" || top->text() == "&Layer" || top->text() == "&Process")
             EXPECT_FALSE(top->isVisible()) << top->text().toStdString();
+    }
 
     QTest::mouseClick(other, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
     EXPECT_FALSE(other->Selected()) << "no selecting";
