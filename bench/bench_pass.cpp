@@ -1,5 +1,7 @@
 // Cost of one processing pass over desktops of 10, 100 and 1000 modules, as
-// chains and as fan-out trees, with the data-flow display off and on.
+// chains and as fan-out trees, with the data-flow display off and on; and over
+// chains of spectrum modules (RunningAverage, Differentiate, Mixer), whose
+// actions touch all 1024 values.
 //
 // Display modes:
 //   off       the display is off: blocks and action calls only
@@ -28,12 +30,17 @@
 
 namespace {
 
-enum class Shape { Chain, FanOut };
+enum class Shape { Chain, FanOut, Spectrum };
 enum class DisplayMode { Off, On, Changing, Painted };
 
 const char *shapeName(Shape s)
 {
-    return s == Shape::Chain ? "chain" : "fanout";
+    switch (s) {
+    case Shape::Chain: return "chain";
+    case Shape::FanOut: return "fanout";
+    case Shape::Spectrum: return "spectrum";
+    }
+    return "";
 }
 
 const char *displayName(DisplayMode d)
@@ -57,12 +64,28 @@ TDesktopView &desktop(Shape shape, int modules, bool toggle)
     auto &slot = g_desktops[{shape, modules, toggle}];
     if (!slot) {
         const QString &source = toggle ? bench::Toggle : bench::Pulse;
-        slot = shape == Shape::Chain ? BuildChain(source, modules) : BuildFanOut(source, modules);
+        switch (shape) {
+        case Shape::Chain: slot = BuildChain(source, modules); break;
+        case Shape::FanOut: slot = BuildFanOut(source, modules); break;
+        case Shape::Spectrum: slot = BuildSpectrumChain(source, modules); break;
+        }
         slot->resize(1280, 800);
         if (!toggle)
             MakePulseSteady(*slot);
     }
     return *slot;
+}
+
+// Whether every library a shape is made of was found.
+bool haveShape(Shape shape)
+{
+    switch (shape) {
+    case Shape::Chain: return HaveModule(bench::Connection);
+    case Shape::FanOut: return HaveModule(bench::Connection) && HaveModule(bench::Split);
+    case Shape::Spectrum:
+        return HaveModule(bench::RunningAverage) && HaveModule(bench::Differentiate) && HaveModule(bench::Mixer);
+    }
+    return false;
 }
 
 // With a toggling source the last module's output must flip with every pass.
@@ -126,13 +149,17 @@ int main(int argc, char **argv)
     DiscoverBenchModules();
 
     bool registered = false;
-    for (Shape shape : {Shape::Chain, Shape::FanOut}) {
-        if (!HaveModule(bench::Connection) || (shape == Shape::FanOut && !HaveModule(bench::Split))) {
+    for (Shape shape : {Shape::Chain, Shape::FanOut, Shape::Spectrum}) {
+        if (!haveShape(shape)) {
             std::fprintf(stderr, "bench_pass: %s skipped, module libraries missing\n", shapeName(shape));
             continue;
         }
         for (DisplayMode display : {DisplayMode::Off, DisplayMode::On, DisplayMode::Changing, DisplayMode::Painted}) {
             const bool toggle = display == DisplayMode::Changing || display == DisplayMode::Painted;
+            // The spectrum chain is about the modules' own work: the toggling
+            // source's port changes would die out in its averages anyway.
+            if (shape == Shape::Spectrum && toggle)
+                continue;
             if (!HaveModule(toggle ? bench::Toggle : bench::Pulse)) {
                 std::fprintf(stderr, "bench_pass: %s/%s skipped, source module missing\n", shapeName(shape),
                              displayName(display));

@@ -151,6 +151,7 @@ TEST(DifferentiateModule, EachPositionSumsItsRisesOverTheLastDepthPasses)
         {"3", {0, 3000, 0, 3000, 3000}, {0, 3000, 3000, 5119, 3000}}, // limited to full scale
         {"1", {5119, 5119, 0, 4000}, {5119, 0, 0, 4000}},             // the start counts as zeros
         {"20", {10, 20, 30}, {10, 20, 30}},
+        {"2", {0, 65535, 0, 60000}, {0, 5119, 5119, 5119}}, // values beyond full scale
     };
     ModuleLibrary lib("proc_delta");
     for (const Case &c : cases) {

@@ -20,8 +20,7 @@ struct TDetails {
     std::vector<TValueBlock> history = std::vector<TValueBlock>(1, TValueBlock{});
     int32_t oldest = 0;
     // Scratch of action, kept here so that a pass allocates nothing.
-    TValueBlock arriving = {};
-    uint32_t rises[GX_BLOCK_SIZE] = {};
+    TValueBlock rises = {};
     gx::panel::TSettingsBox *panel = nullptr;
 };
 

@@ -54,24 +54,26 @@ GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const
 {
     TDetails *d = Details(r);
     const int depth = d->depth;
-    std::memcpy(&d->arriving, block, sizeof d->arriving);
-    std::fill(std::begin(d->rises), std::end(d->rises), 0u);
+    uint16_t *rises = d->rises.Values;
+    std::fill(rises, rises + GX_BLOCK_SIZE, uint16_t{0});
     // From the arriving block back through the history, newest first: each step
-    // adds the rise from the older block to the newer one.
-    const uint16_t *newer = d->arriving.Values;
+    // adds the rise from the older block to the newer one. Rises are never
+    // negative, so the sum may stop at full scale on the way; kept in 16 bits
+    // (both terms at most full scale), the loop runs on whole vectors.
+    const uint16_t *newer = block->Values;
     for (int step = 1; step <= depth; ++step) {
         const uint16_t *older = d->history[static_cast<size_t>((d->oldest + depth - step) % depth)].Values;
         for (int j = 0; j < GX_BLOCK_SIZE; ++j) {
-            const int32_t rise = int32_t(newer[j]) - int32_t(older[j]);
-            d->rises[j] += static_cast<uint32_t>(std::max(rise, 0));
+            const uint16_t rise = newer[j] > older[j] ? uint16_t(newer[j] - older[j]) : uint16_t(0);
+            const auto sum = static_cast<uint16_t>(rises[j] + std::min<uint16_t>(rise, GX_VALUE_MAX));
+            rises[j] = std::min<uint16_t>(sum, GX_VALUE_MAX);
         }
         newer = older;
     }
-    for (int j = 0; j < GX_BLOCK_SIZE; ++j)
-        block->Values[j] = static_cast<uint16_t>(std::min<uint32_t>(d->rises[j], GX_VALUE_MAX));
     // The arriving block takes the oldest one's place and becomes the newest.
-    std::memcpy(&d->history[static_cast<size_t>(d->oldest)], &d->arriving, sizeof d->arriving);
+    std::memcpy(&d->history[static_cast<size_t>(d->oldest)], block, sizeof(TValueBlock));
     d->oldest = (d->oldest + 1) % depth;
+    std::memcpy(block, &d->rises, sizeof(TValueBlock));
     return 1;
 }
 

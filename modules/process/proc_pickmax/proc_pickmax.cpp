@@ -28,7 +28,11 @@ GX_EXPORT void destroy(TModuleRecord *r)
 
 GX_EXPORT TGxBool action(TModuleRecord *, int32_t, int32_t, const char *, const char *, TValueBlock *block)
 {
-    FillBlock(block, *std::max_element(block->Values, block->Values + GX_BLOCK_SIZE));
+    // A plain reduction (not max_element, which tracks a position) runs on vectors.
+    uint16_t highest = 0;
+    for (uint16_t v : block->Values)
+        highest = std::max(highest, v);
+    FillBlock(block, highest);
     return 1;
 }
 
