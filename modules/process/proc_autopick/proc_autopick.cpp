@@ -1,6 +1,6 @@
 // AutoSelect: four pairs of spectrum inputs; the pair whose input changed last
 // by at least the trigger difference goes through, "a" on output 1, "b" on 2.
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,12 +17,17 @@ TDetails *Details(TModuleRecord *r)
 }
 
 // Whether some position differs from the stored block by at least the limit.
+// The largest difference over the whole block, without stopping early, lets
+// the loop run on whole vectors.
 bool ChangedBy(const TValueBlock &block, const TValueBlock &stored, int64_t limit)
 {
-    for (int j = 0; j < GX_BLOCK_SIZE; ++j)
-        if (std::abs(int32_t(block.Values[j]) - int32_t(stored.Values[j])) >= limit)
-            return true;
-    return false;
+    uint16_t largest = 0;
+    for (int j = 0; j < GX_BLOCK_SIZE; ++j) {
+        const uint16_t a = block.Values[j];
+        const uint16_t b = stored.Values[j];
+        largest = std::max(largest, static_cast<uint16_t>(a > b ? a - b : b - a));
+    }
+    return largest >= limit;
 }
 
 } // namespace
