@@ -1,5 +1,11 @@
 // Cost of one processing pass over desktops of 10, 100 and 1000 modules, as
-// chains and as fan-out trees, with the data-flow display off and on.
+// chains and as fan-out trees, with the data-flow display off and on; and over
+// chains of spectrum modules (RunningAverage, Differentiate, Mixer), whose
+// actions touch all 1024 values.
+//
+// action/<module>: one call of a module's action on its own, as the pass makes
+// it: the 2 KB copy of the arriving block, then the call (Connection, which
+// does nothing, shows what the copy and the call cost alone).
 //
 // Display modes:
 //   off       the display is off: blocks and action calls only
@@ -28,12 +34,17 @@
 
 namespace {
 
-enum class Shape { Chain, FanOut };
+enum class Shape { Chain, FanOut, Spectrum };
 enum class DisplayMode { Off, On, Changing, Painted };
 
 const char *shapeName(Shape s)
 {
-    return s == Shape::Chain ? "chain" : "fanout";
+    switch (s) {
+    case Shape::Chain: return "chain";
+    case Shape::FanOut: return "fanout";
+    case Shape::Spectrum: return "spectrum";
+    }
+    return "";
 }
 
 const char *displayName(DisplayMode d)
@@ -57,12 +68,28 @@ TDesktopView &desktop(Shape shape, int modules, bool toggle)
     auto &slot = g_desktops[{shape, modules, toggle}];
     if (!slot) {
         const QString &source = toggle ? bench::Toggle : bench::Pulse;
-        slot = shape == Shape::Chain ? BuildChain(source, modules) : BuildFanOut(source, modules);
+        switch (shape) {
+        case Shape::Chain: slot = BuildChain(source, modules); break;
+        case Shape::FanOut: slot = BuildFanOut(source, modules); break;
+        case Shape::Spectrum: slot = BuildSpectrumChain(source, modules); break;
+        }
         slot->resize(1280, 800);
         if (!toggle)
             MakePulseSteady(*slot);
     }
     return *slot;
+}
+
+// Whether every library a shape is made of was found.
+bool haveShape(Shape shape)
+{
+    switch (shape) {
+    case Shape::Chain: return HaveModule(bench::Connection);
+    case Shape::FanOut: return HaveModule(bench::Connection) && HaveModule(bench::Split);
+    case Shape::Spectrum:
+        return HaveModule(bench::RunningAverage) && HaveModule(bench::Differentiate) && HaveModule(bench::Mixer);
+    }
+    return false;
 }
 
 // With a toggling source the last module's output must flip with every pass.
@@ -108,6 +135,63 @@ void passBenchmark(benchmark::State &state, Shape shape, int modules, DisplayMod
         static_cast<double>(outputs), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+struct ActionCase {
+    const char *name;
+    const char *file;
+    const char *settings; // opened first when not null
+    int input, output;
+    const char *inConn;
+};
+
+// A spectrum of distinct values in which one position changes every call, so
+// that modules which compare with an earlier block see a change.
+void actionBenchmark(benchmark::State &state, ActionCase c)
+{
+    const TExternal *entry = GxRegistry().Find(QString::fromLatin1(c.file));
+    TModuleRecord *record = entry->Ops.create(nullptr);
+    if (c.settings)
+        entry->Ops.open(record, c.settings);
+    TValueBlock arriving;
+    for (int i = 0; i < GX_BLOCK_SIZE; ++i)
+        arriving.Values[i] = static_cast<uint16_t>((i * 5) % (GX_VALUE_MAX + 1));
+    uint32_t call = 0;
+    for (auto _ : state) {
+        arriving.Values[call % GX_BLOCK_SIZE] = static_cast<uint16_t>(call % (GX_VALUE_MAX + 1));
+        ++call;
+        TValueBlock block = arriving;
+        benchmark::DoNotOptimize(entry->Ops.action(record, c.input, c.output, c.inConn, "1|", &block));
+        benchmark::DoNotOptimize(block);
+    }
+    entry->Ops.destroy(record);
+}
+
+void registerActionBenchmarks()
+{
+    const ActionCase cases[] = {
+        {"Connection", "proc_link.dll", nullptr, 1, 1, "1|"},
+        {"Select", "proc_pick.dll", "100,900", 1, 1, "1|"},
+        {"AutoSelect", "proc_autopick.dll", nullptr, 1, 1, "1|1|1|1|1|1|1|1|"},
+        {"Differentiate/depth:1", "proc_delta.dll", "1", 1, 1, "1|"},
+        {"Differentiate/depth:20", "proc_delta.dll", "20", 1, 1, "1|"},
+        {"SelectOutput/zeros", "proc_pickout.dll", "2", 5, 1, ""},
+        {"SelectOutput/passes", "proc_pickout.dll", "1", 5, 1, ""},
+        {"Mixer/two", "proc_merge.dll", nullptr, 2, 1, "1|1|"},
+        {"Mixer/one", "proc_merge.dll", nullptr, 1, 1, "1||"},
+        {"SelectInput", "proc_pickin.dll", "1", 5, 1, ""},
+        {"RunningAverage", "proc_flip.dll", nullptr, 1, 1, "1|"},
+        {"SelectMax", "proc_pickmax.dll", nullptr, 1, 1, "1|"},
+        {"Event", "proc_trigger.dll", nullptr, 1, 1, "1|"},
+    };
+    for (const ActionCase &c : cases) {
+        if (!HaveModule(QString::fromLatin1(c.file))) {
+            std::fprintf(stderr, "bench_pass: action/%s skipped, %s missing\n", c.name, c.file);
+            continue;
+        }
+        benchmark::RegisterBenchmark((std::string("action/") + c.name).c_str(), actionBenchmark, c)
+            ->Unit(benchmark::kNanosecond);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,13 +210,17 @@ int main(int argc, char **argv)
     DiscoverBenchModules();
 
     bool registered = false;
-    for (Shape shape : {Shape::Chain, Shape::FanOut}) {
-        if (!HaveModule(bench::Connection) || (shape == Shape::FanOut && !HaveModule(bench::Split))) {
+    for (Shape shape : {Shape::Chain, Shape::FanOut, Shape::Spectrum}) {
+        if (!haveShape(shape)) {
             std::fprintf(stderr, "bench_pass: %s skipped, module libraries missing\n", shapeName(shape));
             continue;
         }
         for (DisplayMode display : {DisplayMode::Off, DisplayMode::On, DisplayMode::Changing, DisplayMode::Painted}) {
             const bool toggle = display == DisplayMode::Changing || display == DisplayMode::Painted;
+            // The spectrum chain is about the modules' own work: the toggling
+            // source's port changes would die out in its averages anyway.
+            if (shape == Shape::Spectrum && toggle)
+                continue;
             if (!HaveModule(toggle ? bench::Toggle : bench::Pulse)) {
                 std::fprintf(stderr, "bench_pass: %s/%s skipped, source module missing\n", shapeName(shape),
                              displayName(display));
@@ -147,6 +235,7 @@ int main(int argc, char **argv)
             }
         }
     }
+    registerActionBenchmarks();
     if (!registered) {
         std::fprintf(stderr, "bench_pass: no module libraries found below %s\n", GX_BIN_DIR);
         return 1;

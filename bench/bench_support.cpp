@@ -80,6 +80,21 @@ std::unique_ptr<TDesktopView> BuildChain(const QString &source, int modules)
     return view;
 }
 
+std::unique_ptr<TDesktopView> BuildSpectrumChain(const QString &source, int modules)
+{
+    const QString cycle[] = {bench::RunningAverage, bench::Differentiate, bench::Mixer};
+    auto view = std::make_unique<TDesktopView>(nullptr, nullptr);
+    view->BeginUpdate();
+    TModule *last = add(*view, source);
+    for (int k = 1; k < modules; ++k) {
+        TModule *next = add(*view, cycle[(k - 1) % 3]);
+        wire(*view, last, 1, next);
+        last = next;
+    }
+    view->EndUpdate();
+    return view;
+}
+
 std::unique_ptr<TDesktopView> BuildFanOut(const QString &source, int modules)
 {
     auto view = std::make_unique<TDesktopView>(nullptr, nullptr);

@@ -31,10 +31,16 @@ inline const QString Pulse = QStringLiteral("in_ticker.dll");
 inline const QString Toggle = QStringLiteral("bench_toggle.dll");
 inline const QString Connection = QStringLiteral("proc_link.dll");
 inline const QString Split = QStringLiteral("proc_fork.dll");
+inline const QString RunningAverage = QStringLiteral("proc_flip.dll");
+inline const QString Differentiate = QStringLiteral("proc_delta.dll");
+inline const QString Mixer = QStringLiteral("proc_merge.dll");
 } // namespace bench
 
 // source -> Connection -> Connection ...; `modules` counts the source.
 std::unique_ptr<TDesktopView> BuildChain(const QString &source, int modules);
+// source -> RunningAverage -> Differentiate -> Mixer -> RunningAverage ...;
+// `modules` counts the source. Every module touches all 1024 values.
+std::unique_ptr<TDesktopView> BuildSpectrumChain(const QString &source, int modules);
 // source -> Split -> 8 Connections, each -> Split -> 8 Connections ..., filled
 // breadth-first until `modules` modules exist.
 std::unique_ptr<TDesktopView> BuildFanOut(const QString &source, int modules);

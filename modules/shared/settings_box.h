@@ -1,39 +1,89 @@
-// The group box every settings panel sits in: left 4, top 4, 728 by 176 pixels,
-// raised, in the button-face colour, captioned "<module> Settings". Only for
-// module sources that draw (Qt).
+// The parts every settings panel is made of: the group box at 4,4 of 728 by 176
+// in the button-face colour, captioned "<module> Settings", and labelled spin
+// boxes. Only panel sources (Qt) include this.
 #pragma once
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPalette>
 #include <QPointer>
+#include <QSpinBox>
 #include <QString>
 #include <QWidget>
 
-namespace gx {
+namespace gx::panel {
 
-inline QGroupBox *NewSettingsBox(QWidget *parent, const QString &caption)
-{
-    auto *box = new QGroupBox(caption, parent);
-    box->setGeometry(4, 4, 728, 176);
-    box->setBackgroundRole(QPalette::Button);
-    box->setAutoFillBackground(true);
-    return box;
-}
-
-// The panel while it is shown. Guarded: the details window may delete the group
-// box with itself before the module's hide runs.
-struct SettingsPanel {
+// The group box of a shown panel. Guarded: the details window may delete the
+// box together with itself before the module's hide runs.
+struct TSettingsBox {
     QPointer<QGroupBox> box;
 };
 
-// Frees the shown panel, if any, and forgets it.
-inline void FreeSettingsPanel(SettingsPanel *&panel)
+// A new settings group box with its caption in parent.
+inline QGroupBox *NewCaptionedBox(QWidget *parent, const QString &caption)
+{
+    auto *box = new QGroupBox(caption, parent);
+    box->setGeometry(4, 4, 728, 176);
+    box->setAutoFillBackground(true);
+    box->setBackgroundRole(QPalette::Button);
+    return box;
+}
+
+// A new settings group box in parentWindow (a QWidget*); null without a window.
+inline QGroupBox *NewSettingsBox(void *parentWindow, const char *moduleName)
+{
+    auto *parent = static_cast<QWidget *>(parentWindow);
+    if (!parent)
+        return nullptr;
+    return NewCaptionedBox(parent, QString::fromUtf8(moduleName) + QStringLiteral(" Settings"));
+}
+
+inline QLabel *AddLabel(QGroupBox *box, const char *text, int left, int top)
+{
+    auto *label = new QLabel(QString::fromUtf8(text), box);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+// A spin box showing value; connect its valueChanged after this, so that
+// showing the panel writes nothing.
+inline QSpinBox *AddSpin(QGroupBox *box, int left, int top, int width, int minimum, int maximum, int step,
+                         int value)
+{
+    auto *spin = new QSpinBox(box);
+    spin->setRange(minimum, maximum);
+    spin->setSingleStep(step);
+    spin->setValue(value);
+    spin->setGeometry(left, top, width, spin->sizeHint().height());
+    return spin;
+}
+
+// Frees the panel's box (if the window has not already) and the holder.
+inline void FreeSettingsBox(TSettingsBox *&panel)
 {
     if (!panel)
         return;
     delete panel->box.data();
     delete panel;
     panel = nullptr;
+}
+
+} // namespace gx::panel
+
+namespace gx {
+
+// The same parts under the names the Chart and Conversion panels use.
+using SettingsPanel = panel::TSettingsBox;
+
+inline QGroupBox *NewSettingsBox(QWidget *parent, const QString &caption)
+{
+    return panel::NewCaptionedBox(parent, caption);
+}
+
+inline void FreeSettingsPanel(SettingsPanel *&p)
+{
+    panel::FreeSettingsBox(p);
 }
 
 } // namespace gx
