@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TModule;
+
 class TShowStore {
 public:
     virtual ~TShowStore() = default;
@@ -31,4 +33,7 @@ public:
         (void)value;
         (void)absolute;
     }
+    // A module is about to be removed from the desktop (Delete, Cut): its entries
+    // leave the scenes of every program.
+    virtual void ModuleRemoving(TModule *module) { (void)module; }
 };
