@@ -26,6 +26,9 @@
 #include "gx_common.h"
 #include "show/DesktopTextFile.h"
 #include "show/TDesktopDocument.h"
+#include "show/TProgramStore.h"
+#include "show/TformProgramManager.h"
+#include "show/TformSceneManager.h"
 #include "show/TShowStore.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
@@ -42,6 +45,10 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     store_ = defaultStore_.get();
     document_ = std::make_unique<TDesktopDocument>(*desktop_, *this, *store_);
     document_->CaptionChanged = [this](const QString &caption) { setWindowTitle(caption); };
+    programStore_ = std::make_unique<TProgramStore>(desktop_, this);
+    programStore_->DesktopFileName = [this] { return document_->FileName(); };
+    programStore_->SaveDesktop = [this] { return FileSave(); };
+    SetShowStore(programStore_.get());
     loadTimer_.setSingleShot(true);
     loadTimer_.setInterval(10);
     connect(&loadTimer_, &QTimer::timeout, this, [this] { ServeLoadTimer(); });
@@ -90,6 +97,7 @@ void TformGlimmerax::buildMenus()
         setStatusBarVisible(on);
     });
     statusBarAction_->setCheckable(true);
+    buildShowMenus(view);
 
     for (QMenu *m : {menus_->Input, menus_->Process, menus_->Output, menus_->Components, menus_->Dlop,
                      menus_->Lua}) {
@@ -107,6 +115,38 @@ void TformGlimmerax::buildMenus()
     traceAction_->setCheckable(true);
     traceAction_->setVisible(false);
     help->menuAction()->setVisible(false); // nothing visible in it yet
+}
+
+void TformGlimmerax::buildShowMenus(QMenu *view)
+{
+    // View entries that show and hide the two managers; closing a manager unticks it.
+    auto toggle = [this, view](const QString &caption, Qt::Key key, QWidget *window, bool TGlimmeraxSettingsValues::*flag) {
+        QAction *a = view->addAction(caption, QKeySequence(key), this, [window, flag](bool on) {
+            if (GxSettings())
+                GxSettings()->*flag = on;
+            window->setVisible(on);
+        });
+        a->setCheckable(true);
+        a->setChecked(!GxSettings() || GxSettings()->*flag);
+        if (a->isChecked() && TMessages::Interactive())
+            window->show();
+        return a;
+    };
+    TformProgramManager *programs = &programStore_->ProgramManager();
+    TformSceneManager *scenes = &programStore_->SceneManager();
+    QAction *p = toggle("&Program Manager", Qt::Key_F5, programs, &TGlimmeraxSettingsValues::ProgramManager);
+    QAction *s = toggle("S&cene Manager", Qt::Key_F6, scenes, &TGlimmeraxSettingsValues::SceneManager);
+    connect(programs, &TformProgramManager::Closed, this, [p] { p->trigger(); });
+    connect(scenes, &TformSceneManager::Closed, this, [s] { s->trigger(); });
+
+    // F2, F3 and F4 reach the Scene Manager from here through a hidden menu.
+    QMenu *hidden = menuBar()->addMenu("Scene Manager");
+    hidden->addAction("New", QKeySequence(Qt::Key_F2), this, [this, scenes] { RunCommand([scenes] { scenes->Add(); }); });
+    hidden->addAction("Store", QKeySequence(Qt::Key_F3), this, [this, scenes] { RunCommand([scenes] { scenes->Store(); }); });
+    hidden->addAction("Recall", QKeySequence(Qt::Key_F4), this,
+                      [this, scenes] { RunCommand([scenes] { scenes->RecallSelected(); }); });
+    hidden->menuAction()->setVisible(false);
+    addActions(hidden->actions());
 }
 
 void TformGlimmerax::ShowTrace(bool on)
@@ -290,6 +330,11 @@ void TformGlimmerax::ModuleDestroying(TModule *module)
             delete d;
             break;
         }
+}
+
+void TformGlimmerax::ModuleRemoving(TModule *module)
+{
+    RunCommand([&] { store_->ModuleRemoving(module); });
 }
 
 void TformGlimmerax::FileNew()
