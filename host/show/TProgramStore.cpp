@@ -112,8 +112,8 @@ void TProgramStore::ReadProgramList()
         names_ << name;
     }
     refreshList(-1);
-    for (const QString &p : problems)
-        TErrorReports::Report("EFOpenError: " + p);
+    if (!problems.isEmpty())
+        TErrorReports::Report("EFOpenError: " + problems.join(' '));
     if (!numbers_.isEmpty())
         OpenProgram(0);
 }
