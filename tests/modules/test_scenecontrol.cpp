@@ -124,8 +124,9 @@ TEST_F(SceneControl, RecordsAndServices)
         EXPECT_EQ(r.MinHeight, -1);
         EXPECT_EQ(r.TitleTop, -1);
         EXPECT_EQ(r.Services != nullptr, c.services);
-        if (r.Services)
+        if (r.Services) {
             EXPECT_EQ(r.Services->SelectProgram != nullptr, c.selectCell);
+        }
         // Without callbacks filled in, pulses are harmless.
         TValueBlock b = Block(GX_VALUE_MAX);
         EXPECT_FALSE(m.action(1, 0, b, "1|"));
@@ -250,8 +251,9 @@ TEST_F(SceneControl, FadeTimeAveragesTheIntervalsBetweenPulses)
         gxtest::AdvanceClockMs(tap < 20 ? 500 : 1000);
         Feed(m, {0}, 1, "1||");
         last = Feed(m, {GX_VALUE_MAX}, 1, "1||");
-        if (tap == 1)
+        if (tap == 1) {
             EXPECT_EQ(last, std::vector<std::string>{"fade:500"});
+        }
     }
     // 20 stamps: the last 19 intervals, 14 of 500 and 5 of 1000.
     EXPECT_EQ(last, std::vector<std::string>{"fade:" + std::to_string((14 * 500 + 5 * 1000) / 19)});
