@@ -160,6 +160,8 @@ void TDesktopView::DeleteModule(TModule *module)
         TMessages::Show("Warning", "Fatal error while locating module!", TMessageIcon::Warning);
         return;
     }
+    if (host_)
+        host_->ModuleRemoving(module);
     if (moving_ == module)
         moving_ = nullptr;
     if (carried_ == module)

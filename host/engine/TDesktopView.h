@@ -32,6 +32,9 @@ public:
     virtual void OpenSettings(TModule *module) = 0;
     // A module is about to be freed: close what shows it.
     virtual void ModuleDestroying(TModule *module) = 0;
+    // A module is about to be removed by a command (Delete, Cut), not by clearing
+    // the desktop: the scenes forget it.
+    virtual void ModuleRemoving(TModule *) {}
     // Right-click on the empty desktop at a desktop point / on a module.
     virtual void DesktopPopup(const QPoint &) {}
     virtual void ModuleContextMenu(TModule *) {}

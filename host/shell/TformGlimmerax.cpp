@@ -34,6 +34,9 @@
 #include "gx_common.h"
 #include "show/DesktopTextFile.h"
 #include "show/TDesktopDocument.h"
+#include "show/TProgramStore.h"
+#include "show/TformProgramManager.h"
+#include "show/TformSceneManager.h"
 #include "show/TShowStore.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
@@ -59,6 +62,10 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     store_ = defaultStore_.get();
     document_ = std::make_unique<TDesktopDocument>(*desktop_, *this, *store_);
     document_->CaptionChanged = [this](const QString &caption) { setWindowTitle(caption); };
+    programStore_ = std::make_unique<TProgramStore>(desktop_, this);
+    programStore_->DesktopFileName = [this] { return document_->FileName(); };
+    programStore_->SaveDesktop = [this] { return FileSave(); };
+    SetShowStore(programStore_.get());
     loadTimer_.setSingleShot(true);
     loadTimer_.setInterval(10);
     connect(&loadTimer_, &QTimer::timeout, this, [this] { ServeLoadTimer(); });
@@ -72,6 +79,15 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     menus_->Build();
     buildMenus();
     buildStatusBar();
+    // Closing a manager window unticks its View entry.
+    connect(&programStore_->ProgramManager(), &TformProgramManager::Closed, this, [this] {
+        GxSettings()->ProgramManager = false;
+        Action("actionProgramManager")->setChecked(false);
+    });
+    connect(&programStore_->SceneManager(), &TformSceneManager::Closed, this, [this] {
+        GxSettings()->SceneManager = false;
+        Action("actionSceneManager")->setChecked(false);
+    });
     setWindowIcon(QIcon(GxBitmap("MAINICON")));
     resize(777, 560);
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -286,6 +302,11 @@ void TformGlimmerax::ModuleDestroying(TModule *module)
             delete d;
             break;
         }
+}
+
+void TformGlimmerax::ModuleRemoving(TModule *module)
+{
+    RunCommand([&] { store_->ModuleRemoving(module); });
 }
 
 void TformGlimmerax::FileNew()

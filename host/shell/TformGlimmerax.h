@@ -17,6 +17,7 @@
 class TProcessingClock;
 class TDesktopDocument;
 class TShowStore;
+class TProgramStore;
 class TModuleMenus;
 class TformDetails;
 class TformTrace;
@@ -40,6 +41,8 @@ public:
     const QString &AppDir() const { return appDir_; }
     // Replaces the program store (programs and scenes).
     void SetShowStore(TShowStore *store);
+    // The programs and scenes of this window, with the two manager windows.
+    TProgramStore &Programs() const { return *programStore_; }
 
     // Runs a command; an error it raises shows in status panel 0.
     bool RunCommand(const std::function<void()> &command);
@@ -126,6 +129,7 @@ public:
     bool Locked() const override;
     void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) override;
     void ModuleDestroying(TModule *module) override;
+    void ModuleRemoving(TModule *module) override;
     void DesktopPopup(const QPoint &at) override;
     void ModuleContextMenu(TModule *module) override;
     void PassStarted() override;
@@ -160,6 +164,7 @@ private:
     std::unique_ptr<TShowStore> defaultStore_;
     TShowStore *store_;
     std::unique_ptr<TDesktopDocument> document_;
+    std::unique_ptr<TProgramStore> programStore_;
     std::unique_ptr<TModuleMenus> menus_;
     std::vector<TformDetails *> details_;
     QLabel *panels_[5] = {};

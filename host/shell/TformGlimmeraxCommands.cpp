@@ -59,8 +59,7 @@ void TformGlimmerax::EditCut()
     for (TModule *m : desktop_->SelectedModules()) {
         TClockHold hold(this);
         desktop_->BeginUpdate();
-        store_->RemoveModuleFromPrograms(m->Id());
-        desktop_->DeleteModule(m);
+        desktop_->DeleteModule(m); // tells the store first (ModuleRemoving)
         desktop_->EndUpdate();
     }
 }
@@ -74,8 +73,7 @@ void TformGlimmerax::EditDelete()
     for (TModule *m : desktop_->SelectedModules()) {
         TClockHold hold(this);
         desktop_->BeginUpdate();
-        store_->RemoveModuleFromPrograms(m->Id());
-        desktop_->DeleteModule(m);
+        desktop_->DeleteModule(m); // tells the store first (ModuleRemoving)
         desktop_->EndUpdate();
     }
 }

@@ -27,9 +27,6 @@ public:
     // Tick: whether the current scene's automatic advance is due; the next scene.
     virtual bool AutoAdvanceDue() { return false; }
     virtual void NextScene() {}
-    // The Delete command, before a module leaves the desktop: forget it in the
-    // scenes of every program.
-    virtual void RemoveModuleFromPrograms(const QString &moduleId) { (void)moduleId; }
     // Context menu: the module's current state into every scene of the program.
     virtual void ApplyModuleToAllScenes(TModule *module) { (void)module; }
     // View menu: the Program Manager (true) or Scene Manager (false) window.
@@ -48,4 +45,7 @@ public:
         (void)value;
         (void)absolute;
     }
+    // A module is about to be removed from the desktop (Delete, Cut): its entries
+    // leave the scenes of every program.
+    virtual void ModuleRemoving(TModule *module) { (void)module; }
 };

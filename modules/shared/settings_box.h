@@ -73,8 +73,9 @@ inline void FreeSettingsBox(TSettingsBox *&panel)
 
 namespace gx {
 
-// The same parts under the names the Chart and Conversion panels use.
-using SettingsPanel = panel::TSettingsBox;
+// The same parts under the names the Chart and Conversion panels use (they
+// declare the holder ahead in their plain headers).
+struct SettingsPanel : panel::TSettingsBox {};
 
 inline QGroupBox *NewSettingsBox(QWidget *parent, const QString &caption)
 {
@@ -83,7 +84,11 @@ inline QGroupBox *NewSettingsBox(QWidget *parent, const QString &caption)
 
 inline void FreeSettingsPanel(SettingsPanel *&p)
 {
-    panel::FreeSettingsBox(p);
+    if (!p)
+        return;
+    delete p->box.data();
+    delete p;
+    p = nullptr;
 }
 
 } // namespace gx

@@ -1,0 +1,171 @@
+#include "ProgramFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include "DesktopTextFile.h"
+#include "engine/GxError.h"
+
+namespace ProgramFiles {
+
+namespace {
+
+QString withExtension(const QString &desktopFile, const QString &extension)
+{
+    const QFileInfo info(desktopFile);
+    const QString suffix = info.suffix();
+    QString base = desktopFile;
+    // A dot inside a folder name is not an extension.
+    if (!suffix.isEmpty() && !info.fileName().startsWith('.') && info.fileName().contains('.'))
+        base.chop(suffix.size() + 1);
+    return base + "." + extension;
+}
+
+int32_t toInt(const QString &text, int32_t fallback)
+{
+    bool ok = false;
+    const int32_t v = text.trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+// The part after the first "|" up to the next one.
+QString field(const QString &line, int index)
+{
+    return line.section('|', index, index);
+}
+
+} // namespace
+
+QString ProgramListFileName(const QString &desktopFile)
+{
+    return withExtension(desktopFile, "gxp");
+}
+
+QString ProgramFileName(const QString &desktopFile, int number)
+{
+    return withExtension(desktopFile, QString("%1").arg(number, 3, 10, QChar('0')));
+}
+
+QString ProgramFileName(const QString &desktopFile, const QString &number)
+{
+    return ProgramFileName(desktopFile, ProgramNumber(number));
+}
+
+QStringList ReadLines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    return DesktopText::SplitLines(QString::fromUtf8(file.readAll()));
+}
+
+void WriteLines(const QString &fileName, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+}
+
+void CopyFile(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(from, in.errorString()).toStdString());
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(to, out.errorString()).toStdString());
+}
+
+int ProgramNumber(const QString &entry)
+{
+    if (entry.isEmpty() || entry.size() > 9)
+        return -1;
+    for (QChar c : entry)
+        if (c < '0' || c > '9')
+            return -1;
+    return entry.toInt();
+}
+
+QString FreeProgramNumber(const QStringList &numbers)
+{
+    for (int n = 0;; ++n)
+        if (!numbers.contains(QString::number(n)))
+            return QString::number(n);
+}
+
+TProgramText ParseProgram(const QStringList &lines)
+{
+    TProgramText program;
+    if (lines.isEmpty())
+        return program;
+    program.Name = FirstField(lines[0]);
+    program.FadeTime = std::clamp<int32_t>(toInt(field(lines[0], 1), 0), 0, 32767);
+    int i = 1;
+    while (i < lines.size()) {
+        TScene scene;
+        scene.Name = FirstField(lines[i]);
+        scene.FadeTime = toInt(field(lines[i], 1), 0);
+        scene.AdvanceAfter = toInt(field(lines[i], 2), -1);
+        ++i;
+        for (; i < lines.size() && !lines[i].isEmpty(); ++i) {
+            const int bar = lines[i].indexOf('|');
+            scene.ModuleIds << (bar < 0 ? lines[i] : lines[i].left(bar));
+            scene.ModuleTexts << (bar < 0 ? QString() : lines[i].mid(bar + 1));
+        }
+        if (i < lines.size())
+            ++i; // the empty line that ends the scene
+        program.Scenes.push_back(std::move(scene));
+    }
+    return program;
+}
+
+QStringList FormatProgram(const QString &name, int fadeTime, const std::vector<const TScene *> &scenes)
+{
+    QStringList lines{name + "|" + QString::number(fadeTime)};
+    for (const TScene *s : scenes) {
+        lines << QString("%1|%2|%3").arg(s->Name).arg(s->FadeTime).arg(s->AdvanceAfter);
+        for (int k = 0; k < s->ModuleIds.size(); ++k)
+            lines << s->ModuleIds[k] + "|" + s->ModuleTexts.value(k);
+        lines << QString();
+    }
+    return lines;
+}
+
+QString FirstField(const QString &line)
+{
+    return line.section('|', 0, 0);
+}
+
+QString RenamedFirstLine(const QString &oldLine, const QString &name)
+{
+    const int bar = oldLine.indexOf('|');
+    return name + "|" + (bar < 0 ? QString("0") : oldLine.mid(bar + 1));
+}
+
+bool RemoveModuleLines(QStringList &lines, const QString &id)
+{
+    bool removed = false;
+    int i = 1;
+    while (i < lines.size()) {
+        ++i; // the scene line
+        while (i < lines.size() && !lines[i].isEmpty()) {
+            if (FirstField(lines[i]) == id) {
+                lines.removeAt(i);
+                removed = true;
+            } else {
+                ++i;
+            }
+        }
+        ++i; // the empty line
+    }
+    return removed;
+}
+
+} // namespace ProgramFiles

@@ -1,0 +1,421 @@
+#include "TProgramStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "ProgramFiles.h"
+#include "TformProgramManager.h"
+#include "TformSceneManager.h"
+#include "engine/GxError.h"
+#include "engine/TDesktopView.h"
+#include "engine/TErrorReports.h"
+#include "engine/THostRequests.h"
+#include "engine/TModule.h"
+#include "shell/TMessages.h"
+
+using namespace ProgramFiles;
+
+TProgramStore::TProgramStore(TDesktopView *desktop, QWidget *parent) : desktop_(desktop)
+{
+    programs_ = new TformProgramManager(*this, parent);
+    scenes_ = new TformSceneManager(parent);
+    scenes_->SetDesktop(desktop);
+    Confirm = [](const QString &caption, const QString &text) { return TMessages::Confirm(caption, text, false); };
+    AskText = [this](const QString &caption, const QString &prompt, const QString &value) {
+        return scenes_->AskText(caption, prompt, value);
+    };
+    ResetProgramStore();
+}
+
+TProgramStore::~TProgramStore()
+{
+    delete programs_.data();
+    delete scenes_.data();
+}
+
+TformProgramManager &TProgramStore::ProgramManager() const
+{
+    return *programs_;
+}
+
+TformSceneManager &TProgramStore::SceneManager() const
+{
+    return *scenes_;
+}
+
+QString TProgramStore::desktopFile() const
+{
+    return DesktopFileName ? DesktopFileName() : QString();
+}
+
+QString TProgramStore::ProgramFileName(int position) const
+{
+    return ProgramFiles::ProgramFileName(desktopFile(), numbers_.value(position));
+}
+
+void TProgramStore::holdClock(const std::function<void()> &step)
+{
+    TClockHold hold(desktop_ ? desktop_->Host() : nullptr);
+    step();
+}
+
+void TProgramStore::refreshList(int select)
+{
+    programs_->SetNames(names_, select);
+}
+
+void TProgramStore::ResetProgramStore()
+{
+    scenes_->Cleanup();
+    numbers_ = QStringList{"0"};
+    names_ = QStringList{"Program"};
+    current_ = 0;
+    currentName_ = "Program";
+    if (!programs_->Override())
+        programs_->SetFadeTime(0);
+    if (!scenes_->Override())
+        scenes_->SetFadeTime(0);
+    refreshList(0);
+}
+
+void TProgramStore::ReadProgramList()
+{
+    const QString desktop = desktopFile();
+    const QString listFile = ProgramListFileName(desktop);
+    if (desktop.isEmpty() || !QFileInfo::exists(listFile))
+        return;
+    const QStringList lines = ReadLines(listFile);
+    // Numbers and names are built together so that they never get out of step:
+    // an entry that is no program number (or repeats one) is left out, a program
+    // whose file is missing or empty is listed without a name.
+    numbers_.clear();
+    names_.clear();
+    current_ = -1;
+    currentName_.clear();
+    QStringList problems;
+    for (int i = 1; i < lines.size(); ++i) {
+        const int n = ProgramNumber(lines[i].trimmed());
+        if (n < 0 || numbers_.contains(QString::number(n))) {
+            problems << QString("The program list entry \"%1\" is not a program number and was left out.").arg(lines[i]);
+            continue;
+        }
+        QString name;
+        const QString file = ProgramFiles::ProgramFileName(desktop, n);
+        if (!QFileInfo::exists(file)) {
+            problems << QString("The program file \"%1\" is missing.").arg(QFileInfo(file).fileName());
+        } else {
+            const QStringList programLines = ReadLines(file);
+            if (!programLines.isEmpty())
+                name = FirstField(programLines[0]);
+        }
+        numbers_ << QString::number(n);
+        names_ << name;
+    }
+    refreshList(-1);
+    if (!problems.isEmpty())
+        TErrorReports::Report("EFOpenError: " + problems.join(' '));
+    if (!numbers_.isEmpty())
+        OpenProgram(0);
+}
+
+void TProgramStore::WriteProgramList()
+{
+    if (!desktopFile().isEmpty())
+        WriteProgramList(desktopFile());
+}
+
+void TProgramStore::WriteProgramList(const QString &desktopFile)
+{
+    WriteLines(ProgramListFileName(desktopFile), QStringList{QString()} + numbers_);
+}
+
+bool TProgramStore::EnsureDesktopSaved()
+{
+    if (!desktopFile().isEmpty())
+        return true;
+    return Confirm("Confirmation", "In order to be able to continue, the current desktop must be saved.\r\n"
+                                   "Would you like to continue?");
+}
+
+bool TProgramStore::SaveCurrentProgram()
+{
+    if (!EnsureDesktopSaved())
+        return false;
+    if (desktopFile().isEmpty())
+        return SaveDesktop && SaveDesktop();
+    SaveCurrentProgram(desktopFile());
+    return true;
+}
+
+void TProgramStore::SaveCurrentProgram(const QString &desktopFile)
+{
+    // A desktop whose program list is empty has no current program to save.
+    if (current_ >= 0 && current_ < numbers_.size())
+        saveProgram(ProgramFiles::ProgramFileName(desktopFile, numbers_[current_]), currentName_);
+}
+
+bool TProgramStore::SwitchProgram(int position)
+{
+    if (position == current_)
+        return true;
+    if (position < 0 || position >= numbers_.size())
+        return false;
+    bool switched = false;
+    holdClock([&] {
+        if (!SaveCurrentProgram())
+            return;
+        OpenProgram(position);
+        switched = true;
+    });
+    return switched;
+}
+
+void TProgramStore::OpenProgram(int position)
+{
+    current_ = position;
+    programs_->Select(position);
+    loadProgram(ProgramFileName(position));
+}
+
+void TProgramStore::saveProgram(const QString &fileName, const QString &programName)
+{
+    WriteLines(fileName, FormatProgram(programName, programs_->FadeTime(), scenes_->Scenes()));
+}
+
+void TProgramStore::loadProgram(const QString &fileName)
+{
+    holdClock([&] {
+        scenes_->Cleanup();
+        // Until the file says otherwise the program is called as listed, so that an
+        // empty or unreadable file never takes the previous program's name.
+        currentName_ = names_.value(current_);
+        const QStringList lines = ReadLines(fileName);
+        if (lines.isEmpty()) {
+            TMessages::Show("Warning", "Program file is empty!", TMessageIcon::Warning);
+        } else {
+            TProgramText program = ParseProgram(lines);
+            currentName_ = program.Name;
+            if (!programs_->Override())
+                programs_->SetFadeTime(program.FadeTime);
+            if (!scenes_->Override())
+                scenes_->SetFadeTime(programs_->FadeTime());
+            scenes_->SetScenes(std::move(program.Scenes));
+        }
+        if (scenes_->Count() > 0) {
+            scenes_->Select(0);
+            scenes_->Recall(true);
+        } else if (desktop_) {
+            for (TModule *m : desktop_->Modules())
+                if (m->HasSceneSupport())
+                    m->SetUsedForScene(false);
+        }
+    });
+}
+
+QString TProgramStore::ProgramName(int position) const
+{
+    if (position == current_)
+        return currentName_;
+    const QStringList lines = ReadLines(ProgramFileName(position));
+    return lines.isEmpty() ? QString() : FirstField(lines[0]);
+}
+
+void TProgramStore::New()
+{
+    holdClock([&] {
+        if (!SaveCurrentProgram() || desktopFile().isEmpty())
+            return;
+        const QString n = FreeProgramNumber(numbers_);
+        WriteLines(ProgramFiles::ProgramFileName(desktopFile(), n), {"Program|0"});
+        numbers_ << n;
+        names_ << "Program";
+        WriteProgramList();
+        refreshList(programs_->Selected());
+    });
+}
+
+void TProgramStore::Rename(int position)
+{
+    if (position < 0 || position >= numbers_.size())
+        return;
+    const QString name = AskText("Rename", "Please enter new program name:", names_[position]);
+    if (position != current_) {
+        const QString file = ProgramFileName(position);
+        QStringList lines = QFileInfo::exists(file) ? ReadLines(file) : QStringList();
+        if (lines.isEmpty())
+            lines << name + "|0";
+        else
+            lines[0] = RenamedFirstLine(lines[0], name);
+        WriteLines(file, lines);
+    } else {
+        currentName_ = name;
+    }
+    names_[position] = name;
+    refreshList(position);
+}
+
+void TProgramStore::Duplicate(int position)
+{
+    if (position < 0 || position >= numbers_.size())
+        return;
+    holdClock([&] {
+        if (!SaveCurrentProgram() || desktopFile().isEmpty())
+            return;
+        const QString n = FreeProgramNumber(numbers_);
+        const QString name = ProgramName(position);
+        CopyFile(ProgramFileName(position), ProgramFiles::ProgramFileName(desktopFile(), n));
+        numbers_ << n;
+        names_ << name;
+        WriteProgramList();
+        refreshList(position);
+    });
+}
+
+void TProgramStore::Delete(int position)
+{
+    if (position < 0 || position >= numbers_.size())
+        return;
+    if (!Confirm("Confirmation", "The selected program will be permantently deleted\r\nand any changes to the "
+                                 "current program will be saved.\r\nAre you sure?"))
+        return;
+    holdClock([&] {
+        if (position == current_) {
+            if (numbers_.size() == 1) {
+                New();
+                if (numbers_.size() < 2 || !SwitchProgram(1))
+                    return;
+            } else if (!SwitchProgram(position > 0 ? position - 1 : 1)) {
+                return;
+            }
+        }
+        if (!desktopFile().isEmpty())
+            QFile::remove(ProgramFileName(position));
+        numbers_.removeAt(position);
+        names_.removeAt(position);
+        if (position < current_)
+            --current_;
+        WriteProgramList();
+        refreshList(current_);
+    });
+}
+
+void TProgramStore::move(int position, int step)
+{
+    const int to = position + step;
+    if (position < 0 || position >= numbers_.size() || to < 0 || to >= numbers_.size())
+        return;
+    holdClock([&] {
+        numbers_.swapItemsAt(position, to);
+        names_.swapItemsAt(position, to);
+        if (current_ == position)
+            current_ = to;
+        else if (current_ == to)
+            current_ = position;
+        refreshList(to);
+        WriteProgramList();
+    });
+}
+
+void TProgramStore::ApplyFadeToAllPrograms()
+{
+    if (numbers_.size() < 2)
+        return;
+    const QString fade = QString::number(programs_->FadeTime());
+    for (int position = 0; position < numbers_.size(); ++position) {
+        if (position == current_)
+            continue;
+        const QString file = ProgramFileName(position);
+        QStringList lines = QFileInfo::exists(file) ? ReadLines(file) : QStringList();
+        const QString name = lines.isEmpty() ? names_[position] : FirstField(lines[0]);
+        if (lines.isEmpty())
+            lines << QString();
+        lines[0] = name + "|" + fade;
+        WriteLines(file, lines);
+    }
+}
+
+void TProgramStore::Open(const QString &desktopFile)
+{
+    (void)desktopFile; // the document has already taken the name
+    ReadProgramList();
+}
+
+void TProgramStore::CopyPrograms(const QString &fromDesktopFile, const QString &toDesktopFile)
+{
+    for (const QString &n : numbers_) {
+        const QString from = ProgramFiles::ProgramFileName(fromDesktopFile, n);
+        if (QFileInfo::exists(from))
+            CopyFile(from, ProgramFiles::ProgramFileName(toDesktopFile, n));
+    }
+}
+
+bool TProgramStore::AutoAdvanceDue()
+{
+    return scenes_->CountdownDue();
+}
+
+void TProgramStore::NextScene()
+{
+    scenes_->NextScene();
+}
+
+void TProgramStore::SelectProgram(int value, bool absolute)
+{
+    if (programs_->NoAutomaticSwitch() || numbers_.isEmpty())
+        return;
+    SwitchProgram(THostRequests::ResolveProgram(value, absolute, current_, static_cast<int>(numbers_.size())));
+}
+
+void TProgramStore::ModuleRemoving(TModule *module)
+{
+    if (!module || !module->HasSceneSupport())
+        return;
+    holdClock([&] {
+        const QString id = module->Id();
+        if (scenes_->RemoveModule(id) && !desktopFile().isEmpty() && current_ >= 0 && current_ < numbers_.size())
+            saveProgram(ProgramFileName(current_), currentName_);
+        if (numbers_.size() < 2 || desktopFile().isEmpty())
+            return;
+        for (int position = 0; position < numbers_.size(); ++position) {
+            const QString file = ProgramFileName(position);
+            if (position == current_ || !QFileInfo::exists(file))
+                continue;
+            // One unreadable file must not keep the module in the others.
+            try {
+                QStringList lines = ReadLines(file);
+                if (RemoveModuleLines(lines, id))
+                    WriteLines(file, lines);
+            } catch (const EGlimmerax &e) {
+                TErrorReports::Report(QString::fromStdString(e.display()));
+            }
+        }
+    });
+}
+
+void TProgramStore::ApplyModuleToAllScenes(TModule *module)
+{
+    scenes_->ApplyModuleToAllScenes(module);
+}
+
+void TProgramStore::SetManagerVisible(bool programManager, bool on)
+{
+    QWidget *window = programManager ? static_cast<QWidget *>(&ProgramManager())
+                                     : static_cast<QWidget *>(&SceneManager());
+    // Without a screen the managers stay closed whatever the setting says.
+    window->setVisible(on && TMessages::Interactive());
+}
+
+void TProgramStore::AddScene()
+{
+    scenes_->Add();
+}
+
+void TProgramStore::StoreScene()
+{
+    scenes_->Store();
+}
+
+void TProgramStore::RecallScene()
+{
+    scenes_->RecallSelected();
+}

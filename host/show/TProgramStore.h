@@ -1,0 +1,96 @@
+// The program store of the main window: the ordered programs of the desktop
+// (numbers and names), the current program, and the operations that save,
+// switch, create and reorder programs in their files beside the desktop file.
+// It owns the Program Manager and the Scene Manager windows.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "TShowStore.h"
+
+class QWidget;
+class TDesktopView;
+class TModule;
+class TformProgramManager;
+class TformSceneManager;
+
+class TProgramStore : public TShowStore {
+public:
+    // parent: the window the managers stay on top of (may be null).
+    TProgramStore(TDesktopView *desktop, QWidget *parent = nullptr);
+    ~TProgramStore() override;
+
+    TformProgramManager &ProgramManager() const;
+    TformSceneManager &SceneManager() const;
+
+    // The desktop's file name (empty while never saved).
+    std::function<QString()> DesktopFileName;
+    // SaveDesktop of the main window (Save As when there is no file name); answers
+    // whether the desktop was saved.
+    std::function<bool()> SaveDesktop;
+    // Yes/No question (caption, text); the default answers No without a screen.
+    std::function<bool(const QString &, const QString &)> Confirm;
+    // Input box (caption, prompt, default); Cancel answers the default.
+    std::function<QString(const QString &, const QString &, const QString &)> AskText;
+
+    const QStringList &ProgramNumbers() const { return numbers_; }
+    const QStringList &ProgramNames() const { return names_; }
+    int CurrentProgram() const { return current_; }
+    const QString &CurrentProgramName() const { return currentName_; }
+    QString ProgramFileName(int position) const;
+
+    void ResetProgramStore();
+    void ReadProgramList();
+    void WriteProgramList();
+    bool EnsureDesktopSaved();
+    bool SaveCurrentProgram();
+    bool SwitchProgram(int position);
+    void OpenProgram(int position);
+    void saveProgram(const QString &fileName, const QString &programName);
+    void loadProgram(const QString &fileName);
+    QString ProgramName(int position) const;
+
+    // Program Manager commands on a list position.
+    void New();
+    void openCommand(int position) { SwitchProgram(position); }
+    void Rename(int position);
+    void Duplicate(int position);
+    void Delete(int position);
+    void MoveUp(int position) { move(position, -1); }
+    void MoveDown(int position) { move(position, 1); }
+    void ApplyFadeToAllPrograms();
+
+    // TShowStore
+    void Reset() override { ResetProgramStore(); }
+    void Open(const QString &desktopFile) override;
+    void CopyPrograms(const QString &fromDesktopFile, const QString &toDesktopFile) override;
+    void SaveCurrentProgram(const QString &desktopFile) override;
+    void WriteProgramList(const QString &desktopFile) override;
+    bool AutoAdvanceDue() override;
+    void NextScene() override;
+    void SelectProgram(int value, bool absolute) override;
+    void ModuleRemoving(TModule *module) override;
+    void ApplyModuleToAllScenes(TModule *module) override;
+    void SetManagerVisible(bool programManager, bool on) override;
+    void AddScene() override;
+    void StoreScene() override;
+    void RecallScene() override;
+
+private:
+    QString desktopFile() const;
+    void refreshList(int select);
+    void move(int position, int step);
+    void holdClock(const std::function<void()> &step);
+
+    TDesktopView *desktop_;
+    QPointer<TformProgramManager> programs_;
+    QPointer<TformSceneManager> scenes_;
+    QStringList numbers_;
+    QStringList names_;
+    int current_ = 0;
+    QString currentName_;
+};

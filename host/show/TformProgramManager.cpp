@@ -1,0 +1,116 @@
+#include "TformProgramManager.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ShowCommand.h"
+#include "TProgramStore.h"
+
+TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), store_(store)
+{
+    setObjectName("TformProgramManager");
+    setWindowTitle("Program Manager");
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    auto button = [&](const QString &text, const std::function<void()> &run) {
+        QAction *a = bar->addAction(text, this, [run] { RunShowCommand(run); });
+        a->setToolTip(text);
+    };
+    button("New", [this] { store_.New(); });
+    button("Open", [this] { onSelected(&TProgramStore::openCommand); });
+    button("Rename", [this] { onSelected(&TProgramStore::Rename); });
+    button("Delete", [this] { onSelected(&TProgramStore::Delete); });
+    button("Duplicate", [this] { onSelected(&TProgramStore::Duplicate); });
+    button("Move up", [this] { onSelected(&TProgramStore::MoveUp); });
+    button("Move down", [this] { onSelected(&TProgramStore::MoveDown); });
+    layout->addWidget(bar);
+
+    list_ = new QListWidget(this);
+    connect(list_, &QListWidget::itemDoubleClicked, this,
+            [this] { RunShowCommand([this] { onSelected(&TProgramStore::openCommand); }); });
+    layout->addWidget(list_);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel("Fade time (ms):", this));
+    fadeBox_ = new QSpinBox(this);
+    fadeBox_->setRange(0, 32767);
+    fadeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *popup = new QMenu(this);
+    popup->addAction("Apply to All Programs", this,
+                     [this] { RunShowCommand([this] { store_.ApplyFadeToAllPrograms(); }); });
+    connect(fadeBox_, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint &at) { popup->popup(fadeBox_->mapToGlobal(at)); });
+    row->addWidget(fadeBox_);
+    row->addWidget(new QLabel("(0 = no fade time)", this));
+    row->addStretch();
+    layout->addLayout(row);
+    override_ = new QCheckBox("&Override", this);
+    noSwitch_ = new QCheckBox("Do not &switch programs automatically", this);
+    layout->addWidget(override_);
+    layout->addWidget(noSwitch_);
+    resize(360, 320);
+}
+
+void TformProgramManager::onSelected(void (TProgramStore::*command)(int))
+{
+    const int at = Selected();
+    if (at >= 0)
+        (store_.*command)(at);
+}
+
+void TformProgramManager::closeEvent(QCloseEvent *e)
+{
+    e->accept();
+    emit Closed();
+}
+
+void TformProgramManager::SetNames(const QStringList &names, int select)
+{
+    list_->clear();
+    list_->addItems(names);
+    Select(select);
+}
+
+int TformProgramManager::Selected() const
+{
+    const int row = list_->currentRow();
+    return row >= 0 && list_->currentItem() && list_->currentItem()->isSelected() ? row : -1;
+}
+
+void TformProgramManager::Select(int position)
+{
+    if (position < 0 || position >= list_->count()) {
+        list_->setCurrentRow(-1);
+        list_->clearSelection();
+        return;
+    }
+    list_->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+}
+
+int TformProgramManager::FadeTime() const
+{
+    return fadeBox_->value();
+}
+
+void TformProgramManager::SetFadeTime(int ms)
+{
+    fadeBox_->setValue(ms);
+}
+
+bool TformProgramManager::Override() const
+{
+    return override_->isChecked();
+}
+
+bool TformProgramManager::NoAutomaticSwitch() const
+{
+    return noSwitch_->isChecked();
+}
