@@ -13,27 +13,15 @@
 #include <QWidget>
 
 #include "module_harness.h"
+#include "panel_support.h"
 
 using gxtest::ModuleInstance;
 using gxtest::ModuleLibrary;
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char arg0[] = "test_modules";
-    static char *argv[] = {arg0, nullptr};
-    new QApplication(argc, argv); // lives until exit, like the host's
-}
-
-QGroupBox *OnlyGroupBox(QWidget &parent)
-{
-    const auto boxes = parent.findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly);
-    return boxes.size() == 1 ? boxes.front() : nullptr;
-}
+using gxtest::EnsureApplication;
+using gxtest::OnlyGroupBox;
 
 struct TimePanelCase {
     const char *library;

@@ -14,6 +14,7 @@
 
 #include "error_capture.h"
 #include "module_harness.h"
+#include "panel_support.h"
 #include "test_clock.h"
 
 using gxtest::Block;
@@ -21,6 +22,8 @@ using gxtest::ModuleInstance;
 using gxtest::ModuleLibrary;
 
 namespace {
+
+using gxtest::EnsureApplication;
 
 std::vector<std::string> g_requests;
 
@@ -57,16 +60,6 @@ void Connect(TModuleRecord *r)
         if (s->SelectProgram)
             *s->SelectProgram = &OnSelectProgram;
     }
-}
-
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char arg0[] = "test_modules";
-    static char *argv[] = {arg0, nullptr};
-    new QApplication(argc, argv);
 }
 
 // Sends levels to input `input` one block each; answers the requests made.

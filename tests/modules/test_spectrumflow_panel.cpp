@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "module_harness.h"
+#include "panel_support.h"
 #include "module_push.h"
 
 using gxtest::Block;
@@ -23,21 +24,8 @@ using gxtest::ModuleLibrary;
 
 namespace {
 
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char arg0[] = "test_modules";
-    static char *argv[] = {arg0, nullptr};
-    new QApplication(argc, argv); // lives until exit, like the host's
-}
-
-QGroupBox *OnlyGroupBox(QWidget &parent)
-{
-    const auto boxes = parent.findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly);
-    return boxes.size() == 1 ? boxes.front() : nullptr;
-}
+using gxtest::EnsureApplication;
+using gxtest::OnlyGroupBox;
 
 // Children of a kind, top to bottom.
 template <typename T>
