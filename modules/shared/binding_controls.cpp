@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "key_edit.h"
 
 namespace {
@@ -12,7 +14,8 @@ namespace {
 QCheckBox *NewCheckBox(QGroupBox *box, const char *caption, int left, int top, int width)
 {
     auto *c = new QCheckBox(QString::fromLatin1(caption), box);
-    c->setGeometry(left, top, width, c->sizeHint().height());
+    // Never narrower than its caption in this system's font.
+    c->setGeometry(left, top, std::max(width, c->sizeHint().width()), c->sizeHint().height());
     return c;
 }
 

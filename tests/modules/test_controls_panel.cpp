@@ -319,7 +319,8 @@ TEST_F(ControlPanels, SettingsPanelsHoldTheirControlsWhereTheyBelong)
             QCheckBox *check = CheckBox(box, p.caption);
             ASSERT_NE(check, nullptr) << c.library << " " << p.caption;
             EXPECT_EQ(check->pos(), p.where.topLeft()) << p.caption;
-            EXPECT_EQ(check->width(), p.where.width()) << p.caption;
+            EXPECT_GE(check->width(), p.where.width()) << p.caption;
+            EXPECT_GE(check->width(), check->sizeHint().width()) << p.caption << ": the caption shows whole";
         }
         EXPECT_EQ(CheckBox(box, "+ Scroll Lock enabled")->layoutDirection(), Qt::RightToLeft);
         QLineEdit *edit = KeyEdit(box);
