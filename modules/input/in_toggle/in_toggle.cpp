@@ -47,9 +47,10 @@ void ToggleOverride(TDetails *d)
 
 extern "C" {
 
+// The instance list comes into being with its first use and lives until finish.
 GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
 {
-    Switches().clear();
+    Switches();
     return CopyText("ISwitch|Controls", buffer, maxLen);
 }
 
