@@ -56,7 +56,9 @@ inline bool StepFade(SceneFade &f, uint16_t &value, bool manualOverride, uint64_
         f.carry = way - step;
     } else {
         reached = std::clamp(value + way, 0.0, static_cast<double>(GX_VALUE_MAX));
-        v = static_cast<int>(reached) / quantum * quantum;
+        // The margin keeps a sum of steps that lands on a unit in floating point
+        // (839.99999...) from falling one unit short.
+        v = static_cast<int>(reached + 1e-6) / quantum * quantum;
         f.carry = reached - v;
     }
     const int start = f.start;

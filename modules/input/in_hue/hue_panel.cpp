@@ -49,8 +49,10 @@ protected:
     void mousePressEvent(QMouseEvent *e) override
     {
         e->accept();
-        if (dialog_)
+        if (dialog_ && dialog_->isVisible()) {
+            dialog_->raise(); // one dialog at a time
             return;
+        }
         // Window-modal and not blocking: the clock keeps running behind it.
         auto *dialog = new QColorDialog(ToQColor(d_->colour), this);
         dialog->setOption(QColorDialog::DontUseNativeDialog);

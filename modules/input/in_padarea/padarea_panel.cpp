@@ -57,6 +57,7 @@ protected:
             b.setCompositionMode(QPainter::CompositionMode_SourceOver);
             b.fillRect(cx, cy, 1, 1, QColor(0, 0, 255));
             b.setPen(Qt::black);
+            b.setFont(font());
             b.drawText(QPoint(2, 134 + b.fontMetrics().ascent()),
                        QStringLiteral("(%1,%2)").arg(shownX_ / 20).arg(shownY_ / 20));
         }
