@@ -1,0 +1,27 @@
+// Level: state shared by the exports and the on-panel slider.
+#pragma once
+
+#include <cstdint>
+
+#include "glimmerax_module.h"
+#include "panelinput_fade.h"
+
+struct LevelPanel; // the slider and the override marker on the module's panel
+
+struct TDetails {
+    uint16_t value = 0; // 0..5119; the slider's top end is 5119
+    bool manualOverride = false;
+    gx::SceneFade fade;
+    THostServices services{};
+    bool markerHidden = false; // the host offers no scenes
+    LevelPanel *panel = nullptr;
+};
+
+// Builds the slider and the marker on the module's panel (a QWidget*); nothing
+// without a window.
+void CreateLevelPanel(TDetails *d, void *hostWindow);
+void FreeLevelPanel(TDetails *d);
+// The slider follows the value; repaints only when it moved.
+void ShowLevelValue(TDetails *d);
+// The marker follows the override flag and markerHidden.
+void ShowLevelOverride(TDetails *d);
