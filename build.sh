@@ -23,6 +23,9 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# ccache keys on paths relative to the checkout, so every clone shares its cache.
+export CCACHE_BASEDIR="$PWD"
+
 build() { # folder, extra cmake options...
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
