@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -256,6 +257,8 @@ TEST_F(Visuals, DisplayShowsATenthOfTheMean)
         TValueBlock b = Block(c.value);
         m.action(1, 0, b, "1|");
         EXPECT_EQ(label->text(), c.text);
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
+            << c.text << ": no digit cut off";
     }
     // The mean of a block that is not plain: 512 ones and 512 threes give 2, 0.2.
     TValueBlock mixed = Block(1);
@@ -263,6 +266,7 @@ TEST_F(Visuals, DisplayShowsATenthOfTheMean)
         mixed.Values[i] = 3;
     m.action(1, 0, mixed, "1|");
     EXPECT_EQ(label->text(), "0.2");
+    EXPECT_EQ(label->font().pointSize(), 24) << "back to size 24 after a text that was too wide";
 }
 
 TEST_F(Visuals, RgbLightTakesLevelsAndForcesUnwiredComponentsToZero)

@@ -1,9 +1,32 @@
 // Display's number: a static text at 5, 32, 86 by 36 on the module's panel,
 // sunken, button face behind navy digits of size 24, centred.
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 
 #include "readout.h"
+
+namespace {
+
+constexpr int kPointSize = 24;
+
+// Size 24 unless the text would not fit inside the frame (values beyond full
+// scale): then the largest size that fits, so no digit is cut off.
+void FitFont(QLabel *label, const QString &text)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - 2;
+    int size = kPointSize;
+    for (; size > 6; --size) {
+        font.setPointSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            break;
+    }
+    if (label->font().pointSize() != size)
+        label->setFont(font);
+}
+
+} // namespace
 
 struct ReadoutView {
     QPointer<QLabel> label; // the panel may take it along before destroy
@@ -24,7 +47,7 @@ void CreateReadoutView(TDetails *d, void *hostWindow)
     palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     label->setPalette(palette);
     QFont font = label->font();
-    font.setPointSize(24);
+    font.setPointSize(kPointSize);
     label->setFont(font);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->show();
@@ -42,6 +65,9 @@ void FreeReadoutView(TDetails *d)
 
 void SetReadoutText(TDetails *d, const char *text)
 {
-    if (d->view && d->view->label)
-        d->view->label->setText(QString::fromLatin1(text));
+    if (!d->view || !d->view->label)
+        return;
+    const QString shown = QString::fromLatin1(text);
+    FitFont(d->view->label, shown);
+    d->view->label->setText(shown);
 }
