@@ -192,6 +192,49 @@ void registerActionBenchmarks()
     }
 }
 
+// Desktops of visual outputs fed by a source through Splits; data-flow display
+// off, so the figures are the visual outputs' own cost.
+//   steady    a Pulse that fired once, then zeros: nothing changes, nothing repaints
+//   changing  a source that flips 0/5119: every visual output asks for a repaint
+//   painted   as changing, and the event loop then paints them
+std::map<std::pair<int, bool>, std::unique_ptr<TDesktopView>> g_visualDesktops;
+
+void visualsBenchmark(benchmark::State &state, int visuals, DisplayMode mode)
+{
+    const bool toggle = mode != DisplayMode::On;
+    auto &slot = g_visualDesktops[{visuals, toggle}];
+    if (!slot) {
+        slot = BuildVisuals(toggle ? bench::Toggle : bench::Pulse, visuals);
+        slot->resize(1280, 800);
+        if (!toggle)
+            MakePulseSteady(*slot);
+    }
+    TDesktopView &view = *slot;
+    GxSettings()->VisualiseDataFlow = false;
+    view.show();
+    view.Pass();
+    view.Pass();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        view.Pass();
+        if (mode == DisplayMode::Painted)
+            QApplication::processEvents();
+    }
+    view.hide();
+    QApplication::processEvents();
+    state.counters["visuals"] = visuals;
+    state.counters["per_visual"] = benchmark::Counter(
+        static_cast<double>(visuals), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+bool haveVisuals()
+{
+    for (const QString &file : bench::Visuals)
+        if (!HaveModule(file))
+            return false;
+    return HaveModule(bench::Split) && HaveModule(bench::Pulse) && HaveModule(bench::Toggle);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -236,6 +279,20 @@ int main(int argc, char **argv)
         }
     }
     registerActionBenchmarks();
+    if (haveVisuals()) {
+        const std::pair<DisplayMode, const char *> modes[] = {
+            {DisplayMode::On, "steady"}, {DisplayMode::Changing, "changing"}, {DisplayMode::Painted, "painted"}};
+        for (const auto &[mode, label] : modes) {
+            for (int visuals : {12, 120}) {
+                const std::string name = "visuals/" + std::to_string(visuals) + "/" + label;
+                benchmark::RegisterBenchmark(name.c_str(), visualsBenchmark, visuals, mode)
+                    ->Unit(benchmark::kMicrosecond);
+                registered = true;
+            }
+        }
+    } else {
+        std::fprintf(stderr, "bench_pass: visuals skipped, module libraries missing\n");
+    }
     if (!registered) {
         std::fprintf(stderr, "bench_pass: no module libraries found below %s\n", GX_BIN_DIR);
         return 1;
@@ -244,6 +301,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_desktops.clear(); // modules go before their libraries
+    g_visualDesktops.clear();
     SetGxSettings(nullptr);
     GxRegistry().UnloadAll();
     return 0;

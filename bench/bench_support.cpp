@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -111,6 +112,27 @@ std::unique_ptr<TDesktopView> BuildFanOut(const QString &source, int modules)
         wire(*view, from, output, m);
         for (int o = 1; o <= m->OutputCount(); ++o)
             open.emplace_back(m, o);
+    }
+    view->EndUpdate();
+    return view;
+}
+
+std::unique_ptr<TDesktopView> BuildVisuals(const QString &source, int visuals)
+{
+    auto view = std::make_unique<TDesktopView>(nullptr, nullptr);
+    view->BeginUpdate();
+    TModule *feed = add(*view, source);
+    TModule *split = add(*view, bench::Split);
+    wire(*view, feed, 1, split);
+    int output = 1;
+    for (int made = 0; made < visuals; ++made) {
+        if (output == 8) { // the next Split hangs on output 8
+            TModule *next = add(*view, bench::Split);
+            wire(*view, split, 8, next);
+            split = next;
+            output = 1;
+        }
+        wire(*view, split, output++, add(*view, bench::Visuals[made % std::size(bench::Visuals)]));
     }
     view->EndUpdate();
     return view;

@@ -34,6 +34,10 @@ inline const QString Split = QStringLiteral("proc_fork.dll");
 inline const QString RunningAverage = QStringLiteral("proc_flip.dll");
 inline const QString Differentiate = QStringLiteral("proc_delta.dll");
 inline const QString Mixer = QStringLiteral("proc_merge.dll");
+// The visual outputs a visuals desktop cycles through.
+inline const QString Visuals[] = {QStringLiteral("out_gauge.dll"),     QStringLiteral("out_readout.dll"),
+                                  QStringLiteral("out_glowlamp.dll"),  QStringLiteral("out_glowlamps.dll"),
+                                  QStringLiteral("out_smallbars.dll"), QStringLiteral("out_bars.dll")};
 } // namespace bench
 
 // source -> Connection -> Connection ...; `modules` counts the source.
@@ -44,6 +48,11 @@ std::unique_ptr<TDesktopView> BuildSpectrumChain(const QString &source, int modu
 // source -> Split -> 8 Connections, each -> Split -> 8 Connections ..., filled
 // breadth-first until `modules` modules exist.
 std::unique_ptr<TDesktopView> BuildFanOut(const QString &source, int modules);
+// source -> Split, whose outputs 1..7 feed visual outputs (Meter, Display,
+// RGBLight, MultiRGBLight, MiniSpectrum, Spectrum with its panel closed, in
+// turn) and whose output 8 feeds the next Split, until `visuals` visual outputs
+// exist.
+std::unique_ptr<TDesktopView> BuildVisuals(const QString &source, int visuals);
 // Output computations of one pass, assuming every action lets its block out
 // (true for the modules the benchmarks use).
 long OutputsPerPass(const TDesktopView &view);

@@ -32,7 +32,7 @@ TEST(Headless, RunsADesktopUntilTerminatedAndExitsCleanly)
     while (!err.contains("running") && p.waitForReadyRead(10000))
         err += p.readAll();
     ASSERT_TRUE(err.contains("running")) << err.toStdString();
-    EXPECT_TRUE(err.contains("demo.gxd (8 modules)")) << err.toStdString();
+    EXPECT_TRUE(err.contains("demo.gxd (20 modules)")) << err.toStdString();
     // Let it run a few passes, then stop it as a service manager would.
     p.waitForFinished(500);
     ASSERT_EQ(p.state(), QProcess::Running) << "stopped on its own: " << (err + p.readAll()).toStdString();

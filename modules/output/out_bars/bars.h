@@ -1,0 +1,34 @@
+// Spectrum: state shared by the exports and the graph in the settings panel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "spectrum_picture.h"
+
+struct BarsPanel; // the settings panel while it is shown
+
+constexpr int kBarsWidth = 712;
+constexpr int kBarsHeight = 152;
+constexpr int kBarsMarkers = 3;
+
+// 0 the whole spectrum, 1 its left part, 2 its right part, one position per column.
+enum BarsMode : uint8_t { bmWhole = 0, bmLeft = 1, bmRight = 2 };
+
+struct TDetails {
+    uint8_t mode = bmWhole;
+    std::array<uint16_t, kBarsMarkers> markers{}; // red, blue, yellow; 0 = no line
+    TValueBlock spectrum{};                        // the last spectrum
+    gx::SpectrumPicture picture{kBarsWidth, kBarsHeight};
+    BarsPanel *panel = nullptr;
+};
+
+// Builds the settings panel as a child of parentWindow (a QWidget*).
+void ShowBarsPanel(TDetails *d, void *parentWindow);
+// Frees the settings panel if it is shown.
+void HideBarsPanel(TDetails *d);
+bool BarsPanelShown(const TDetails *d);
+// Asks for a repaint of the graph from d's picture.
+void RepaintBarsPanel(TDetails *d);
+// Sets the arrow buttons from d's mode.
+void SyncBarsButtons(TDetails *d);
