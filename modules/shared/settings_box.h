@@ -5,11 +5,14 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QSpinBox>
 #include <QString>
 #include <QWidget>
+
+#include <string>
 
 namespace gx::panel {
 
@@ -38,12 +41,25 @@ inline QGroupBox *NewSettingsBox(void *parentWindow, const char *moduleName)
     return NewCaptionedBox(parent, QString::fromUtf8(moduleName) + QStringLiteral(" Settings"));
 }
 
-inline QLabel *AddLabel(QGroupBox *box, const char *text, int left, int top)
+inline QLabel *AddLabel(QWidget *box, const QString &text, int left, int top)
 {
-    auto *label = new QLabel(QString::fromUtf8(text), box);
+    auto *label = new QLabel(text, box);
     label->move(left, top);
     label->adjustSize();
     return label;
+}
+
+inline QLabel *AddLabel(QWidget *box, const char *text, int left, int top)
+{
+    return AddLabel(box, QString::fromUtf8(text), left, top);
+}
+
+// A line edit showing text, width pixels wide.
+inline QLineEdit *AddEdit(QWidget *box, const std::string &text, int left, int top, int width)
+{
+    auto *edit = new QLineEdit(QString::fromStdString(text), box);
+    edit->setGeometry(left, top, width, edit->sizeHint().height());
+    return edit;
 }
 
 // A spin box showing value; connect its valueChanged after this, so that

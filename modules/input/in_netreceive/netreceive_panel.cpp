@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "gx_module_support.h"
+#include "settings_box.h"
 #include "netreceive.h"
 
 struct NetreceivePanel {
@@ -17,25 +18,6 @@ struct NetreceivePanel {
     QPointer<QGroupBox> box;
     QPointer<QLabel> status;
 };
-
-namespace {
-
-QLabel *AddLabel(const QString &text, int top, int left, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit *AddEdit(const std::string &text, int top, int left, int width, QWidget *parent)
-{
-    auto *edit = new QLineEdit(QString::fromStdString(text), parent);
-    edit->setGeometry(left, top, width, edit->sizeHint().height());
-    return edit;
-}
-
-} // namespace
 
 void ShowNetreceivePanel(TDetails *d, void *parentWindow)
 {
@@ -46,10 +28,10 @@ void ShowNetreceivePanel(TDetails *d, void *parentWindow)
     auto *box = new QGroupBox(QStringLiteral("Network Client Settings"), parent);
     box->setGeometry(4, 4, 728, 176);
 
-    AddLabel(QStringLiteral("Server host:"), 20, 8, box);
-    QLineEdit *host = AddEdit(d->host, 40, 8, 120, box);
-    AddLabel(QStringLiteral("Server port:"), 70, 8, box);
-    QLineEdit *port = AddEdit(d->portText, 90, 8, 120, box);
+    gx::panel::AddLabel(box, QStringLiteral("Server host:"), 8, 20);
+    QLineEdit *host = gx::panel::AddEdit(box, d->host, 8, 40, 120);
+    gx::panel::AddLabel(box, QStringLiteral("Server port:"), 8, 70);
+    QLineEdit *port = gx::panel::AddEdit(box, d->portText, 8, 90, 120);
 
     auto *update = new QPushButton(QStringLiteral("Update"), box);
     update->setGeometry(140, 90, 120, port->height());
@@ -59,7 +41,7 @@ void ShowNetreceivePanel(TDetails *d, void *parentWindow)
         Reconnect(d);
     });
 
-    QLabel *status = AddLabel(QString(), 43, 140, box);
+    QLabel *status = gx::panel::AddLabel(box, QString(), 140, 43);
     QFont bold = status->font();
     bold.setBold(true);
     status->setFont(bold);
@@ -69,8 +51,8 @@ void ShowNetreceivePanel(TDetails *d, void *parentWindow)
     binary->setChecked(d->binary);
     QObject::connect(binary, &QCheckBox::toggled, box, [d](bool on) { SetBinaryMode(d, on); });
 
-    AddLabel(QStringLiteral("If disconnected, reconnect every (seconds):"), 20, 272, box);
-    QLineEdit *interval = AddEdit(gx::Decimal(d->reconnectInterval), 40, 272, 50, box);
+    gx::panel::AddLabel(box, QStringLiteral("If disconnected, reconnect every (seconds):"), 272, 20);
+    QLineEdit *interval = gx::panel::AddEdit(box, gx::Decimal(d->reconnectInterval), 272, 40, 50);
     QObject::connect(interval, &QLineEdit::textEdited, box,
                      [d](const QString &text) { SetReconnectIntervalText(d, text.toStdString()); });
 

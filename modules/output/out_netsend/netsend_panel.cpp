@@ -10,31 +10,13 @@
 #include <QPushButton>
 
 #include "netsend.h"
+#include "settings_box.h"
 
 struct NetsendPanel {
     // Guarded: the details window may delete the group box with itself first.
     QPointer<QGroupBox> box;
     QPointer<QLabel> status;
 };
-
-namespace {
-
-QLabel *AddLabel(const QString &text, int top, int left, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit *AddEdit(const std::string &text, int top, int left, int width, QWidget *parent)
-{
-    auto *edit = new QLineEdit(QString::fromStdString(text), parent);
-    edit->setGeometry(left, top, width, edit->sizeHint().height());
-    return edit;
-}
-
-} // namespace
 
 void ShowNetsendPanel(TDetails *d, void *parentWindow)
 {
@@ -45,13 +27,13 @@ void ShowNetsendPanel(TDetails *d, void *parentWindow)
     auto *box = new QGroupBox(QStringLiteral("Network Server Settings"), parent);
     box->setGeometry(4, 4, 728, 176);
 
-    AddLabel(QStringLiteral("Server port:"), 20, 8, box);
-    QLineEdit *port = AddEdit(d->portText, 40, 8, 120, box);
+    gx::panel::AddLabel(box, QStringLiteral("Server port:"), 8, 20);
+    QLineEdit *port = gx::panel::AddEdit(box, d->portText, 8, 40, 120);
 
     auto *update = new QPushButton(QStringLiteral("Update"), box);
     update->setGeometry(140, 40, 120, port->height());
 
-    QLabel *status = AddLabel(QString(), 20, 140, box);
+    QLabel *status = gx::panel::AddLabel(box, QString(), 140, 20);
     QFont bold = status->font();
     bold.setBold(true);
     status->setFont(bold);
@@ -61,8 +43,8 @@ void ShowNetsendPanel(TDetails *d, void *parentWindow)
     binary->setChecked(d->binary);
     QObject::connect(binary, &QCheckBox::toggled, box, [d](bool on) { d->binary = on; });
 
-    AddLabel(QStringLiteral("Listen on address (empty: every interface):"), 20, 272, box);
-    QLineEdit *address = AddEdit(d->bindAddress, 40, 272, 120, box);
+    gx::panel::AddLabel(box, QStringLiteral("Listen on address (empty: every interface):"), 272, 20);
+    QLineEdit *address = gx::panel::AddEdit(box, d->bindAddress, 272, 40, 120);
 
     QObject::connect(update, &QPushButton::clicked, box, [d, port, address] {
         d->portText = port->text().toStdString();
