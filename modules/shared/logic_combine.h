@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace gx::combine {
@@ -12,52 +13,45 @@ constexpr int kInputs = 8;
 
 enum class Rule { Any, All };
 
-struct TDetails {
-    bool state[kInputs + 1] = {};
-};
-
-inline TModuleRecord *Create(void *hostWindow, const char *name, const char *portPrefix, const char *resultName)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, name);
-    r->MinHeight = 56;
-    r->OutputsTop = 32;
-    r->InputCount = kInputs;
-    r->OutputCount = 1;
-    r->InputNames = gx::NumberedNames(portPrefix, 1, kInputs, " status");
-    r->OutputNames = resultName;
-    r->Data = new TDetails;
-    return r;
-}
-
-inline void Destroy(TModuleRecord *r)
-{
-    delete static_cast<TDetails *>(r->Data);
-    gx::FreeText(r->InputNames);
-    gx::FreeRecord(r);
-}
-
-inline TGxBool Action(TModuleRecord *r, int inputIndex, const char *inputConnections, TValueBlock *block,
-                      Rule rule)
-{
-    auto *d = static_cast<TDetails *>(r->Data);
-    if (inputIndex >= 1 && inputIndex <= kInputs)
-        d->state[inputIndex] = BlockIsOn(block);
-    // An unwired input never turns OR on and never holds AND off.
-    const bool unwired = rule == Rule::All;
-    int lastWired = 1;
-    for (int k = 1; k <= kInputs; ++k) {
-        if (gx::PortWired(inputConnections, k))
-            lastWired = k;
-        else
-            d->state[k] = unwired;
+class TCombine : public gx::TModuleBase {
+public:
+    TCombine(void *hostWindow, const char *name, const char *portPrefix, const char *resultName, Rule rule)
+        : TModuleBase(hostWindow, name), rule_(rule)
+    {
+        R().MinHeight = 56;
+        R().OutputsTop = 32;
+        R().InputCount = kInputs;
+        R().OutputCount = 1;
+        R().InputNames = gx::NumberedNames(portPrefix, 1, kInputs, " status");
+        R().OutputNames = resultName;
     }
-    if (inputIndex != lastWired)
-        return 0;
-    bool result = rule == Rule::All;
-    for (int k = 1; k <= kInputs; ++k)
-        result = rule == Rule::All ? result && d->state[k] : result || d->state[k];
-    FillBlock(block, result ? GX_VALUE_MAX : 0);
-    return 1;
-}
+    ~TCombine() override { gx::FreeText(R().InputNames); }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (call.input >= 1 && call.input <= kInputs)
+            state_[call.input] = BlockIsOn(call.block);
+        // An unwired input never turns OR on and never holds AND off.
+        const bool all = rule_ == Rule::All;
+        int lastWired = 1;
+        for (int k = 1; k <= kInputs; ++k) {
+            if (gx::PortWired(call.inputConnections, k))
+                lastWired = k;
+            else
+                state_[k] = all;
+        }
+        if (call.input != lastWired)
+            return false;
+        bool result = all;
+        for (int k = 1; k <= kInputs; ++k)
+            result = all ? result && state_[k] : result || state_[k];
+        FillBlock(call.block, result ? GX_VALUE_MAX : 0);
+        return true;
+    }
+
+private:
+    Rule rule_;
+    bool state_[kInputs + 1] = {};
+};
 
 } // namespace gx::combine

@@ -1,14 +1,22 @@
-// Level: state shared by the exports and the on-panel slider.
+// Level: the module's state, shared by the exports and the on-panel slider.
 #pragma once
 
 #include <cstdint>
 
-#include "glimmerax_module.h"
+#include "gx_module_class.h"
 #include "panelinput_fade.h"
 
 struct LevelPanel; // the slider and the override marker on the module's panel
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+    void OpenScene(const char *sceneText, int32_t fadeMs) override;
+    std::string SaveScene() override;
+
     uint16_t value = 0; // 0..5119; the slider's top end is 5119
     bool manualOverride = false;
     gx::SceneFade fade;

@@ -7,91 +7,53 @@
 #include "gx_module_support.h"
 #include "panelinput_fields.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Level")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().Width = 48;
+    R().MinHeight = 168;
+    R().OutputsTop = 144;
+    R().OutputCount = 1;
+    R().OutputNames = "Level value";
+    R().Services = &services;
+    CreateLevelPanel(this, hostWindow);
 }
 
-void SetValue(TDetails *d, uint16_t value)
+TDetails::~TDetails()
 {
-    d->value = value;
-    ShowLevelValue(d);
+    FreeLevelPanel(this);
 }
 
-} // namespace
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    ClockInit();
-    return CopyText("ILevel|Controls", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Level");
-    r->Width = 48;
-    r->MinHeight = 168;
-    r->OutputsTop = 144;
-    r->OutputCount = 1;
-    r->OutputNames = "Level value";
-    auto *d = new TDetails;
-    r->Data = d;
-    r->Services = &d->services;
-    CreateLevelPanel(d, hostWindow);
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    FreeLevelPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (!d->services.Present && !d->markerHidden) {
-        d->markerHidden = true;
-        ShowLevelOverride(d);
+    if (!services.Present && !markerHidden) {
+        markerHidden = true;
+        ShowLevelOverride(this);
     }
-    if (d->fade.time != 0 && gx::StepFade(d->fade, d->value, d->manualOverride, ClockMs()))
-        ShowLevelValue(d);
-    FillBlock(block, d->value);
-    return 1;
+    if (fade.time != 0 && gx::StepFade(fade, value, manualOverride, ClockMs()))
+        ShowLevelValue(this);
+    FillBlock(call.block, value);
+    return true;
 }
-
-GX_EXPORT void show(TModuleRecord *, void *) {}
-
-GX_EXPORT void hide(TModuleRecord *) {}
 
 // value "," override
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    if (!settingsText)
-        return;
-    TDetails *d = Details(r);
     std::string list = settingsText;
-    SetValue(d, gx::ToValue(gx::NextNumber(list)));
-    d->manualOverride = gx::NextFlag(list);
-    ShowLevelOverride(d);
+    value = gx::ToValue(gx::NextNumber(list));
+    ShowLevelValue(this);
+    manualOverride = gx::NextFlag(list);
+    ShowLevelOverride(this);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const TDetails *d = Details(r);
-    return CopyText(gx::Decimal(d->value) + "," + BoolText(d->manualOverride), buffer, maxLen);
+    return gx::Decimal(value) + "," + BoolText(manualOverride);
 }
 
 // The scene's value up to the first "|"; it must be a decimal number.
-GX_EXPORT void openscene(TModuleRecord *r, const char *sceneText, int32_t fadeMs, int32_t)
+void TDetails::OpenScene(const char *sceneText, int32_t fadeMs)
 {
-    TDetails *d = Details(r);
-    if (d->manualOverride || !sceneText)
+    if (manualOverride)
         return;
     std::string list = sceneText;
     const std::string field = NextItem(list, '|');
@@ -101,13 +63,16 @@ GX_EXPORT void openscene(TModuleRecord *r, const char *sceneText, int32_t fadeMs
         return;
     }
     const uint16_t target = gx::ToValue(n);
-    if (gx::BeginFade(d->fade, d->value, target, fadeMs, ClockMs()))
-        SetValue(d, target);
+    if (gx::BeginFade(fade, value, target, fadeMs, ClockMs())) {
+        value = target;
+        ShowLevelValue(this);
+    }
 }
 
-GX_EXPORT int32_t savescene(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::SaveScene()
 {
-    return CopyText(gx::Decimal(Details(r)->value), buffer, maxLen);
+    return gx::Decimal(value);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "ILevel|Controls")
+GX_MODULE_SCENES(TDetails)

@@ -1,29 +1,16 @@
 // AND: sends "on" when every wired input is on.
 #include "logic_combine.h"
 
-extern "C" {
+namespace {
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PAND|Logic", buffer, maxLen);
-}
+class TAnd : public gx::combine::TCombine {
+public:
+    explicit TAnd(void *hostWindow)
+        : TCombine(hostWindow, "AND", "AND port ", "AND result status", gx::combine::Rule::All)
+    {
+    }
+};
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    return gx::combine::Create(hostWindow, "AND", "AND port ", "AND result status");
-}
+} // namespace
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::combine::Destroy(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    return gx::combine::Action(r, inputIndex, inputConnections, block, gx::combine::Rule::All);
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TAnd, "PAND|Logic")

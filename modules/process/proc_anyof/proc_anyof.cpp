@@ -1,29 +1,16 @@
 // OR: sends "on" when any wired input is on.
 #include "logic_combine.h"
 
-extern "C" {
+namespace {
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("POR|Logic", buffer, maxLen);
-}
+class TOr : public gx::combine::TCombine {
+public:
+    explicit TOr(void *hostWindow)
+        : TCombine(hostWindow, "OR", "OR port ", "OR result status", gx::combine::Rule::Any)
+    {
+    }
+};
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    return gx::combine::Create(hostWindow, "OR", "OR port ", "OR result status");
-}
+} // namespace
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::combine::Destroy(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    return gx::combine::Action(r, inputIndex, inputConnections, block, gx::combine::Rule::Any);
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TOr, "POR|Logic")

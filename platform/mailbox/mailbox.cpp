@@ -1,0 +1,247 @@
+// Posting and receiving. A post is one non-blocking sendto per receiver; a full
+// receiver loses the message, a dead one loses its socket file.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "gx_mailbox.h"
+#include "mailbox_folder.h"
+#include "mailbox_wire.h"
+
+namespace gx::mailbox {
+
+namespace {
+
+bool FillAddress(const std::string &path, sockaddr_un &address)
+{
+    if (path.size() > folder::kMaxPath)
+        return false;
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// A sending socket of its own per call: posting may come from any thread.
+class TSender {
+public:
+    TSender() : fd_(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
+    ~TSender()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    enum class TResult { Sent, Full, Dead };
+    TResult Send(const std::string &path, const unsigned char *data, size_t length)
+    {
+        sockaddr_un address;
+        if (fd_ < 0 || !FillAddress(path, address))
+            return TResult::Full;
+        for (;;) {
+            const ssize_t n = sendto(fd_, data, length, MSG_DONTWAIT | MSG_NOSIGNAL,
+                                     reinterpret_cast<const sockaddr *>(&address), sizeof address);
+            if (n >= 0)
+                return TResult::Sent;
+            if (errno == EINTR)
+                continue;
+            return errno == ECONNREFUSED || errno == ENOENT ? TResult::Dead : TResult::Full;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// Whether a socket is bound at path: a datagram connect to a socket file
+// nobody reads is refused.
+bool Bound(const std::string &path)
+{
+    sockaddr_un address;
+    if (!FillAddress(path, address))
+        return false;
+    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true; // cannot tell; keep it
+    const int rc = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    const int why = errno;
+    close(fd);
+    return rc == 0 || (why != ECONNREFUSED && why != ENOENT);
+}
+
+// Live receivers matching class (and title); stale sockets are removed. With
+// probe, each socket is also checked for a reader (a pid may have been reused).
+std::vector<folder::TEntry> LiveEntries(const std::string *className, const std::string *title,
+                                        bool probe = false)
+{
+    std::vector<folder::TEntry> live;
+    const std::string where = MailboxFolder();
+    if (where.empty())
+        return live;
+    for (folder::TEntry &e : folder::Entries(where)) {
+        if (folder::ProcessGone(e.info.pid)) {
+            unlink(e.path.c_str());
+            continue;
+        }
+        if ((className && e.info.className != *className) || (title && e.info.title != *title))
+            continue;
+        if (probe && !Bound(e.path)) {
+            unlink(e.path.c_str());
+            continue;
+        }
+        live.push_back(std::move(e));
+    }
+    return live;
+}
+
+int Post(const std::string &className, const std::string *title, const TMessage &message, bool firstOnly)
+{
+    unsigned char datagram[wire::kMaxDatagram];
+    const size_t length = wire::Encode(message, datagram);
+    if (length == 0)
+        return 0;
+    TSender sender;
+    int taken = 0;
+    for (const folder::TEntry &e : LiveEntries(&className, title)) {
+        switch (sender.Send(e.path, datagram, length)) {
+        case TSender::TResult::Sent:
+            ++taken;
+            break;
+        case TSender::TResult::Dead:
+            unlink(e.path.c_str());
+            continue;
+        case TSender::TResult::Full:
+            break;
+        }
+        if (firstOnly && taken > 0)
+            break;
+    }
+    return taken;
+}
+
+std::atomic<long> gSerial{0};
+
+class TSocketReceiver final : public TReceiver {
+public:
+    TSocketReceiver(std::string className, std::string title, THandler handler, int fd, std::string path)
+        : className_(std::move(className)), title_(std::move(title)), handler_(std::move(handler)), fd_(fd),
+          path_(std::move(path)), notifier_(fd, QSocketNotifier::Read)
+    {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { readAll(); });
+    }
+    ~TSocketReceiver() override
+    {
+        *alive_ = false;
+        notifier_.setEnabled(false);
+        unlink(path_.c_str());
+        close(fd_);
+    }
+    const std::string &ClassName() const override { return className_; }
+    const std::string &Title() const override { return title_; }
+    uint64_t DroppedCount() const override { return dropped_; }
+
+private:
+    void readAll()
+    {
+        // The handler may destroy this receiver; stop reading when it does.
+        std::shared_ptr<bool> alive = alive_;
+        unsigned char buffer[wire::kMaxDatagram + 1];
+        for (;;) {
+            const ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            TMessage message;
+            if (!wire::Decode(buffer, static_cast<size_t>(n), message)) {
+                ++dropped_;
+                continue;
+            }
+            if (handler_)
+                handler_(message);
+            if (!*alive)
+                return;
+        }
+    }
+
+    std::string className_;
+    std::string title_;
+    THandler handler_;
+    int fd_;
+    std::string path_;
+    QSocketNotifier notifier_;
+    uint64_t dropped_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace
+
+std::unique_ptr<TReceiver> TReceiver::Create(const std::string &className, const std::string &title,
+                                             THandler handler, std::string *error)
+{
+    std::string why;
+    const std::string where = MailboxFolder(&why);
+    if (where.empty()) {
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    if (className.empty()) {
+        if (error)
+            *error = "a mailbox receiver needs a class name";
+        return nullptr;
+    }
+    const std::string path =
+        where + "/" + folder::SocketName(className, title, static_cast<long>(getpid()), ++gSerial);
+    sockaddr_un address;
+    if (!FillAddress(path, address)) {
+        if (error)
+            *error = "mailbox socket path too long: " + path;
+        return nullptr;
+    }
+    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (error)
+            *error = std::string("mailbox socket: ") + std::strerror(errno);
+        return nullptr;
+    }
+    unlink(path.c_str()); // a socket of an earlier process with this pid
+    if (bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        if (error)
+            *error = "cannot bind mailbox socket " + path + ": " + std::strerror(errno);
+        close(fd);
+        return nullptr;
+    }
+    return std::make_unique<TSocketReceiver>(className, title, std::move(handler), fd, path);
+}
+
+int PostToClass(const std::string &className, const TMessage &message)
+{
+    return Post(className, nullptr, message, false);
+}
+
+bool PostTo(const std::string &className, const std::string &title, const TMessage &message)
+{
+    return Post(className, &title, message, true) > 0;
+}
+
+bool ReceiverExists(const std::string &className, const std::string *title)
+{
+    return !LiveEntries(&className, title, true).empty();
+}
+
+std::vector<TReceiverInfo> ListReceivers()
+{
+    std::vector<TReceiverInfo> list;
+    for (folder::TEntry &e : LiveEntries(nullptr, nullptr, true))
+        list.push_back(std::move(e.info));
+    return list;
+}
+
+} // namespace gx::mailbox
