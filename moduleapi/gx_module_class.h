@@ -11,6 +11,10 @@
 // The class needs a constructor taking the panel handle (`void *hostWindow`) and
 // overrides what the module does; everything else keeps the defaults below (no
 // settings: show, hide and open do nothing, save writes the empty text).
+// GX_MODULE_FINISH(gx::NothingToFinish) exports a finish that does nothing.
+//
+// No exception leaves an export: one thrown by the module ends that call (an
+// action then sends nothing, a save writes the empty text).
 //
 // Exported names matter: the host offers scenes only to libraries that export
 // openscene, so GX_MODULE_SCENES and GX_MODULE_KEYBOARD are separate lines.
@@ -21,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "glimmerax_module.h"
 #include "gx_common.h"
@@ -84,6 +89,29 @@ protected:
     const TModuleRecord &R() const { return frame_.record; }
     void *HostWindow() const { return frame_.record.HostWindow; }
 
+    // Port name lists built at create ("Spectrum 1|Spectrum 2|"): the object keeps
+    // the text for the record's life.
+    void SetInputNames(std::string names)
+    {
+        inputNames_ = std::move(names);
+        frame_.record.InputNames = inputNames_.c_str();
+    }
+    void SetOutputNames(std::string names)
+    {
+        outputNames_ = std::move(names);
+        frame_.record.OutputNames = outputNames_.c_str();
+    }
+
+    // For modules that take part in scene or program control: the services
+    // record, owned by the object, which the host fills after create.
+    THostServices &OfferServices()
+    {
+        frame_.record.Services = &services_;
+        return services_;
+    }
+    // The host filled the services record: it offers scenes and programs.
+    bool ServicesPresent() const { return frame_.record.Services && frame_.record.Services->Present; }
+
 private:
     // Standard layout with the record first: a record pointer is a frame pointer.
     struct TFrame {
@@ -91,6 +119,9 @@ private:
         TModuleBase *module = nullptr;
     };
     TFrame frame_;
+    std::string inputNames_;
+    std::string outputNames_;
+    THostServices services_{};
 };
 
 // Writes text into a host buffer the way every save does.
@@ -98,6 +129,21 @@ inline int32_t SaveInto(const std::string &text, char *buffer, int32_t maxLen)
 {
     return CopyText(text, buffer, maxLen);
 }
+
+// A save or savescene: the text that text() builds, or the empty text when
+// building it throws.
+template <typename TText>
+int32_t SaveGuarded(TText text, char *buffer, int32_t maxLen)
+{
+    try {
+        return SaveInto(text(), buffer, maxLen);
+    } catch (...) {
+        return SaveInto(std::string(), buffer, maxLen);
+    }
+}
+
+// For libraries that export finish without having anything to clean up.
+inline void NothingToFinish() {}
 
 } // namespace gx
 
@@ -110,7 +156,11 @@ inline int32_t SaveInto(const std::string &text, char *buffer, int32_t maxLen)
     }                                                                                                \
     GX_EXPORT TModuleRecord *create(void *hostWindow)                                                \
     {                                                                                                \
-        return (new Class(hostWindow))->Record();                                                    \
+        try {                                                                                        \
+            return (new Class(hostWindow))->Record();                                                \
+        } catch (...) {                                                                              \
+            return nullptr;                                                                          \
+        }                                                                                            \
     }                                                                                                \
     GX_EXPORT void destroy(TModuleRecord *record)                                                    \
     {                                                                                                \
@@ -121,28 +171,40 @@ inline int32_t SaveInto(const std::string &text, char *buffer, int32_t maxLen)
                              const char *inputConnections, const char *outputConnections,            \
                              TValueBlock *block)                                                     \
     {                                                                                                \
-        return gx::TModuleBase::Of(record)->Action(                                                  \
-                   gx::TActionCall{inputIndex, outputIndex, inputConnections, outputConnections,     \
-                                   block})                                                           \
-                   ? 1                                                                               \
-                   : 0;                                                                              \
+        const gx::TActionCall call{inputIndex, outputIndex, inputConnections, outputConnections,     \
+                                   block};                                                           \
+        try {                                                                                        \
+            return gx::TModuleBase::Of(record)->Action(call) ? 1 : 0;                                \
+        } catch (...) {                                                                              \
+            return 0;                                                                                \
+        }                                                                                            \
     }                                                                                                \
     GX_EXPORT void show(TModuleRecord *record, void *parentWindow)                                   \
     {                                                                                                \
-        gx::TModuleBase::Of(record)->Show(parentWindow);                                             \
+        try {                                                                                        \
+            gx::TModuleBase::Of(record)->Show(parentWindow);                                         \
+        } catch (...) {                                                                              \
+        }                                                                                            \
     }                                                                                                \
     GX_EXPORT void hide(TModuleRecord *record)                                                       \
     {                                                                                                \
-        gx::TModuleBase::Of(record)->Hide();                                                         \
+        try {                                                                                        \
+            gx::TModuleBase::Of(record)->Hide();                                                     \
+        } catch (...) {                                                                              \
+        }                                                                                            \
     }                                                                                                \
     GX_EXPORT void open(TModuleRecord *record, const char *settingsText)                             \
     {                                                                                                \
-        if (settingsText)                                                                            \
-            gx::TModuleBase::Of(record)->Open(settingsText);                                         \
+        try {                                                                                        \
+            if (settingsText)                                                                        \
+                gx::TModuleBase::Of(record)->Open(settingsText);                                     \
+        } catch (...) {                                                                              \
+        }                                                                                            \
     }                                                                                                \
     GX_EXPORT int32_t save(TModuleRecord *record, char *buffer, int32_t maxLen)                      \
     {                                                                                                \
-        return gx::SaveInto(gx::TModuleBase::Of(record)->Save(), buffer, maxLen);                    \
+        return gx::SaveGuarded([record] { return gx::TModuleBase::Of(record)->Save(); }, buffer,     \
+                               maxLen);                                                              \
     }                                                                                                \
     }
 
@@ -150,12 +212,16 @@ inline int32_t SaveInto(const std::string &text, char *buffer, int32_t maxLen)
     extern "C" {                                                                                     \
     GX_EXPORT void openscene(TModuleRecord *record, const char *sceneText, int32_t fadeMs, int32_t)  \
     {                                                                                                \
-        if (sceneText)                                                                               \
-            gx::TModuleBase::Of(record)->OpenScene(sceneText, fadeMs);                               \
+        try {                                                                                        \
+            if (sceneText)                                                                           \
+                gx::TModuleBase::Of(record)->OpenScene(sceneText, fadeMs);                           \
+        } catch (...) {                                                                              \
+        }                                                                                            \
     }                                                                                                \
     GX_EXPORT int32_t savescene(TModuleRecord *record, char *buffer, int32_t maxLen)                 \
     {                                                                                                \
-        return gx::SaveInto(gx::TModuleBase::Of(record)->SaveScene(), buffer, maxLen);               \
+        return gx::SaveGuarded([record] { return gx::TModuleBase::Of(record)->SaveScene(); },        \
+                               buffer, maxLen);                                                      \
     }                                                                                                \
     }
 
@@ -163,7 +229,10 @@ inline int32_t SaveInto(const std::string &text, char *buffer, int32_t maxLen)
     extern "C" {                                                                                     \
     GX_EXPORT void keyboard(TModuleRecord *record, int32_t virtualKey, int32_t keyData)              \
     {                                                                                                \
-        gx::TModuleBase::Of(record)->Keyboard(virtualKey, keyData);                                  \
+        try {                                                                                        \
+            gx::TModuleBase::Of(record)->Keyboard(virtualKey, keyData);                              \
+        } catch (...) {                                                                              \
+        }                                                                                            \
     }                                                                                                \
     }
 
@@ -172,6 +241,9 @@ inline int32_t SaveInto(const std::string &text, char *buffer, int32_t maxLen)
     extern "C" {                                                                                     \
     GX_EXPORT void finish(void)                                                                      \
     {                                                                                                \
-        Function();                                                                                  \
+        try {                                                                                        \
+            Function();                                                                              \
+        } catch (...) {                                                                              \
+        }                                                                                            \
     }                                                                                                \
     }

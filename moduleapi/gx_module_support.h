@@ -38,6 +38,29 @@ inline std::string Decimal(long long n)
     return text;
 }
 
+// "prefix1suffix|prefix2suffix|...|" for k = first..last; with first > last the
+// numbers count down. For TModuleBase::SetInputNames and SetOutputNames.
+inline std::string NumberedText(const std::string &prefix, int first, int last, const std::string &suffix = "")
+{
+    std::string list;
+    const int step = first <= last ? 1 : -1;
+    for (int k = first;; k += step) {
+        list += prefix + Decimal(k) + suffix + "|";
+        if (k == last)
+            break;
+    }
+    return list;
+}
+
+// "name|name|...|" with the name count times.
+inline std::string RepeatedText(const std::string &name, int count)
+{
+    std::string list;
+    for (int k = 0; k < count; ++k)
+        list += name + "|";
+    return list;
+}
+
 // Builds "prefix1suffix|prefix2suffix|...|" for k = first..last into a buffer the
 // module owns (free with FreeText). With first > last the numbers count down.
 inline char *NumberedNames(const std::string &prefix, int first, int last,

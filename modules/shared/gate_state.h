@@ -3,32 +3,36 @@
 #pragma once
 
 #include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace gx::gate {
 
-struct TDetails {
-    bool open = false;
+class TGate : public gx::TModuleBase {
+protected:
+    using TModuleBase::TModuleBase;
+
+    // Updates the state for the call's block. Answers true when the block was
+    // the status (nothing is sent for it).
+    bool TakeStatus(const gx::TActionCall &call)
+    {
+        if (!gx::PortWired(call.inputConnections, 1))
+            open_ = false;
+        if (call.input != 1)
+            return false;
+        open_ = BlockIsOn(call.block);
+        return true;
+    }
+
+    // A closed gate sends zeros, so the wire behind it still carries a block.
+    void Pass(TValueBlock *block) const
+    {
+        if (!open_)
+            FillBlock(block, 0);
+    }
+
+private:
+    bool open_ = false;
 };
-
-// Updates the state for a block at inputIndex. Answers true when the block was
-// the status (nothing is sent for it).
-inline bool TakeStatus(TModuleRecord *r, int inputIndex, const char *inputConnections, const TValueBlock *block)
-{
-    auto *d = static_cast<TDetails *>(r->Data);
-    if (!gx::PortWired(inputConnections, 1))
-        d->open = false;
-    if (inputIndex != 1)
-        return false;
-    d->open = BlockIsOn(block);
-    return true;
-}
-
-// A closed gate sends zeros, so the wire behind it still carries a block.
-inline void Pass(TModuleRecord *r, TValueBlock *block)
-{
-    if (!static_cast<TDetails *>(r->Data)->open)
-        FillBlock(block, 0);
-}
 
 } // namespace gx::gate

@@ -22,10 +22,9 @@ public:
         R().OutputsTop = 32;
         R().InputCount = kInputs;
         R().OutputCount = 1;
-        R().InputNames = gx::NumberedNames(portPrefix, 1, kInputs, " status");
+        SetInputNames(gx::NumberedText(portPrefix, 1, kInputs, " status"));
         R().OutputNames = resultName;
     }
-    ~TCombine() override { gx::FreeText(R().InputNames); }
 
     bool Action(const gx::TActionCall &call) override
     {

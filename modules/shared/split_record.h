@@ -2,27 +2,26 @@
 // only in their name, title position and number of outputs.
 #pragma once
 
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace gx::split {
 
-inline TModuleRecord *Create(void *hostWindow, const char *name, int titleTop, int outputs)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, name);
-    r->MinHeight = 56;
-    r->TitleTop = titleTop;
-    r->OutputsTop = 32;
-    r->InputCount = 1;
-    r->OutputCount = outputs;
-    r->InputNames = "Spectrum";
-    r->OutputNames = gx::RepeatedNames("Spectrum", outputs);
-    return r;
-}
+class TSplit : public gx::TModuleBase {
+public:
+    TSplit(void *hostWindow, const char *name, int titleTop, int outputs) : TModuleBase(hostWindow, name)
+    {
+        R().MinHeight = 56;
+        R().TitleTop = titleTop;
+        R().OutputsTop = 32;
+        R().InputCount = 1;
+        R().OutputCount = outputs;
+        R().InputNames = "Spectrum";
+        SetOutputNames(gx::RepeatedText("Spectrum", outputs));
+        R().Data = nullptr; // no state of its own
+    }
 
-inline void Destroy(TModuleRecord *r)
-{
-    gx::FreeText(r->OutputNames);
-    gx::FreeRecord(r);
-}
+    bool Action(const gx::TActionCall &) override { return true; }
+};
 
 } // namespace gx::split

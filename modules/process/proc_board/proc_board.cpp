@@ -1,44 +1,28 @@
 // Panel: eight straight-through channels; input k leaves on output k, unchanged.
-#include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace {
+
 constexpr int kChannels = 8;
-}
 
-extern "C" {
+class TPanel : public gx::TModuleBase {
+public:
+    explicit TPanel(void *hostWindow) : TModuleBase(hostWindow, "Panel")
+    {
+        R().MinHeight = 56;
+        R().TitleTop = 64; // title below the ports
+        R().OutputsTop = 32;
+        R().InputCount = kChannels;
+        R().OutputCount = kChannels;
+        SetInputNames(gx::NumberedText("Spectrum ", 1, kChannels));
+        SetOutputNames(gx::NumberedText("Spectrum ", 1, kChannels));
+        R().Data = nullptr; // no state of its own
+    }
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PPanel|Panels", buffer, maxLen);
-}
+    bool Action(const gx::TActionCall &call) override { return call.output == call.input; }
+};
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Panel");
-    r->MinHeight = 56;
-    r->TitleTop = 64; // title below the ports
-    r->OutputsTop = 32;
-    r->InputCount = kChannels;
-    r->OutputCount = kChannels;
-    r->InputNames = gx::NumberedNames("Spectrum ", 1, kChannels);
-    r->OutputNames = gx::NumberedNames("Spectrum ", 1, kChannels);
-    return r;
-}
+} // namespace
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::FreeText(r->InputNames);
-    gx::FreeText(r->OutputNames);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *, int32_t inputIndex, int32_t outputIndex, const char *,
-                         const char *, TValueBlock *)
-{
-    return outputIndex == inputIndex;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TPanel, "PPanel|Panels")

@@ -6,46 +6,28 @@ namespace {
 
 constexpr int kChannels = 3;
 
+class TLargeGate : public gx::gate::TGate {
+public:
+    explicit TLargeGate(void *hostWindow) : TGate(hostWindow, "LargeGate")
+    {
+        R().InputCount = kChannels + 1;
+        R().OutputCount = kChannels;
+        const std::string spectra = gx::NumberedText("Spectrum ", 1, kChannels);
+        SetInputNames("Gate status|" + spectra);
+        SetOutputNames(spectra);
+    }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (TakeStatus(call))
+            return false;
+        if (call.output != call.input - 1)
+            return false;
+        Pass(call.block);
+        return true;
+    }
+};
+
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PLargeGate|Logic", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "LargeGate");
-    r->InputCount = kChannels + 1;
-    r->OutputCount = kChannels;
-    char *spectra = gx::NumberedNames("Spectrum ", 1, kChannels);
-    r->InputNames = gx::JoinNames("Gate status|", spectra);
-    r->OutputNames = spectra;
-    r->Data = new gx::gate::TDetails;
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    delete static_cast<gx::gate::TDetails *>(r->Data);
-    gx::FreeText(r->InputNames);
-    gx::FreeText(r->OutputNames);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t outputIndex,
-                         const char *inputConnections, const char *, TValueBlock *block)
-{
-    if (gx::gate::TakeStatus(r, inputIndex, inputConnections, block))
-        return 0;
-    if (outputIndex != inputIndex - 1)
-        return 0;
-    gx::gate::Pass(r, block);
-    return 1;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TLargeGate, "PLargeGate|Logic")

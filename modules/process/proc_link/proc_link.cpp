@@ -1,37 +1,25 @@
 // Connection: a single junction point that passes its input through unchanged.
-#include "gx_common.h"
-#include "gx_module_support.h"
+#include "gx_module_class.h"
 
-extern "C" {
+namespace {
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PConnection|Panels", buffer, maxLen);
-}
+class TConnection : public gx::TModuleBase {
+public:
+    explicit TConnection(void *hostWindow) : TModuleBase(hostWindow, "C")
+    {
+        R().MinHeight = 56;
+        R().TitleTop = 64; // title below the ports
+        R().OutputsTop = 32;
+        R().InputCount = 1;
+        R().OutputCount = 1;
+        R().InputNames = "Spectrum";
+        R().OutputNames = "Spectrum";
+        R().Data = nullptr; // no state of its own
+    }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "C");
-    r->MinHeight = 56;
-    r->TitleTop = 64; // title below the ports
-    r->OutputsTop = 32;
-    r->InputCount = 1;
-    r->OutputCount = 1;
-    r->InputNames = "Spectrum";
-    r->OutputNames = "Spectrum";
-    return r;
-}
+    bool Action(const gx::TActionCall &) override { return true; }
+};
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::FreeRecord(r);
-}
+} // namespace
 
-GX_EXPORT TGxBool action(TModuleRecord *, int32_t, int32_t, const char *, const char *, TValueBlock *)
-{
-    return 1;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TConnection, "PConnection|Panels")

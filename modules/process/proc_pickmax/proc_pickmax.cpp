@@ -2,40 +2,32 @@
 #include <algorithm>
 
 #include "gx_common.h"
-#include "gx_module_support.h"
+#include "gx_module_class.h"
 
-extern "C" {
+namespace {
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PSelectMax|Spectrum Processing", buffer, maxLen);
-}
+class TSelectMax : public gx::TModuleBase {
+public:
+    explicit TSelectMax(void *hostWindow) : TModuleBase(hostWindow, "SelectMax")
+    {
+        R().InputCount = 1;
+        R().OutputCount = 1;
+        R().InputNames = "Spectrum";
+        R().OutputNames = "Maximum value";
+        R().Data = nullptr; // no state of its own
+    }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "SelectMax");
-    r->InputCount = 1;
-    r->OutputCount = 1;
-    r->InputNames = "Spectrum";
-    r->OutputNames = "Maximum value";
-    return r;
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        // A plain reduction (not max_element, which tracks a position) runs on vectors.
+        uint16_t highest = 0;
+        for (uint16_t v : call.block->Values)
+            highest = std::max(highest, v);
+        FillBlock(call.block, highest);
+        return true;
+    }
+};
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::FreeRecord(r);
-}
+} // namespace
 
-GX_EXPORT TGxBool action(TModuleRecord *, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    // A plain reduction (not max_element, which tracks a position) runs on vectors.
-    uint16_t highest = 0;
-    for (uint16_t v : block->Values)
-        highest = std::max(highest, v);
-    FillBlock(block, highest);
-    return 1;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TSelectMax, "PSelectMax|Spectrum Processing")

@@ -1,29 +1,13 @@
 // MiniSplit: copies its input unchanged to three outputs.
-#include "gx_common.h"
 #include "split_record.h"
 
-extern "C" {
+namespace {
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PMiniSplit|Panels", buffer, maxLen);
-}
+class TMiniSplit : public gx::split::TSplit {
+public:
+    explicit TMiniSplit(void *hostWindow) : TSplit(hostWindow, "MiniSplit", 64, 3) {} // title below the ports
+};
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    return gx::split::Create(hostWindow, "MiniSplit", 64, 3); // title below the ports
-}
+} // namespace
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::split::Destroy(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *, int32_t, int32_t, const char *, const char *, TValueBlock *)
-{
-    return 1;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TMiniSplit, "PMiniSplit|Panels")

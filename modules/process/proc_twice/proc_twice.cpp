@@ -1,43 +1,30 @@
 // Double: eight channels, each sent unchanged to two outputs: input k leaves on
 // outputs k and k + 8.
-#include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace {
+
 constexpr int kChannels = 8;
-}
 
-extern "C" {
+class TDouble : public gx::TModuleBase {
+public:
+    explicit TDouble(void *hostWindow) : TModuleBase(hostWindow, "Double")
+    {
+        R().InputCount = kChannels;
+        R().OutputCount = 2 * kChannels;
+        const std::string names = gx::NumberedText("Spectrum ", 1, kChannels);
+        SetInputNames(names);
+        SetOutputNames(names + names);
+        R().Data = nullptr; // no state of its own
+    }
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PDouble|Panels", buffer, maxLen);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        return call.output == call.input || call.output == call.input + kChannels;
+    }
+};
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Double");
-    r->InputCount = kChannels;
-    r->OutputCount = 2 * kChannels;
-    char *names = gx::NumberedNames("Spectrum ", 1, kChannels);
-    r->InputNames = names;
-    r->OutputNames = gx::JoinNames(names, names);
-    return r;
-}
+} // namespace
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::FreeText(r->InputNames);
-    gx::FreeText(r->OutputNames);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *, int32_t inputIndex, int32_t outputIndex, const char *,
-                         const char *, TValueBlock *)
-{
-    return outputIndex == inputIndex || outputIndex == inputIndex + kChannels;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TDouble, "PDouble|Panels")

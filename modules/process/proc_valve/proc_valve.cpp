@@ -3,39 +3,27 @@
 // closed gate still carries a block every pass.
 #include "gate_state.h"
 
-extern "C" {
+namespace {
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PGate|Logic", buffer, maxLen);
-}
+class TGateModule : public gx::gate::TGate {
+public:
+    explicit TGateModule(void *hostWindow) : TGate(hostWindow, "Gate")
+    {
+        R().InputCount = 2;
+        R().OutputCount = 1;
+        R().InputNames = "Gate status|Spectrum";
+        R().OutputNames = "Spectrum";
+    }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Gate");
-    r->InputCount = 2;
-    r->OutputCount = 1;
-    r->InputNames = "Gate status|Spectrum";
-    r->OutputNames = "Spectrum";
-    r->Data = new gx::gate::TDetails;
-    return r;
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (TakeStatus(call))
+            return false;
+        Pass(call.block);
+        return true;
+    }
+};
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    delete static_cast<gx::gate::TDetails *>(r->Data);
-    gx::FreeRecord(r);
-}
+} // namespace
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    if (gx::gate::TakeStatus(r, inputIndex, inputConnections, block))
-        return 0;
-    gx::gate::Pass(r, block);
-    return 1;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TGateModule, "PGate|Logic")
