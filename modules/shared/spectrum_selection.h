@@ -7,6 +7,7 @@
 
 #include "decimal_field.h"
 #include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace gx::selection {
@@ -14,54 +15,59 @@ namespace gx::selection {
 constexpr int kSelections = 4;
 constexpr int kSpectra = 8;
 
-struct TDetails {
-    int32_t selection = 1;
+// "Selection 1 pulse|...|Selection 4 pulse|"
+inline std::string PulseNames()
+{
+    std::string list;
+    for (int i = 1; i <= kSelections; ++i)
+        list += "Selection " + gx::Decimal(i) + " pulse|";
+    return list;
+}
+
+// "Selection 1 spectrum 1|...|Selection 4 spectrum 8|"
+inline std::string SelectionSpectrumNames()
+{
+    std::string list;
+    for (int i = 1; i <= kSelections; ++i)
+        for (int j = 1; j <= kSpectra; ++j)
+            list += "Selection " + gx::Decimal(i) + " spectrum " + gx::Decimal(j) + "|";
+    return list;
+}
+
+class TSelection : public gx::TModuleBase {
+public:
+    TSelection(void *hostWindow, const char *name) : TModuleBase(hostWindow, name)
+    {
+        R().MinHeight = 56;
+        R().OutputsTop = 32;
+    }
+
+    // The first field; one that is not a decimal number (the empty text too) is
+    // reported and keeps the selection.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        gx::ReadDecimalField(NextItem(list, ','), selection_);
+    }
+
+    std::string Save() override { return gx::Decimal(selection_); }
+
+protected:
+    // A call for a pulse input (1..4) takes the selection from an on block and
+    // answers true; such a call sends nothing.
+    bool TakePulse(const gx::TActionCall &call)
+    {
+        if (call.input < 1 || call.input > kSelections)
+            return false;
+        if (BlockIsOn(call.block))
+            selection_ = call.input;
+        return true;
+    }
+
+    int32_t Selection() const { return selection_; }
+
+private:
+    int32_t selection_ = 1;
 };
-
-inline TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
-// A call for a pulse input (1..4) takes the selection from an on block and
-// answers true; such a call sends nothing.
-inline bool TakePulse(TModuleRecord *r, int inputIndex, const TValueBlock *block)
-{
-    if (inputIndex < 1 || inputIndex > kSelections)
-        return false;
-    if (BlockIsOn(block))
-        Details(r)->selection = inputIndex;
-    return true;
-}
-
-inline TModuleRecord *Create(void *hostWindow, const char *name)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, name);
-    r->MinHeight = 56;
-    r->OutputsTop = 32;
-    r->Data = new TDetails;
-    return r;
-}
-
-inline void Destroy(TModuleRecord *r)
-{
-    delete Details(r);
-    gx::FreeText(r->InputNames);
-    gx::FreeText(r->OutputNames);
-    gx::FreeRecord(r);
-}
-
-// The first field; one that is not a decimal number (the empty text too) is
-// reported and keeps the selection.
-inline void Open(TModuleRecord *r, const char *settingsText)
-{
-    std::string list = settingsText ? settingsText : "";
-    gx::ReadDecimalField(NextItem(list, ','), Details(r)->selection);
-}
-
-inline int32_t Save(TModuleRecord *r, char *buffer, int32_t maxLen)
-{
-    return CopyText(gx::Decimal(Details(r)->selection), buffer, maxLen);
-}
 
 } // namespace gx::selection

@@ -8,19 +8,12 @@
 #include <string>
 
 #include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace gx::timed {
 
 struct TPanel; // the settings controls while they are shown
-
-struct TDetails {
-    bool running = false;
-    uint64_t mark = 0;  // ClockMs of the moment that the rule measures from
-    bool marked = false; // mark has been set at least once (Extend starts off)
-    int32_t time = 50;  // milliseconds
-    TPanel *panel = nullptr;
-};
 
 // What the settings panel of one module says and allows.
 struct TPanelLayout {
@@ -29,67 +22,66 @@ struct TPanelLayout {
     int maximum;
 };
 
+class TTimedPulse;
+
 // Defined by timed_pulse_panel.h, which one Qt source file of each library includes.
-void ShowPanel(TDetails *d, void *parentWindow, const TPanelLayout &layout);
-void HidePanel(TDetails *d);
+void ShowPanel(TTimedPulse &m, void *parentWindow, const TPanelLayout &layout);
+void HidePanel(TTimedPulse &m);
 
-inline TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
+class TTimedPulse : public gx::TModuleBase {
+public:
+    TTimedPulse(void *hostWindow, const char *name, const char *inputName, const char *outputName,
+                const TPanelLayout &layout)
+        : TModuleBase(hostWindow, name), layout_(layout)
+    {
+        R().HasSettings = 1;
+        R().InputCount = 1;
+        R().OutputCount = 1;
+        R().InputNames = inputName;
+        R().OutputNames = outputName;
+    }
+    ~TTimedPulse() override { HidePanel(*this); }
 
-// Milliseconds since mark; signed, so a mark ahead of the clock reads negative.
-inline int64_t Since(uint64_t mark)
-{
-    return static_cast<int64_t>(ClockMs() - mark);
-}
+    void Show(void *parentWindow) override { ShowPanel(*this, parentWindow, layout_); }
+    void Hide() override { HidePanel(*this); }
 
-inline TModuleRecord *Create(void *hostWindow, const char *name, const char *inputName, const char *outputName)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, name);
-    r->HasSettings = 1;
-    r->InputCount = 1;
-    r->OutputCount = 1;
-    r->InputNames = inputName;
-    r->OutputNames = outputName;
-    r->Data = new TDetails;
-    return r;
-}
+    // The first ","-separated field is the time. An empty field keeps it; a field
+    // that is not a whole number keeps it too and is reported to the host.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        const std::string field = NextItem(list, ',');
+        if (field.empty())
+            return;
+        int32_t parsed = 0;
+        if (ParseDecimal(field, parsed))
+            time = parsed;
+        else
+            ReportConversionError(field);
+    }
 
-inline void Destroy(TModuleRecord *r)
-{
-    HidePanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
+    std::string Save() override { return gx::Decimal(time); }
 
-// Generated pulses are plain on/off blocks.
-inline TGxBool Send(TValueBlock *block, bool on)
-{
-    FillBlock(block, on ? GX_VALUE_MAX : 0);
-    return 1;
-}
+    int32_t time = 50; // milliseconds
+    TPanel *panel = nullptr;
 
-// The first ","-separated field is the time. An empty field keeps it; a field
-// that is not a whole number keeps it too and is reported to the host.
-inline void Open(TModuleRecord *r, const char *settingsText)
-{
-    if (!settingsText)
-        return;
-    std::string list = settingsText;
-    const std::string field = NextItem(list, ',');
-    if (field.empty())
-        return;
-    int32_t time = 0;
-    if (ParseDecimal(field, time))
-        Details(r)->time = time;
-    else
-        ReportConversionError(field);
-}
+protected:
+    // Generated pulses are plain on/off blocks.
+    static bool Send(TValueBlock *block, bool on)
+    {
+        FillBlock(block, on ? GX_VALUE_MAX : 0);
+        return true;
+    }
 
-inline int32_t Save(TModuleRecord *r, char *buffer, int32_t maxLen)
-{
-    return CopyText(gx::Decimal(Details(r)->time), buffer, maxLen);
-}
+    // Milliseconds since mark; signed, so a mark ahead of the clock reads negative.
+    static int64_t Since(uint64_t mark) { return static_cast<int64_t>(ClockMs() - mark); }
+
+    bool running = false;
+    uint64_t mark = 0;   // ClockMs of the moment that the rule measures from
+    bool marked = false; // mark has been set at least once (Extend starts off)
+
+private:
+    const TPanelLayout layout_;
+};
 
 } // namespace gx::timed

@@ -17,9 +17,9 @@ struct TPanel {
     QPointer<QGroupBox> box;
 };
 
-void ShowPanel(TDetails *d, void *parentWindow, const TPanelLayout &layout)
+void ShowPanel(TTimedPulse &m, void *parentWindow, const TPanelLayout &layout)
 {
-    HidePanel(d);
+    HidePanel(m);
     auto *parent = static_cast<QWidget *>(parentWindow);
     if (!parent)
         return;
@@ -35,21 +35,21 @@ void ShowPanel(TDetails *d, void *parentWindow, const TPanelLayout &layout)
     spin->setSingleStep(10);
     // A stored time outside the range shows clamped and stays as it is until
     // the user changes it.
-    spin->setValue(d->time);
+    spin->setValue(m.time);
     spin->setGeometry(8, 40, 120, spin->sizeHint().height());
-    QObject::connect(spin, &QSpinBox::valueChanged, box, [d](int value) { d->time = value; });
+    QObject::connect(spin, &QSpinBox::valueChanged, box, [&m](int value) { m.time = value; });
 
     box->show();
-    d->panel = new TPanel{box};
+    m.panel = new TPanel{box};
 }
 
-void HidePanel(TDetails *d)
+void HidePanel(TTimedPulse &m)
 {
-    if (!d->panel)
+    if (!m.panel)
         return;
-    delete d->panel->box.data();
-    delete d->panel;
-    d->panel = nullptr;
+    delete m.panel->box.data();
+    delete m.panel;
+    m.panel = nullptr;
 }
 
 } // namespace gx::timed

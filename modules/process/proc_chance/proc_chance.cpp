@@ -3,6 +3,7 @@
 // darkens every output while it is on. The lit output is the settings text.
 #include <string>
 
+#include "gx_module_class.h"
 #include "pulse_response.h"
 
 namespace {
@@ -10,100 +11,70 @@ namespace {
 constexpr int kOutputs = 8;
 constexpr int kPulse = 1, kReset = 2;
 
-struct TDetails {
-    bool pulseHigh = false;
-    bool reset = false;
-    int channel = 0; // 1..8, 0 = none
-    gx::pulse::TChance chance;
+class TRandom : public gx::TModuleBase {
+public:
+    explicit TRandom(void *hostWindow) : TModuleBase(hostWindow, "Random")
+    {
+        R().MinHeight = 56;
+        R().TitleTop = 8;
+        R().OutputsTop = 32;
+        R().InputCount = 2;
+        R().OutputCount = kOutputs;
+        R().InputNames = "Pulse|Reset status";
+        SetOutputNames(gx::NumberedText("Random channel ", 1, kOutputs, " status"));
+    }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (call.input == kReset) {
+            reset_ = BlockIsOn(call.block);
+            if (reset_)
+                channel_ = 0;
+            return false;
+        }
+        if (call.input != kPulse)
+            return false;
+        gx::pulse::ReleaseUnwiredReset(reset_, call.inputConnections, kReset);
+        // The flag follows the pulse during a reset too, so a pulse that began while
+        // reset was on does not pick when the reset ends.
+        if (gx::pulse::RisingEdge(pulseHigh_, call.block) && !reset_)
+            channel_ = PickChannel(call.outputConnections);
+        FillBlock(call.block, call.output == channel_ && channel_ != 0 ? GX_VALUE_MAX : 0);
+        return true;
+    }
+
+    // The text up to the first "|" is the lit output; a number outside 1..8 lights
+    // none. A text that is not a number is reported and changes nothing.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        const std::string field = NextItem(list, '|');
+        int32_t channel = 0;
+        if (!ParseDecimal(field, channel)) {
+            ReportConversionError(field);
+            return;
+        }
+        channel_ = channel >= 1 && channel <= kOutputs ? channel : 0;
+    }
+
+    std::string Save() override { return gx::Decimal(channel_); }
+
+private:
+    int PickChannel(const char *outputConnections)
+    {
+        std::vector<int> wired = gx::pulse::WiredOutputs(outputConnections, kOutputs);
+        if (wired.size() < 2)
+            return wired.empty() ? 0 : wired.front();
+        std::erase(wired, channel_);
+        return chance_.TakeFrom(wired);
+    }
+
+    bool pulseHigh_ = false;
+    bool reset_ = false;
+    int channel_ = 0; // 1..8, 0 = none
+    gx::pulse::TChance chance_;
 };
-
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
-int PickChannel(TDetails *d, const char *outputConnections)
-{
-    std::vector<int> wired = gx::pulse::WiredOutputs(outputConnections, kOutputs);
-    if (wired.size() < 2)
-        return wired.empty() ? 0 : wired.front();
-    std::erase(wired, d->channel);
-    return d->chance.TakeFrom(wired);
-}
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PRandom|Pulse Response", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Random");
-    r->MinHeight = 56;
-    r->TitleTop = 8;
-    r->OutputsTop = 32;
-    r->InputCount = 2;
-    r->OutputCount = kOutputs;
-    r->InputNames = "Pulse|Reset status";
-    r->OutputNames = gx::NumberedNames("Random channel ", 1, kOutputs, " status");
-    r->Data = new TDetails;
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    delete Details(r);
-    gx::FreeText(r->OutputNames);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t outputIndex,
-                         const char *inputConnections, const char *outputConnections, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (inputIndex == kReset) {
-        d->reset = BlockIsOn(block);
-        if (d->reset)
-            d->channel = 0;
-        return 0;
-    }
-    if (inputIndex != kPulse)
-        return 0;
-    gx::pulse::ReleaseUnwiredReset(d->reset, inputConnections, kReset);
-    // The flag follows the pulse during a reset too, so a pulse that began while
-    // reset was on does not pick when the reset ends.
-    if (gx::pulse::RisingEdge(d->pulseHigh, block) && !d->reset)
-        d->channel = PickChannel(d, outputConnections);
-    FillBlock(block, outputIndex == d->channel && d->channel != 0 ? GX_VALUE_MAX : 0);
-    return 1;
-}
-
-GX_EXPORT void show(TModuleRecord *, void *) {}
-GX_EXPORT void hide(TModuleRecord *) {}
-
-// The text up to the first "|" is the lit output; a number outside 1..8 lights
-// none. A text that is not a number is reported and changes nothing.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
-{
-    if (!settingsText)
-        return;
-    std::string list = settingsText;
-    const std::string field = NextItem(list, '|');
-    int32_t channel = 0;
-    if (!ParseDecimal(field, channel)) {
-        ReportConversionError(field);
-        return;
-    }
-    Details(r)->channel = channel >= 1 && channel <= kOutputs ? channel : 0;
-}
-
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
-{
-    return CopyText(gx::Decimal(Details(r)->channel), buffer, maxLen);
-}
-
-} // extern "C"
+GX_MODULE(TRandom, "PRandom|Pulse Response")

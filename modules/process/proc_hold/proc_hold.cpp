@@ -3,62 +3,29 @@
 
 namespace {
 
-const gx::timed::TPanelLayout kPanel{"Keep Settings", "Keep time (ms):", 10000};
+class TKeep : public gx::timed::TTimedPulse {
+public:
+    explicit TKeep(void *hostWindow)
+        : TTimedPulse(hostWindow, "Keep", "Status", "Keep status", {"Keep Settings", "Keep time (ms):", 10000})
+    {
+    }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (BlockIsOn(call.block)) {
+            if (!running) {
+                running = true;
+                mark = ClockMs();
+            }
+            return Send(call.block, true);
+        }
+        if (running && Since(mark) < time)
+            return Send(call.block, true);
+        running = false;
+        return Send(call.block, false);
+    }
+};
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    ClockInit();
-    return CopyText("PKeep|Pulse Control", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    return gx::timed::Create(hostWindow, "Keep", "Status", "Keep status");
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::timed::Destroy(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    gx::timed::TDetails *d = gx::timed::Details(r);
-    if (BlockIsOn(block)) {
-        if (!d->running) {
-            d->running = true;
-            d->mark = ClockMs();
-        }
-        return gx::timed::Send(block, true);
-    }
-    if (d->running && gx::timed::Since(d->mark) < d->time)
-        return gx::timed::Send(block, true);
-    d->running = false;
-    return gx::timed::Send(block, false);
-}
-
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
-{
-    gx::timed::ShowPanel(gx::timed::Details(r), parentWindow, kPanel);
-}
-
-GX_EXPORT void hide(TModuleRecord *r)
-{
-    gx::timed::HidePanel(gx::timed::Details(r));
-}
-
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
-{
-    gx::timed::Open(r, settingsText);
-}
-
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
-{
-    return gx::timed::Save(r, buffer, maxLen);
-}
-
-} // extern "C"
+GX_MODULE(TKeep, "PKeep|Pulse Control")

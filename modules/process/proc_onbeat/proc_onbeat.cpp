@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace {
@@ -10,77 +11,50 @@ namespace {
 constexpr int32_t kDefaultLevel = 2802;
 constexpr int kBand = 11; // position in the spectrum, counting from 1
 
-struct TDetails {
-    int32_t level = kDefaultLevel;
-};
+class TBeat : public gx::TModuleBase {
+public:
+    explicit TBeat(void *hostWindow) : TModuleBase(hostWindow, "Beat")
+    {
+        R().InputCount = 2;
+        R().OutputCount = 2;
+        R().InputNames = "Audio spectrum|Beat level value";
+        R().OutputNames = "Beat status|Current level value";
+    }
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (call.input == 2) {
+            level_ = static_cast<int32_t>(AverageRange(call.block, 1, GX_BLOCK_SIZE));
+            return false;
+        }
+        const uint16_t band = call.block->Values[kBand - 1];
+        if (call.output == 1) {
+            if (!gx::PortWired(call.inputConnections, 2))
+                level_ = kDefaultLevel;
+            FillBlock(call.block, band < level_ ? 0 : GX_VALUE_MAX);
+        } else {
+            FillBlock(call.block, band);
+        }
+        return true;
+    }
+
+    // The first ","-separated field is the beat level; anything that is not a whole
+    // number, the empty text included, gives the default level.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        int32_t level = kDefaultLevel;
+        if (!ParseDecimal(NextItem(list, ','), level))
+            level = kDefaultLevel;
+        level_ = level;
+    }
+
+    std::string Save() override { return gx::Decimal(level_); }
+
+private:
+    int32_t level_ = kDefaultLevel;
+};
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PBeat|Pulse Control", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Beat");
-    r->InputCount = 2;
-    r->OutputCount = 2;
-    r->InputNames = "Audio spectrum|Beat level value";
-    r->OutputNames = "Beat status|Current level value";
-    r->Data = new TDetails;
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t outputIndex, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (inputIndex == 2) {
-        d->level = static_cast<int32_t>(AverageRange(block, 1, GX_BLOCK_SIZE));
-        return 0;
-    }
-    const uint16_t band = block->Values[kBand - 1];
-    if (outputIndex == 1) {
-        if (!gx::PortWired(inputConnections, 2))
-            d->level = kDefaultLevel;
-        FillBlock(block, band < d->level ? 0 : GX_VALUE_MAX);
-    } else {
-        FillBlock(block, band);
-    }
-    return 1;
-}
-
-GX_EXPORT void show(TModuleRecord *, void *) {}
-GX_EXPORT void hide(TModuleRecord *) {}
-
-// The first ","-separated field is the beat level; anything that is not a whole
-// number, the empty text included, gives the default level.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
-{
-    std::string list = settingsText ? settingsText : "";
-    int32_t level = kDefaultLevel;
-    if (!ParseDecimal(NextItem(list, ','), level))
-        level = kDefaultLevel;
-    Details(r)->level = level;
-}
-
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
-{
-    return CopyText(gx::Decimal(Details(r)->level), buffer, maxLen);
-}
-
-} // extern "C"
+GX_MODULE(TBeat, "PBeat|Pulse Control")

@@ -3,55 +3,32 @@
 #include <cstring>
 
 #include "gx_common.h"
-#include "gx_module_support.h"
+#include "gx_module_class.h"
 
 namespace {
 
-struct TDetails {
-    TValueBlock last = {}; // zeros at first, so the first non-zero block goes out
-};
+class TEvent : public gx::TModuleBase {
+public:
+    explicit TEvent(void *hostWindow) : TModuleBase(hostWindow, "Event")
+    {
+        R().InputCount = 1;
+        R().OutputCount = 1;
+        R().InputNames = "Input spectrum";
+        R().OutputNames = "Periodic output spectrum";
+    }
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (std::memcmp(&last_, call.block, sizeof last_) == 0)
+            return false;
+        std::memcpy(&last_, call.block, sizeof last_);
+        return true;
+    }
+
+private:
+    TValueBlock last_ = {}; // zeros at first, so the first non-zero block goes out
+};
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    ClockInit();
-    return CopyText("PEvent", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Event");
-    r->InputCount = 1;
-    r->OutputCount = 1;
-    r->InputNames = "Input spectrum";
-    r->OutputNames = "Periodic output spectrum";
-    r->Data = new TDetails;
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    TValueBlock &last = Details(r)->last;
-    if (std::memcmp(&last, block, sizeof last) == 0)
-        return 0;
-    std::memcpy(&last, block, sizeof last);
-    return 1;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TEvent, "PEvent")

@@ -4,76 +4,54 @@
 #include <cstdint>
 
 #include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace {
 
-struct TDetails {
-    uint16_t minimum = 0;
-    uint16_t maximum = GX_VALUE_MAX;
-    uint16_t actual = 0;
-};
+class TComparator : public gx::TModuleBase {
+public:
+    explicit TComparator(void *hostWindow) : TModuleBase(hostWindow, "Comparator")
+    {
+        R().InputCount = 3;
+        R().OutputCount = 1;
+        R().InputNames = "Minimum value|Maximum value|Actual value";
+        R().OutputNames = "Trigger status";
+    }
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        const bool minimumWired = gx::PortWired(call.inputConnections, 1);
+        const bool maximumWired = gx::PortWired(call.inputConnections, 2);
+        const bool actualWired = gx::PortWired(call.inputConnections, 3);
+        if (!minimumWired)
+            minimum_ = 0;
+        if (!maximumWired)
+            maximum_ = GX_VALUE_MAX;
+        if (!actualWired)
+            actual_ = 0;
+        // The highest-numbered wired input decides, so the result goes out once per pass.
+        const int deciding = actualWired ? 3 : maximumWired ? 2 : 1;
+
+        const auto value = static_cast<uint16_t>(AverageRange(call.block, 1, GX_BLOCK_SIZE));
+        switch (call.input) {
+        case 1: minimum_ = value; break;
+        case 2: maximum_ = value; break;
+        case 3: actual_ = value; break;
+        default: break;
+        }
+        if (call.input != deciding)
+            return false;
+        FillBlock(call.block, minimum_ <= actual_ && actual_ <= maximum_ ? GX_VALUE_MAX : 0);
+        return true;
+    }
+
+private:
+    uint16_t minimum_ = 0;
+    uint16_t maximum_ = GX_VALUE_MAX;
+    uint16_t actual_ = 0;
+};
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PComparator|Pulse Control", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Comparator");
-    r->InputCount = 3;
-    r->OutputCount = 1;
-    r->InputNames = "Minimum value|Maximum value|Actual value";
-    r->OutputNames = "Trigger status";
-    r->Data = new TDetails;
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    const bool minimumWired = gx::PortWired(inputConnections, 1);
-    const bool maximumWired = gx::PortWired(inputConnections, 2);
-    const bool actualWired = gx::PortWired(inputConnections, 3);
-    if (!minimumWired)
-        d->minimum = 0;
-    if (!maximumWired)
-        d->maximum = GX_VALUE_MAX;
-    if (!actualWired)
-        d->actual = 0;
-    // The highest-numbered wired input decides, so the result goes out once per pass.
-    const int deciding = actualWired ? 3 : maximumWired ? 2 : 1;
-
-    const auto value = static_cast<uint16_t>(AverageRange(block, 1, GX_BLOCK_SIZE));
-    switch (inputIndex) {
-    case 1: d->minimum = value; break;
-    case 2: d->maximum = value; break;
-    case 3: d->actual = value; break;
-    default: break;
-    }
-    if (inputIndex != deciding)
-        return 0;
-    FillBlock(block, d->minimum <= d->actual && d->actual <= d->maximum ? GX_VALUE_MAX : 0);
-    return 1;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TComparator, "PComparator|Pulse Control")
