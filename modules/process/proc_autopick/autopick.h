@@ -1,9 +1,11 @@
-// AutoSelect: state shared by the exports and the settings panel.
+// AutoSelect: the module's state, shared by the exports and the settings panel.
 #pragma once
 
 #include <cstdint>
 
-#include "glimmerax_module.h"
+#include <string>
+
+#include "gx_module_class.h"
 
 namespace gx::panel {
 struct TSettingsBox;
@@ -12,7 +14,15 @@ struct TSettingsBox;
 constexpr int kPairs = 4;
 constexpr int kAutoSelectInputs = 2 * kPairs;
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     // The last block of each input that counted as a change.
     TValueBlock stored[kAutoSelectInputs] = {};
     int32_t selectedPair = 1;      // 1..4

@@ -11,11 +11,6 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 // Whether some position differs from the stored block by at least the limit.
 // The largest difference over the whole block, without stopping early, lets
 // the loop run on whole vectors.
@@ -32,77 +27,60 @@ bool ChangedBy(const TValueBlock &block, const TValueBlock &stored, int64_t limi
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "AutoSelect")
 {
-    return CopyText("PAutoSelect|Spectrum Flow", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "AutoSelect");
-    r->HasSettings = 1;
-    r->InputCount = kAutoSelectInputs;
-    r->OutputCount = 2;
+    R().HasSettings = 1;
+    R().InputCount = kAutoSelectInputs;
+    R().OutputCount = 2;
     std::string inputs;
     for (int p = 1; p <= kPairs; ++p)
         inputs += "Spectrum " + gx::Decimal(p) + "a|Spectrum " + gx::Decimal(p) + "b|";
-    r->InputNames = strdup(inputs.c_str());
-    r->OutputNames = "Selected spectrum a|Selected spectrum b";
-    r->Data = new TDetails;
-    return r;
+    SetInputNames(inputs);
+    R().OutputNames = "Selected spectrum a|Selected spectrum b";
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+TDetails::~TDetails()
 {
-    HideAutoSelectPanel(Details(r));
-    delete Details(r);
-    gx::FreeText(r->InputNames);
-    gx::FreeRecord(r);
+    HideAutoSelectPanel(this);
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t outputIndex, const char *, const char *,
-                         TValueBlock *block)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TDetails *d = Details(r);
-    if (inputIndex < 1 || inputIndex > kAutoSelectInputs)
-        return 0;
+    if (call.input < 1 || call.input > kAutoSelectInputs)
+        return false;
     // A slow drift is measured against the last block that counted, not the last one.
-    TValueBlock &stored = d->stored[inputIndex - 1];
-    if (ChangedBy(*block, stored, int64_t{10} * d->triggerDifference)) {
-        d->selectedPair = (inputIndex + 1) / 2;
-        std::memcpy(&stored, block, sizeof stored);
+    TValueBlock &last = stored[call.input - 1];
+    if (ChangedBy(*call.block, last, int64_t{10} * triggerDifference)) {
+        selectedPair = (call.input + 1) / 2;
+        std::memcpy(&last, call.block, sizeof last);
     }
-    const int pair = (inputIndex + 1) / 2;
-    const int side = inputIndex % 2 == 1 ? 1 : 2; // "a" inputs go out on 1, "b" on 2
-    return pair == d->selectedPair && outputIndex == side;
+    const int pair = (call.input + 1) / 2;
+    const int side = call.input % 2 == 1 ? 1 : 2; // "a" inputs go out on 1, "b" on 2
+    return pair == selectedPair && call.output == side;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowAutoSelectPanel(Details(r), parentWindow);
+    ShowAutoSelectPanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideAutoSelectPanel(Details(r));
+    HideAutoSelectPanel(this);
 }
 
 // "pair,difference": a field that is not a decimal number (an empty one too) is
 // reported and keeps its setting.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    TDetails *d = Details(r);
-    std::string list = settingsText ? settingsText : "";
-    gx::ReadDecimalField(NextItem(list, ','), d->selectedPair);
-    gx::ReadDecimalField(NextItem(list, ','), d->triggerDifference);
+    std::string list = settingsText;
+    gx::ReadDecimalField(NextItem(list, ','), selectedPair);
+    gx::ReadDecimalField(NextItem(list, ','), triggerDifference);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const TDetails *d = Details(r);
-    return CopyText(gx::Decimal(d->selectedPair) + "," + gx::Decimal(d->triggerDifference), buffer, maxLen);
+    return gx::Decimal(selectedPair) + "," + gx::Decimal(triggerDifference);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "PAutoSelect|Spectrum Flow")

@@ -1,7 +1,9 @@
-// Fade: state shared by the exports and the settings panel.
+// Fade: the module's state, shared by the exports and the settings panel.
 #pragma once
 
 #include <cstdint>
+
+#include "gx_module_class.h"
 
 namespace gx::panel {
 struct TSettingsBox;
@@ -9,7 +11,15 @@ struct TSettingsBox;
 
 enum class TFadeDirection : uint8_t { Holding = 0, FadingIn = 1, FadingOut = 2 };
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     TFadeDirection direction = TFadeDirection::Holding;
     uint16_t level = 0;        // value scale
     int32_t fadeTime = 1000;   // ms for the whole range, at least 1

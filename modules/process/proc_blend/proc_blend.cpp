@@ -14,11 +14,6 @@ namespace {
 constexpr int kInputs = 4;
 constexpr int kFullRange = GX_VALUE_MAX + 1;
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 void TakeCommand(TDetails *d, int inputIndex)
 {
     switch (inputIndex) {
@@ -55,78 +50,62 @@ void Step(TDetails *d, uint64_t now)
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Fade")
 {
-    ClockInit();
-    return CopyText("PFade", buffer, maxLen);
+    R().HasSettings = 1;
+    R().MinHeight = 56;
+    R().OutputsTop = 32;
+    R().InputCount = kInputs;
+    R().OutputCount = 1;
+    R().InputNames = "Fade in pulse|Fade out pulse|Full on pulse|Full off pulse";
+    R().OutputNames = "Faded value";
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Fade");
-    r->HasSettings = 1;
-    r->MinHeight = 56;
-    r->OutputsTop = 32;
-    r->InputCount = kInputs;
-    r->OutputCount = 1;
-    r->InputNames = "Fade in pulse|Fade out pulse|Full on pulse|Full off pulse";
-    r->OutputNames = "Faded value";
-    r->Data = new TDetails;
-    return r;
+    HideFadePanel(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    HideFadePanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections, const char *,
-                         TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (BlockIsOn(block))
-        TakeCommand(d, inputIndex);
+    if (BlockIsOn(call.block))
+        TakeCommand(this, call.input);
     // The highest wired input steps the fade, so it moves once per pass.
     int steppingInput = 0;
     for (int k = 1; k <= kInputs; ++k)
-        if (gx::PortWired(inputConnections, k))
+        if (gx::PortWired(call.inputConnections, k))
             steppingInput = k;
-    if (inputIndex == steppingInput)
-        Step(d, ClockMs());
-    FillBlock(block, d->level);
-    return 1;
+    if (call.input == steppingInput)
+        Step(this, ClockMs());
+    FillBlock(call.block, level);
+    return true;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowFadePanel(Details(r), parentWindow);
+    ShowFadePanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideFadePanel(Details(r));
+    HideFadePanel(this);
 }
 
 // The text up to the first "|" is the fade time; one that is not a number is
 // reported and keeps the fade time. A time of 0 or below would divide by zero
 // or fade backwards: it becomes 1 ms, the shortest the panel offers, which
 // moves the level the whole way at the next pass.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    TDetails *d = Details(r);
-    std::string list = settingsText ? settingsText : "";
-    int32_t fadeTime = d->fadeTime;
-    if (gx::ReadDecimalField(NextItem(list, '|'), fadeTime))
-        d->fadeTime = std::max(fadeTime, 1);
+    std::string list = settingsText;
+    int32_t parsed = fadeTime;
+    if (gx::ReadDecimalField(NextItem(list, '|'), parsed))
+        fadeTime = std::max(parsed, 1);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    return CopyText(gx::Decimal(Details(r)->fadeTime), buffer, maxLen);
+    return gx::Decimal(fadeTime);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "PFade")

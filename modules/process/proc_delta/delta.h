@@ -1,10 +1,12 @@
-// Differentiate: state shared by the exports and the settings panel.
+// Differentiate: the module's state, shared by the exports and the settings panel.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "glimmerax_module.h"
+#include <string>
+
+#include "gx_module_class.h"
 
 namespace gx::panel {
 struct TSettingsBox;
@@ -13,7 +15,15 @@ struct TSettingsBox;
 constexpr int32_t kMinDepth = 1;
 constexpr int32_t kMaxDepth = 20;
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     int32_t depth = 1;
     // The last `depth` arriving blocks as a ring: history[oldest] is the oldest,
     // the one before it (cyclically) the newest.

@@ -8,15 +8,6 @@
 #include "gx_common.h"
 #include "gx_module_support.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
-} // namespace
-
 void SetDepth(TDetails *d, int32_t depth)
 {
     d->depth = std::clamp(depth, kMinDepth, kMaxDepth);
@@ -24,83 +15,70 @@ void SetDepth(TDetails *d, int32_t depth)
     d->oldest = 0;
 }
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Differentiate")
 {
-    return CopyText("PDifferentiate|Spectrum Processing", buffer, maxLen);
+    R().HasSettings = 1;
+    R().InputCount = 1;
+    R().OutputCount = 1;
+    R().InputNames = "Spectrum";
+    R().OutputNames = "Differentiated spectrum";
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Differentiate");
-    r->HasSettings = 1;
-    r->InputCount = 1;
-    r->OutputCount = 1;
-    r->InputNames = "Spectrum";
-    r->OutputNames = "Differentiated spectrum";
-    r->Data = new TDetails;
-    return r;
+    HideDifferentiatePanel(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    HideDifferentiatePanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    const int depth = d->depth;
-    uint16_t *rises = d->rises.Values;
-    std::fill(rises, rises + GX_BLOCK_SIZE, uint16_t{0});
+    TValueBlock *block = call.block;
+    uint16_t *sums = rises.Values;
+    std::fill(sums, sums + GX_BLOCK_SIZE, uint16_t{0});
     // From the arriving block back through the history, newest first: each step
     // adds the rise from the older block to the newer one. Rises are never
     // negative, so the sum may stop at full scale on the way; kept in 16 bits
     // (both terms at most full scale), the loop runs on whole vectors.
     const uint16_t *newer = block->Values;
     for (int step = 1; step <= depth; ++step) {
-        const uint16_t *older = d->history[static_cast<size_t>((d->oldest + depth - step) % depth)].Values;
+        const uint16_t *older = history[static_cast<size_t>((oldest + depth - step) % depth)].Values;
         for (int j = 0; j < GX_BLOCK_SIZE; ++j) {
             const uint16_t rise = newer[j] > older[j] ? uint16_t(newer[j] - older[j]) : uint16_t(0);
-            const auto sum = static_cast<uint16_t>(rises[j] + std::min<uint16_t>(rise, GX_VALUE_MAX));
-            rises[j] = std::min<uint16_t>(sum, GX_VALUE_MAX);
+            const auto sum = static_cast<uint16_t>(sums[j] + std::min<uint16_t>(rise, GX_VALUE_MAX));
+            sums[j] = std::min<uint16_t>(sum, GX_VALUE_MAX);
         }
         newer = older;
     }
     // The arriving block takes the oldest one's place and becomes the newest.
-    std::memcpy(&d->history[static_cast<size_t>(d->oldest)], block, sizeof(TValueBlock));
-    d->oldest = (d->oldest + 1) % depth;
-    std::memcpy(block, &d->rises, sizeof(TValueBlock));
-    return 1;
+    std::memcpy(&history[static_cast<size_t>(oldest)], block, sizeof(TValueBlock));
+    oldest = (oldest + 1) % depth;
+    std::memcpy(block, &rises, sizeof(TValueBlock));
+    return true;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowDifferentiatePanel(Details(r), parentWindow);
+    ShowDifferentiatePanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideDifferentiatePanel(Details(r));
+    HideDifferentiatePanel(this);
 }
 
 // The first field is the depth: 1 when empty or not a number, brought into
 // 1..20 otherwise. The history starts cleared.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    std::string list = settingsText ? settingsText : "";
-    int32_t depth = 1;
-    if (!ParseDecimal(NextItem(list, ','), depth))
-        depth = 1;
-    SetDepth(Details(r), depth);
+    std::string list = settingsText;
+    int32_t parsed = 1;
+    if (!ParseDecimal(NextItem(list, ','), parsed))
+        parsed = 1;
+    SetDepth(this, parsed);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    return CopyText(gx::Decimal(Details(r)->depth), buffer, maxLen);
+    return gx::Decimal(depth);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "PDifferentiate|Spectrum Processing")

@@ -1,9 +1,11 @@
-// Chart: state shared by the exports and the settings panel.
+// Chart: the module's state, shared by the exports and the settings panel.
 #pragma once
 
 #include <cstdint>
 
-#include "glimmerax_module.h"
+#include <string>
+
+#include "gx_module_class.h"
 
 namespace gx {
 struct SettingsPanel; // the settings controls while they are shown
@@ -11,7 +13,15 @@ struct SettingsPanel; // the settings controls while they are shown
 
 constexpr int32_t kMaxChartDelay = 10000; // ms; the panel's range
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     TValueBlock chart{}; // the history, position 1024 newest
     int32_t delay = 0;   // ms between moves; 0 = one move per pass
     uint64_t lastShift = 0; // ClockMs of the last move

@@ -10,88 +10,63 @@
 #include "gx_common.h"
 #include "gx_module_support.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Chart")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().HasSettings = 1;
+    R().InputCount = 1;
+    R().OutputCount = 1;
+    R().InputNames = "Value";
+    R().OutputNames = "Chart spectrum";
 }
 
-} // namespace
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::~TDetails()
 {
-    ClockInit();
-    return CopyText("PChart|Value Processing", buffer, maxLen);
+    HideChartPanel(this);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Chart");
-    r->HasSettings = 1;
-    r->InputCount = 1;
-    r->OutputCount = 1;
-    r->InputNames = "Value";
-    r->OutputNames = "Chart spectrum";
-    r->Data = new TDetails;
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    HideChartPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
     const uint64_t now = ClockMs();
-    const bool waiting = d->delay != 0 && now - d->lastShift <= static_cast<uint64_t>(d->delay);
+    const bool waiting = delay != 0 && now - lastShift <= static_cast<uint64_t>(delay);
     if (!waiting) {
-        d->lastShift = now;
-        uint16_t *v = d->chart.Values;
+        lastShift = now;
+        uint16_t *v = chart.Values;
         std::memmove(v, v + 1, (GX_BLOCK_SIZE - 1) * sizeof *v);
-        v[GX_BLOCK_SIZE - 1] = gx::BlockMean(block);
+        v[GX_BLOCK_SIZE - 1] = gx::BlockMean(call.block);
     }
-    *block = d->chart;
-    return 1;
+    *call.block = chart;
+    return true;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowChartPanel(Details(r), parentWindow);
+    ShowChartPanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideChartPanel(Details(r));
+    HideChartPanel(this);
 }
 
 // The text up to the first ","; empty keeps the delay, a text that is not a
 // number is reported and keeps it too. Held to the panel's range.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    if (!settingsText)
-        return;
     std::string list = settingsText;
     const std::string field = NextItem(list, ',');
     if (field.empty())
         return;
-    int32_t delay = 0;
-    if (!ParseDecimal(field, delay)) {
+    int32_t parsed = 0;
+    if (!ParseDecimal(field, parsed)) {
         ReportConversionError(field);
         return;
     }
-    Details(r)->delay = std::clamp(delay, 0, kMaxChartDelay);
+    delay = std::clamp(parsed, 0, kMaxChartDelay);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    return CopyText(gx::Decimal(Details(r)->delay), buffer, maxLen);
+    return gx::Decimal(delay);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "PChart|Value Processing")

@@ -1,15 +1,25 @@
-// Select: state shared by the exports and the settings panel.
+// Select: the module's state, shared by the exports and the settings panel.
 #pragma once
 
 #include <cstdint>
 
-#include "glimmerax_module.h"
+#include <string>
+
+#include "gx_module_class.h"
 
 namespace gx::panel {
 struct TSettingsBox;
 }
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     int32_t left = 1;     // first position of the band, 1..1024
     int32_t right = 1024; // last position, left..1024
     gx::panel::TSettingsBox *panel = nullptr;

@@ -10,11 +10,6 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 int32_t ClampPosition(int32_t position)
 {
     return std::clamp<int32_t>(position, 1, GX_BLOCK_SIZE);
@@ -34,76 +29,62 @@ void SetRightLimit(TDetails *d, int32_t right)
     d->left = std::min(d->left, d->right);
 }
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Select")
 {
-    return CopyText("PSelect|Spectrum Processing", buffer, maxLen);
+    R().HasSettings = 1;
+    R().InputCount = 1;
+    R().OutputCount = 1;
+    R().InputNames = "Spectrum";
+    R().OutputNames = "Selected spectrum";
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Select");
-    r->HasSettings = 1;
-    r->InputCount = 1;
-    r->OutputCount = 1;
-    r->InputNames = "Spectrum";
-    r->OutputNames = "Selected spectrum";
-    r->Data = new TDetails;
-    return r;
+    HideSelectPanel(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    HideSelectPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
+    TValueBlock *block = call.block;
+    const auto mean = static_cast<uint16_t>(AverageRange(block, left, right));
+    std::fill(block->Values, block->Values + (left - 1), mean);
+    std::fill(block->Values + right, block->Values + GX_BLOCK_SIZE, mean);
+    return true;
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
+void TDetails::Show(void *parentWindow)
 {
-    const TDetails *d = Details(r);
-    const auto mean = static_cast<uint16_t>(AverageRange(block, d->left, d->right));
-    std::fill(block->Values, block->Values + (d->left - 1), mean);
-    std::fill(block->Values + d->right, block->Values + GX_BLOCK_SIZE, mean);
-    return 1;
+    ShowSelectPanel(this, parentWindow);
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Hide()
 {
-    ShowSelectPanel(Details(r), parentWindow);
-}
-
-GX_EXPORT void hide(TModuleRecord *r)
-{
-    HideSelectPanel(Details(r));
+    HideSelectPanel(this);
 }
 
 // "left,right": an empty field keeps its limit, one that is not a number is
 // reported and keeps it too. Limits outside 1..1024 are brought inside, and a
 // left limit above the right one swaps them: the band between the two passes.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    TDetails *d = Details(r);
-    std::string list = settingsText ? settingsText : "";
-    int32_t left = d->left;
-    int32_t right = d->right;
+    std::string list = settingsText;
+    int32_t newLeft = left;
+    int32_t newRight = right;
     const std::string leftField = NextItem(list, ',');
     if (!leftField.empty())
-        gx::ReadDecimalField(leftField, left);
+        gx::ReadDecimalField(leftField, newLeft);
     const std::string rightField = NextItem(list, ',');
     if (!rightField.empty())
-        gx::ReadDecimalField(rightField, right);
-    left = ClampPosition(left);
-    right = ClampPosition(right);
-    d->left = std::min(left, right);
-    d->right = std::max(left, right);
+        gx::ReadDecimalField(rightField, newRight);
+    newLeft = ClampPosition(newLeft);
+    newRight = ClampPosition(newRight);
+    left = std::min(newLeft, newRight);
+    right = std::max(newLeft, newRight);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const TDetails *d = Details(r);
-    return CopyText(gx::Decimal(d->left) + "," + gx::Decimal(d->right), buffer, maxLen);
+    return gx::Decimal(left) + "," + gx::Decimal(right);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "PSelect|Spectrum Processing")

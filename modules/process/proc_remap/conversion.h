@@ -1,9 +1,11 @@
-// Conversion: state shared by the exports, the table texts and the settings panel.
+// Conversion: the module's state, shared by the exports, the table texts and the settings panel.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "gx_module_class.h"
 
 namespace gx {
 struct SettingsPanel; // the settings controls while they are shown
@@ -16,7 +18,15 @@ struct TEntry {
     bool operator==(const TEntry &) const = default;
 };
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     std::vector<TEntry> table{{1, 1}, {2, 2}};
     uint16_t defaultValue = 0; // value scale; sent when no entry matches
     gx::SettingsPanel *panel = nullptr;

@@ -5,68 +5,45 @@
 #include "block_mean.h"
 #include "conversion.h"
 #include "gx_common.h"
-#include "gx_module_support.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Conversion")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().HasSettings = 1;
+    R().InputCount = 1;
+    R().OutputCount = 1;
+    R().InputNames = "Value";
+    R().OutputNames = "Converted value";
 }
 
-} // namespace
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::~TDetails()
 {
-    return CopyText("PConversion|Value Processing", buffer, maxLen);
+    HideConversionPanel(this);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Conversion");
-    r->HasSettings = 1;
-    r->InputCount = 1;
-    r->OutputCount = 1;
-    r->InputNames = "Value";
-    r->OutputNames = "Converted value";
-    r->Data = new TDetails;
-    return r;
+    FillBlock(call.block, Convert(*this, gx::BlockMean(call.block)));
+    return true;
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+void TDetails::Show(void *parentWindow)
 {
-    HideConversionPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
+    ShowConversionPanel(this, parentWindow);
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
+void TDetails::Hide()
 {
-    FillBlock(block, Convert(*Details(r), gx::BlockMean(block)));
-    return 1;
+    HideConversionPanel(this);
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Open(const char *settingsText)
 {
-    ShowConversionPanel(Details(r), parentWindow);
+    ReadSettingsText(*this, settingsText);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+std::string TDetails::Save()
 {
-    HideConversionPanel(Details(r));
+    return SettingsText(*this);
 }
 
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
-{
-    if (settingsText)
-        ReadSettingsText(*Details(r), settingsText);
-}
-
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
-{
-    return CopyText(SettingsText(*Details(r)), buffer, maxLen);
-}
-
-} // extern "C"
+GX_MODULE(TDetails, "PConversion|Value Processing")

@@ -5,6 +5,7 @@
 
 #include "block_mean.h"
 #include "gx_common.h"
+#include "gx_module_class.h"
 #include "gx_module_support.h"
 
 namespace {
@@ -12,17 +13,6 @@ namespace {
 constexpr int kFactor = 1, kValue1 = 2, kValue2 = 3, kCentreX = 4, kCentreY = 5;
 constexpr uint16_t kMiddle = 2559; // a centre input without a wire
 constexpr int64_t kScale = 5120;
-
-struct TDetails {
-    uint16_t zoom = GX_VALUE_MAX;
-    uint16_t centreX = kMiddle;
-    uint16_t centreY = kMiddle;
-};
-
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
 
 // trunc(zoom / 5120 * (v + 1 - 2560) + centre - 1) in exact whole numbers
 // (division truncates towards zero), held to the value range.
@@ -32,67 +22,54 @@ uint16_t Zoomed(uint16_t v, uint16_t zoom, uint16_t centre)
     return static_cast<uint16_t>(std::clamp<int64_t>(scaled / kScale, 0, GX_VALUE_MAX));
 }
 
+class TZoom : public gx::TModuleBase {
+public:
+    explicit TZoom(void *hostWindow) : TModuleBase(hostWindow, "Zoom")
+    {
+        R().InputCount = 5;
+        R().OutputCount = 2;
+        R().InputNames = "Zoom factor|Value 1|Value 2|Zoomed center X|Zoomed center Y";
+        SetOutputNames(gx::NumberedText("Zoomed value ", 1, 2));
+    }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (!gx::PortWired(call.inputConnections, kFactor))
+            zoom_ = GX_VALUE_MAX;
+        if (!gx::PortWired(call.inputConnections, kCentreX))
+            centreX_ = kMiddle;
+        if (!gx::PortWired(call.inputConnections, kCentreY))
+            centreY_ = kMiddle;
+        switch (call.input) {
+        case kFactor:
+            zoom_ = gx::BlockMean(call.block);
+            return false;
+        case kCentreX:
+            centreX_ = gx::BlockMean(call.block);
+            return false;
+        case kCentreY:
+            centreY_ = gx::BlockMean(call.block);
+            return false;
+        case kValue1:
+        case kValue2:
+            break;
+        default:
+            return false;
+        }
+        if (call.output != call.input - 1)
+            return false;
+        const uint16_t centre = call.input == kValue1 ? centreX_ : centreY_;
+        for (uint16_t &v : call.block->Values)
+            v = Zoomed(v, zoom_, centre);
+        return true;
+    }
+
+private:
+    uint16_t zoom_ = GX_VALUE_MAX;
+    uint16_t centreX_ = kMiddle;
+    uint16_t centreY_ = kMiddle;
+};
+
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("PZoom|Value Processing", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Zoom");
-    r->InputCount = 5;
-    r->OutputCount = 2;
-    r->InputNames = "Zoom factor|Value 1|Value 2|Zoomed center X|Zoomed center Y";
-    r->OutputNames = gx::NumberedNames("Zoomed value ", 1, 2);
-    r->Data = new TDetails;
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    delete Details(r);
-    gx::FreeText(r->OutputNames);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t outputIndex,
-                         const char *inputConnections, const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (!gx::PortWired(inputConnections, kFactor))
-        d->zoom = GX_VALUE_MAX;
-    if (!gx::PortWired(inputConnections, kCentreX))
-        d->centreX = kMiddle;
-    if (!gx::PortWired(inputConnections, kCentreY))
-        d->centreY = kMiddle;
-    switch (inputIndex) {
-    case kFactor:
-        d->zoom = gx::BlockMean(block);
-        return 0;
-    case kCentreX:
-        d->centreX = gx::BlockMean(block);
-        return 0;
-    case kCentreY:
-        d->centreY = gx::BlockMean(block);
-        return 0;
-    case kValue1:
-    case kValue2:
-        break;
-    default:
-        return 0;
-    }
-    if (outputIndex != inputIndex - 1)
-        return 0;
-    const uint16_t centre = inputIndex == kValue1 ? d->centreX : d->centreY;
-    for (uint16_t &v : block->Values)
-        v = Zoomed(v, d->zoom, centre);
-    return 1;
-}
-
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TZoom, "PZoom|Value Processing")

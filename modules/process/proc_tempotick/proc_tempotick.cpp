@@ -8,91 +8,68 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 // Milliseconds per minute times ten: divided by a tempo value it gives the period.
 constexpr double kTempoPeriodMs = 600000.0;
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "BPMPulse")
 {
-    ClockInit();
-    return CopyText("PBPMPulse|Pulse Control", buffer, maxLen);
+    R().HasSettings = 1;
+    R().InputCount = 2;
+    R().OutputCount = 1;
+    R().InputNames = "BPM value|Reset status";
+    R().OutputNames = "Pulse";
+    lastPulse = ClockMs();
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "BPMPulse");
-    r->HasSettings = 1;
-    r->InputCount = 2;
-    r->OutputCount = 1;
-    r->InputNames = "BPM value|Reset status";
-    r->OutputNames = "Pulse";
-    auto *d = new TDetails;
-    d->lastPulse = ClockMs();
-    r->Data = d;
-    return r;
+    HideTempoTickPanel(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    HideTempoTickPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (inputIndex == 2) {
-        d->reset = BlockIsOn(block);
-        return 0;
+    if (call.input == 2) {
+        reset = BlockIsOn(call.block);
+        return false;
     }
-    if (!gx::PortWired(inputConnections, 2))
-        d->reset = false;
+    if (!gx::PortWired(call.inputConnections, 2))
+        reset = false;
     const uint64_t now = ClockMs();
     bool fire;
-    if (d->reset) {
-        fire = d->pulseOnReset;
+    if (reset) {
+        fire = pulseOnReset;
     } else {
-        const auto tempo = static_cast<uint16_t>(AverageRange(block, 1, GX_BLOCK_SIZE));
-        fire = tempo != 0 && static_cast<double>(static_cast<int64_t>(now - d->lastPulse)) > kTempoPeriodMs / tempo;
+        const auto tempo = static_cast<uint16_t>(AverageRange(call.block, 1, GX_BLOCK_SIZE));
+        fire = tempo != 0 && static_cast<double>(static_cast<int64_t>(now - lastPulse)) > kTempoPeriodMs / tempo;
     }
     if (fire)
-        d->lastPulse = now;
-    FillBlock(block, fire ? GX_VALUE_MAX : 0);
-    return 1;
+        lastPulse = now;
+    FillBlock(call.block, fire ? GX_VALUE_MAX : 0);
+    return true;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowTempoTickPanel(Details(r), parentWindow);
+    ShowTempoTickPanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideTempoTickPanel(Details(r));
+    HideTempoTickPanel(this);
 }
 
 // "Pulse on reset" is ticked exactly when the first ","-separated field is not empty.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    if (!settingsText)
-        return;
     std::string list = settingsText;
-    Details(r)->pulseOnReset = !NextItem(list, ',').empty();
+    pulseOnReset = !NextItem(list, ',').empty();
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    return CopyText(BoolText(Details(r)->pulseOnReset), buffer, maxLen);
+    return BoolText(pulseOnReset);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "PBPMPulse|Pulse Control")

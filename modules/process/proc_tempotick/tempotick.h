@@ -1,11 +1,22 @@
-// BPMPulse: state shared by the exports and the settings panel.
+// BPMPulse: the module's state, shared by the exports and the settings panel.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "gx_module_class.h"
 
 struct TempoTickPanel; // the settings controls while they are shown
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     uint64_t lastPulse = 0;    // ClockMs of the last pulse (create sets it)
     bool reset = true;         // in reset until the reset input says otherwise
     bool pulseOnReset = true;  // "Pulse on reset"
