@@ -1,15 +1,26 @@
-// NextProgram: state shared by the exports and the settings panel.
+// NextProgram: the module's state, shared by the exports and the settings panel.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "gx_module_class.h"
+
 struct AdvProgramPanel; // the settings controls while they are shown
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     bool edge = false;
     int32_t value = 1;     // program position, or offset from the current one
     bool absolute = false;
+    TSelectProgramProc selectProgram = nullptr; // the cell the host fills
     AdvProgramPanel *panel = nullptr;
 };
 

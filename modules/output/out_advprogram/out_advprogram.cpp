@@ -7,90 +7,56 @@
 #include "gx_module_support.h"
 #include "rising_edge.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NextProgram")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().HasSettings = 1;
+    R().InputCount = 1;
+    R().InputNames = "Load next program pulse";
+    OfferServices().SelectProgram = &selectProgram;
 }
 
-} // namespace
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::~TDetails()
 {
-    return CopyText("ONextProgram|Scene Control", buffer, maxLen);
+    HideAdvProgramPanel(this);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "NextProgram");
-    r->HasSettings = 1;
-    r->InputCount = 1;
-    r->InputNames = "Load next program pulse";
-    r->Data = new TDetails;
-    r->Services = new THostServices{};
-    r->Services->SelectProgram = new TSelectProgramProc(nullptr);
-    return r;
+    if (gx::RisingEdge(edge, call.block) && selectProgram)
+        selectProgram(value, absolute ? 1 : 0);
+    return false;
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+void TDetails::Show(void *parentWindow)
 {
-    HideAdvProgramPanel(Details(r));
-    delete Details(r);
-    delete r->Services->SelectProgram;
-    delete r->Services;
-    gx::FreeRecord(r);
+    ShowAdvProgramPanel(this, parentWindow);
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
+void TDetails::Hide()
 {
-    TDetails *d = Details(r);
-    TSelectProgramProc *cell = r->Services->SelectProgram;
-    if (gx::RisingEdge(d->edge, block) && cell && *cell)
-        (*cell)(d->value, d->absolute ? 1 : 0);
-    return 0;
-}
-
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
-{
-    ShowAdvProgramPanel(Details(r), parentWindow);
-}
-
-GX_EXPORT void hide(TModuleRecord *r)
-{
-    HideAdvProgramPanel(Details(r));
+    HideAdvProgramPanel(this);
 }
 
 // "value,1": the value (1 when not a number), absolute when the second part is
 // not blank.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    if (!settingsText)
-        return;
-    try {
-        TDetails *d = Details(r);
-        std::string list = settingsText;
-        const std::string value = NextItem(list, ',');
-        const std::string flag = NextItem(list, ',');
-        int32_t parsed = 1;
-        if (!ParseDecimal(value, parsed)) {
-            parsed = 1;
-            if (value.find_first_not_of(" \t") != std::string::npos)
-                ReportConversionError(value);
-        }
-        d->value = parsed;
-        d->absolute = flag.find_first_not_of(" \t") != std::string::npos;
-    } catch (...) {
-        // nothing crosses the boundary
+    std::string list = settingsText;
+    const std::string valueField = NextItem(list, ',');
+    const std::string flag = NextItem(list, ',');
+    int32_t parsed = 1;
+    if (!ParseDecimal(valueField, parsed)) {
+        parsed = 1;
+        if (valueField.find_first_not_of(" \t") != std::string::npos)
+            ReportConversionError(valueField);
     }
+    value = parsed;
+    absolute = flag.find_first_not_of(" \t") != std::string::npos;
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const TDetails *d = Details(r);
-    return CopyText(gx::Decimal(d->value) + "," + BoolText(d->absolute), buffer, maxLen);
+    return gx::Decimal(value) + "," + BoolText(absolute);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "ONextProgram|Scene Control")

@@ -1,32 +1,20 @@
 // Label: no ports and no state; it only carries its title as a caption on the
 // desktop.
-#include "gx_common.h"
-#include "gx_module_support.h"
+#include "gx_module_class.h"
 
-GX_NO_SETTINGS_EXPORTS()
+namespace {
 
-extern "C" {
+class TLabel : public gx::TModuleBase {
+public:
+    explicit TLabel(void *hostWindow) : TModuleBase(hostWindow, "Label")
+    {
+        R().Width = 80;
+        R().Data = nullptr; // no state of its own
+    }
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("OLabel", buffer, maxLen);
-}
+    bool Action(const gx::TActionCall &) override { return false; }
+};
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Label");
-    r->Width = 80;
-    return r;
-}
+} // namespace
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *, int32_t, int32_t, const char *, const char *, TValueBlock *)
-{
-    return 0;
-}
-
-} // extern "C"
+GX_MODULE(TLabel, "OLabel")

@@ -2,77 +2,48 @@
 #include <string>
 
 #include "gx_common.h"
-#include "gx_module_support.h"
 #include "opendesk.h"
 #include "rising_edge.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "LoadDesktop")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().HasSettings = 1;
+    R().InputCount = 1;
+    R().InputNames = "Desktop load pulse";
 }
 
-} // namespace
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::~TDetails()
 {
-    return CopyText("OLoadDesktop|Scene Control", buffer, maxLen);
+    HideOpenDeskPanel(this);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "LoadDesktop");
-    r->HasSettings = 1;
-    r->InputCount = 1;
-    r->InputNames = "Desktop load pulse";
-    r->Data = new TDetails;
-    return r;
+    if (gx::RisingEdge(edge, call.block) && fileName.find_first_not_of(" \t") != std::string::npos &&
+        R().LoadDesktop)
+        R().LoadDesktop(fileName.c_str());
+    return false;
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+void TDetails::Show(void *parentWindow)
 {
-    HideOpenDeskPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
+    ShowOpenDeskPanel(this, parentWindow);
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
+void TDetails::Hide()
 {
-    TDetails *d = Details(r);
-    if (gx::RisingEdge(d->edge, block) && d->fileName.find_first_not_of(" \t") != std::string::npos &&
-        r->LoadDesktop)
-        r->LoadDesktop(d->fileName.c_str());
-    return 0;
+    HideOpenDeskPanel(this);
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Open(const char *settingsText)
 {
-    ShowOpenDeskPanel(Details(r), parentWindow);
+    std::string list = settingsText;
+    fileName = NextItem(list, ',');
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+std::string TDetails::Save()
 {
-    HideOpenDeskPanel(Details(r));
+    return fileName;
 }
 
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
-{
-    if (!settingsText)
-        return;
-    try {
-        std::string list = settingsText;
-        Details(r)->fileName = NextItem(list, ',');
-    } catch (...) {
-        // nothing crosses the boundary
-    }
-}
-
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
-{
-    return CopyText(Details(r)->fileName, buffer, maxLen);
-}
-
-} // extern "C"
+GX_MODULE(TDetails, "OLoadDesktop|Scene Control")
