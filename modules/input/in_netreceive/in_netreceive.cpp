@@ -13,11 +13,6 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 void QueueUnit(TDetails *d, const unsigned char *unit)
 {
     if (d->binary) {
@@ -88,110 +83,86 @@ void SetReconnectIntervalText(TDetails *d, const std::string &text)
         ReportConversionError(text);
 }
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NetworkClient")
 {
-    ClockInit();
-    return CopyText("INetworkClient", buffer, maxLen);
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "NetworkClient");
-    r->HasSettings = 1;
-    r->OutputCount = gxnet::kChannels;
-    r->OutputNames = gx::NumberedNames("Channel ", 1, gxnet::kChannels, " value");
-    auto *d = new TDetails;
+    R().HasSettings = 1;
+    R().OutputCount = gxnet::kChannels;
+    SetOutputNames(gx::NumberedText("Channel ", 1, gxnet::kChannels, " value"));
     TReceiveClient::Handlers handlers;
-    handlers.received = [d](const unsigned char *bytes, size_t count) { Receive(d, bytes, count); };
-    handlers.connectedOrLost = [d] { RefreshNetreceivePanel(d); };
-    d->client = std::make_unique<TReceiveClient>(std::move(handlers));
-    r->Data = d;
-    return r;
+    handlers.received = [this](const unsigned char *bytes, size_t count) { Receive(this, bytes, count); };
+    handlers.connectedOrLost = [this] { RefreshNetreceivePanel(this); };
+    client = std::make_unique<TReceiveClient>(std::move(handlers));
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+// The client closes its connection with itself.
+TDetails::~TDetails()
 {
-    HideNetreceivePanel(Details(r));
-    delete Details(r); // the client closes its connection with itself
-    gx::FreeText(r->OutputNames);
-    gx::FreeRecord(r);
+    HideNetreceivePanel(this);
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t outputIndex, const char *, const char *,
-                         TValueBlock *block)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TDetails *d = Details(r);
-    const int k = outputIndex;
-    if (!d->client->IsConnected()) {
+    const int k = call.output;
+    TValueBlock *block = call.block;
+    if (!client->IsConnected()) {
         FillBlock(block, 0);
-        if (d->reconnectInterval > 0) {
+        if (reconnectInterval > 0) {
             const uint64_t now = ClockMs();
-            if (static_cast<int64_t>(now - d->lastReconnectAttempt) >
-                static_cast<int64_t>(d->reconnectInterval) * 1000) {
-                d->lastReconnectAttempt = now;
-                Reconnect(d);
+            if (static_cast<int64_t>(now - lastReconnectAttempt) > static_cast<int64_t>(reconnectInterval) * 1000) {
+                lastReconnectAttempt = now;
+                Reconnect(this);
             }
         }
-        return 1;
+        return true;
     }
     if (k < 1 || k > gxnet::kChannels) {
         FillBlock(block, 0);
-        return 1;
+        return true;
     }
-    if (d->binary) {
-        if (k == 1 && !d->maskQueue.empty()) {
-            const uint32_t mask = d->maskQueue.front();
-            d->maskQueue.pop_front();
+    if (binary) {
+        if (k == 1 && !maskQueue.empty()) {
+            const uint32_t mask = maskQueue.front();
+            maskQueue.pop_front();
             for (int j = 0; j < gxnet::kChannels; ++j)
-                d->states[j] = (mask >> j) & 1u;
+                states[j] = (mask >> j) & 1u;
         }
-        FillBlock(block, d->states[k - 1] ? GX_VALUE_MAX : 0);
-        return 1;
+        FillBlock(block, states[k - 1] ? GX_VALUE_MAX : 0);
+        return true;
     }
-    if (!d->valueQueue.empty() && d->valueQueue.front().channel == k) {
-        d->values[k - 1] = d->valueQueue.front().value;
-        d->valueQueue.pop_front();
+    if (!valueQueue.empty() && valueQueue.front().channel == k) {
+        values[k - 1] = valueQueue.front().value;
+        valueQueue.pop_front();
     }
-    FillBlock(block, d->values[k - 1]);
-    return 1;
+    FillBlock(block, values[k - 1]);
+    return true;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowNetreceivePanel(Details(r), parentWindow);
+    ShowNetreceivePanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideNetreceivePanel(Details(r));
+    HideNetreceivePanel(this);
 }
 
 // host "," port "," binary "," reconnect interval
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    TDetails *d = Details(r);
-    try {
-        std::string list = settingsText ? settingsText : "";
-        d->host = NextItem(list, ',');
-        const std::string port = NextItem(list, ',');
-        d->portText = gxnet::Trimmed(port).empty() ? gxnet::kDefaultPortText : port;
-        d->binary = !NextItem(list, ',').empty();
-        int32_t interval = 0;
-        d->reconnectInterval = ParseDecimal(NextItem(list, ','), interval) ? interval : 0;
-        Reconnect(d);
-    } catch (...) {
-        // nothing crosses the boundary
-    }
+    std::string list = settingsText;
+    host = NextItem(list, ',');
+    const std::string port = NextItem(list, ',');
+    portText = gxnet::Trimmed(port).empty() ? gxnet::kDefaultPortText : port;
+    binary = !NextItem(list, ',').empty();
+    int32_t interval = 0;
+    reconnectInterval = ParseDecimal(NextItem(list, ','), interval) ? interval : 0;
+    Reconnect(this);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const TDetails *d = Details(r);
-    return CopyText(d->host + "," + d->portText + "," + BoolText(d->binary) + "," +
-                        gx::Decimal(d->reconnectInterval),
-                    buffer, maxLen);
+    return host + "," + portText + "," + BoolText(binary) + "," + gx::Decimal(reconnectInterval);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "INetworkClient")

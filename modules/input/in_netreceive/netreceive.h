@@ -1,4 +1,4 @@
-// NetworkClient: state shared by the exports, the TCP client and the panel.
+// NetworkClient: the module's state, shared by the exports, the TCP client and the panel.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +6,22 @@
 #include <memory>
 #include <string>
 
+#include "gx_module_class.h"
+
 #include "net_units.h"
 #include "receive_client.h"
 
 struct NetreceivePanel; // the settings controls while they are shown
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     uint16_t values[gxnet::kChannels] = {}; // value mode: current value per channel
     bool states[gxnet::kChannels] = {};      // binary mode: current state per channel
     bool binary = false;

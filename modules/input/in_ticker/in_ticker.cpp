@@ -6,93 +6,63 @@
 #include "gx_module_support.h"
 #include "ticker.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Pulse")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().HasSettings = 1;
+    R().OutputCount = 1;
+    R().OutputNames = "Pulse";
 }
 
-} // namespace
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::~TDetails()
 {
-    ClockInit();
-    return CopyText("IPulse", buffer, maxLen);
+    HideTickerPanel(this);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Pulse");
-    r->HasSettings = 1;
-    r->OutputCount = 1;
-    r->OutputNames = "Pulse";
-    r->Data = new TDetails;
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    HideTickerPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *,
-                         TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (d->pulsedLastPass) {
-        d->pulsedLastPass = false;
-        FillBlock(block, 0);
-        return 1;
+    if (pulsedLastPass) {
+        pulsedLastPass = false;
+        FillBlock(call.block, 0);
+        return true;
     }
     const uint64_t now = ClockMs();
-    const int64_t elapsed = static_cast<int64_t>(now - d->lastPulse);
-    if (!d->pulsedEver || elapsed > d->delay) {
-        d->lastPulse = now;
-        d->pulsedLastPass = true;
-        d->pulsedEver = true;
-        FillBlock(block, GX_VALUE_MAX);
+    const int64_t elapsed = static_cast<int64_t>(now - lastPulse);
+    if (!pulsedEver || elapsed > delay) {
+        lastPulse = now;
+        pulsedLastPass = true;
+        pulsedEver = true;
+        FillBlock(call.block, GX_VALUE_MAX);
     } else {
-        FillBlock(block, 0);
+        FillBlock(call.block, 0);
     }
-    return 1;
+    return true;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowTickerPanel(Details(r), parentWindow);
+    ShowTickerPanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideTickerPanel(Details(r));
+    HideTickerPanel(this);
 }
 
 // A first field that is not a decimal number is an error: the delay stays.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    if (!settingsText)
-        return;
-    try {
-        std::string list = settingsText;
-        const std::string field = NextItem(list, ',');
-        int32_t delay = 0;
-        if (ParseDecimal(field, delay))
-            Details(r)->delay = delay;
-        else
-            ReportConversionError(field);
-    } catch (...) {
-        // nothing crosses the boundary; the delay stays as it was
-    }
+    std::string list = settingsText;
+    const std::string field = NextItem(list, ',');
+    int32_t parsed = 0;
+    if (ParseDecimal(field, parsed))
+        delay = parsed;
+    else
+        ReportConversionError(field);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    return CopyText(gx::Decimal(Details(r)->delay), buffer, maxLen);
+    return gx::Decimal(delay);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "IPulse")

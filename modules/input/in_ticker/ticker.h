@@ -1,11 +1,22 @@
-// Pulse: state shared by the exports and the settings panel.
+// Pulse: the module's state, shared by the exports and the settings panel.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "gx_module_class.h"
 
 struct TickerPanel; // the settings controls while they are shown
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     int32_t delay = 500;        // milliseconds between pulses
     uint64_t lastPulse = 0;     // ClockMs of the last pulse
     bool pulsedLastPass = false;

@@ -1,16 +1,26 @@
-// NetworkServer: state shared by the exports, the TCP server and the panel.
+// NetworkServer: the module's state, shared by the exports, the TCP server and the panel.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "gx_module_class.h"
+
 #include "net_units.h"
 #include "send_server.h"
 
 struct NetsendPanel; // the settings controls while they are shown
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+
     uint16_t lastValues[gxnet::kChannels] = {}; // value mode: last value sent per input
     bool states[gxnet::kChannels] = {};          // binary mode: on/off per input
     uint32_t lastMask = 0;                       // binary mode: last mask sent

@@ -12,11 +12,6 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 uint32_t MaskOf(const TDetails &d)
 {
     uint32_t mask = 0;
@@ -63,97 +58,76 @@ void RestartServer(TDetails *d)
     RefreshNetsendPanel(d);
 }
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NetworkServer")
 {
-    return CopyText("ONetworkServer", buffer, maxLen);
+    R().HasSettings = 1;
+    R().InputCount = gxnet::kChannels;
+    SetInputNames(gx::NumberedText("Channel ", 1, gxnet::kChannels, " value"));
+    server = std::make_unique<TSendServer>([this] { return FullState(*this); });
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+// The server closes every connection with itself.
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "NetworkServer");
-    r->HasSettings = 1;
-    r->InputCount = gxnet::kChannels;
-    r->InputNames = gx::NumberedNames("Channel ", 1, gxnet::kChannels, " value");
-    auto *d = new TDetails;
-    d->server = std::make_unique<TSendServer>([d] { return FullState(*d); });
-    r->Data = d;
-    return r;
+    HideNetsendPanel(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    HideNetsendPanel(Details(r));
-    delete Details(r); // the server closes every connection with itself
-    gx::FreeText(r->InputNames);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    const int k = inputIndex;
-    if (!d->server->IsListening() || k < 1 || k > gxnet::kChannels)
-        return 0;
-    const auto v = static_cast<uint16_t>(AverageRange(block, 1, GX_BLOCK_SIZE));
-    if (!d->binary) {
-        if (v != d->lastValues[k - 1]) {
-            d->lastValues[k - 1] = v;
+    const int k = call.input;
+    if (!server->IsListening() || k < 1 || k > gxnet::kChannels)
+        return false;
+    const auto v = static_cast<uint16_t>(AverageRange(call.block, 1, GX_BLOCK_SIZE));
+    if (!binary) {
+        if (v != lastValues[k - 1]) {
+            lastValues[k - 1] = v;
             std::string unit;
             gxnet::AppendValueUnit(unit, k, v);
-            d->server->Broadcast(unit);
+            server->Broadcast(unit);
         }
-        return 0;
+        return false;
     }
-    d->states[k - 1] = v != 0;
-    if (k == HighestWiredInput(inputConnections)) {
-        const uint32_t mask = MaskOf(*d);
-        if (mask != d->lastMask) {
+    states[k - 1] = v != 0;
+    if (k == HighestWiredInput(call.inputConnections)) {
+        const uint32_t mask = MaskOf(*this);
+        if (mask != lastMask) {
             std::string unit;
             gxnet::AppendMaskUnit(unit, mask);
-            d->server->Broadcast(unit);
-            d->lastMask = mask;
+            server->Broadcast(unit);
+            lastMask = mask;
         }
     }
-    return 0;
+    return false;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowNetsendPanel(Details(r), parentWindow);
+    ShowNetsendPanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideNetsendPanel(Details(r));
+    HideNetsendPanel(this);
 }
 
 // port "," binary ["," bind address]; the address is written only when set, so
 // texts stay what they always were.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    TDetails *d = Details(r);
-    try {
-        std::string list = settingsText ? settingsText : "";
-        const std::string port = NextItem(list, ',');
-        d->portText = gxnet::Trimmed(port).empty() ? gxnet::kDefaultPortText : port;
-        d->binary = !NextItem(list, ',').empty();
-        d->bindAddress = gxnet::Trimmed(NextItem(list, ','));
-        RestartServer(d);
-    } catch (...) {
-        // nothing crosses the boundary
-    }
+    std::string list = settingsText;
+    const std::string port = NextItem(list, ',');
+    portText = gxnet::Trimmed(port).empty() ? gxnet::kDefaultPortText : port;
+    binary = !NextItem(list, ',').empty();
+    bindAddress = gxnet::Trimmed(NextItem(list, ','));
+    RestartServer(this);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const TDetails *d = Details(r);
-    std::string text = d->portText + "," + BoolText(d->binary);
-    if (!d->bindAddress.empty())
-        text += "," + d->bindAddress;
-    return CopyText(text, buffer, maxLen);
+    std::string text = portText + "," + BoolText(binary);
+    if (!bindAddress.empty())
+        text += "," + bindAddress;
+    return text;
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "ONetworkServer")
