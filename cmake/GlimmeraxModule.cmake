@@ -54,3 +54,19 @@ function(glimmerax_module path)
     set_property(GLOBAL APPEND PROPERTY GLIMMERAX_MODULES ${lib})
   endif()
 endfunction()
+
+# glimmerax_module_part(<name> SOURCES <files...> [LIBS <targets...>])
+#
+# Code that several module libraries share, built once as a static library
+# under the same rules (hidden visibility, Qt Widgets, the shared folder); a
+# module takes it in with LIBS <name>.
+function(glimmerax_module_part name)
+  cmake_parse_arguments(GXP "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${GXP_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/modules/shared)
+  target_link_libraries(${name} PUBLIC gx_common Qt6::Widgets ${GXP_LIBS})
+endfunction()

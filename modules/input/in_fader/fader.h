@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "gx_module_class.h"
+#include "manual_override.h"
 #include "panelinput_fade.h"
 
-struct LevelPanel; // the slider and the override marker on the module's panel
+struct LevelPanel; // the slider on the module's panel
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
@@ -18,18 +19,13 @@ struct TDetails : gx::TModuleBase {
     std::string SaveScene() override;
 
     uint16_t value = 0; // 0..5119; the slider's top end is 5119
-    bool manualOverride = false;
+    gx::TManualOverride manualOverride;
     gx::SceneFade fade;
-    THostServices services{};
-    bool markerHidden = false; // the host offers no scenes
     LevelPanel *panel = nullptr;
 };
 
-// Builds the slider and the marker on the module's panel (a QWidget*); nothing
-// without a window.
+// Builds the slider on the module's panel (a QWidget*); nothing without a window.
 void CreateLevelPanel(TDetails *d, void *hostWindow);
 void FreeLevelPanel(TDetails *d);
 // The slider follows the value; repaints only when it moved.
 void ShowLevelValue(TDetails *d);
-// The marker follows the override flag and markerHidden.
-void ShowLevelOverride(TDetails *d);

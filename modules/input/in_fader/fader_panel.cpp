@@ -1,14 +1,12 @@
-// Level's panel: the slider (top = 5119) and the manual override marker.
+// Level's panel: the slider (top = 5119).
 #include <QPointer>
 #include <QSlider>
 
 #include "fader.h"
-#include "panelinput_marker.h"
 
 struct LevelPanel {
     // Guarded: the host's panel may go before destroy in odd orders (tests).
     QPointer<QSlider> slider;
-    QPointer<gx::OverrideMarker> marker;
 };
 
 void CreateLevelPanel(TDetails *d, void *hostWindow)
@@ -26,12 +24,7 @@ void CreateLevelPanel(TDetails *d, void *hostWindow)
     slider->setValue(d->value);
     QObject::connect(slider, &QSlider::valueChanged, slider,
                      [d](int value) { d->value = static_cast<uint16_t>(value); });
-
-    auto *marker = new gx::OverrideMarker(parent, 162, [d] {
-        d->manualOverride = !d->manualOverride;
-        ShowLevelOverride(d);
-    });
-    d->panel = new LevelPanel{slider, marker};
+    d->panel = new LevelPanel{slider};
 }
 
 void FreeLevelPanel(TDetails *d)
@@ -39,7 +32,6 @@ void FreeLevelPanel(TDetails *d)
     if (!d->panel)
         return;
     delete d->panel->slider.data();
-    delete d->panel->marker.data();
     delete d->panel;
     d->panel = nullptr;
 }
@@ -48,12 +40,4 @@ void ShowLevelValue(TDetails *d)
 {
     if (d->panel && d->panel->slider)
         d->panel->slider->setValue(d->value); // repaints only when it moves
-}
-
-void ShowLevelOverride(TDetails *d)
-{
-    if (!d->panel || !d->panel->marker)
-        return;
-    d->panel->marker->SetDown(d->manualOverride);
-    d->panel->marker->setVisible(!d->markerHidden);
 }

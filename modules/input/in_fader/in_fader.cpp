@@ -7,14 +7,14 @@
 #include "gx_module_support.h"
 #include "panelinput_fields.h"
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Level")
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Level"), manualOverride(hostWindow, 162)
 {
     R().Width = 48;
     R().MinHeight = 168;
     R().OutputsTop = 144;
     R().OutputCount = 1;
     R().OutputNames = "Level value";
-    R().Services = &services;
+    OfferServices();
     CreateLevelPanel(this, hostWindow);
 }
 
@@ -25,11 +25,8 @@ TDetails::~TDetails()
 
 bool TDetails::Action(const gx::TActionCall &call)
 {
-    if (!services.Present && !markerHidden) {
-        markerHidden = true;
-        ShowLevelOverride(this);
-    }
-    if (fade.time != 0 && gx::StepFade(fade, value, manualOverride, ClockMs()))
+    manualOverride.FollowScenes(ServicesPresent());
+    if (fade.time != 0 && gx::StepFade(fade, value, manualOverride.On(), ClockMs()))
         ShowLevelValue(this);
     FillBlock(call.block, value);
     return true;
@@ -41,19 +38,18 @@ void TDetails::Open(const char *settingsText)
     std::string list = settingsText;
     value = gx::ToValue(gx::NextNumber(list));
     ShowLevelValue(this);
-    manualOverride = gx::NextFlag(list);
-    ShowLevelOverride(this);
+    manualOverride.Set(gx::NextFlag(list));
 }
 
 std::string TDetails::Save()
 {
-    return gx::Decimal(value) + "," + BoolText(manualOverride);
+    return gx::Decimal(value) + "," + BoolText(manualOverride.On());
 }
 
 // The scene's value up to the first "|"; it must be a decimal number.
 void TDetails::OpenScene(const char *sceneText, int32_t fadeMs)
 {
-    if (manualOverride)
+    if (manualOverride.On())
         return;
     std::string list = sceneText;
     const std::string field = NextItem(list, '|');

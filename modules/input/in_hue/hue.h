@@ -1,20 +1,29 @@
-// Color: state shared by the exports and the colour field on the panel.
+// Color: the module's state, shared by the exports and the colour field on the panel.
 #pragma once
 
 #include <cstdint>
 
-#include "glimmerax_module.h"
+#include <string>
+
+#include "gx_module_class.h"
+#include "manual_override.h"
 #include "panelinput_fade.h"
 
-struct ColorPanel; // the colour field and the override marker
+struct ColorPanel; // the colour field
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+    void OpenScene(const char *sceneText, int32_t fadeMs) override;
+    std::string SaveScene() override;
+
     // Red in bits 0..7, green 8..15, blue 16..23.
     uint32_t colour = 0;
-    bool manualOverride = false;
+    gx::TManualOverride manualOverride;
     gx::SceneFade fade[3]; // red, green, blue
-    THostServices services{};
-    bool markerHidden = false;
     ColorPanel *panel = nullptr;
 };
 
@@ -36,4 +45,3 @@ void CreateColorPanel(TDetails *d, void *hostWindow);
 void FreeColorPanel(TDetails *d);
 // The field shows the colour; repaints only when it changed.
 void ShowColour(TDetails *d);
-void ShowColorOverride(TDetails *d);

@@ -1,11 +1,10 @@
-// Color's panel: the colour field, which opens the colour dialog, and the
-// manual override marker.
+// Color's panel: the colour field, which opens the colour dialog.
 #include <QColorDialog>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
 #include "hue.h"
-#include "panelinput_marker.h"
 
 namespace {
 
@@ -77,7 +76,6 @@ private:
 
 struct ColorPanel {
     QPointer<ColourField> field;
-    QPointer<gx::OverrideMarker> marker;
 };
 
 void CreateColorPanel(TDetails *d, void *hostWindow)
@@ -85,12 +83,7 @@ void CreateColorPanel(TDetails *d, void *hostWindow)
     auto *parent = static_cast<QWidget *>(hostWindow);
     if (!parent)
         return;
-    auto *field = new ColourField(parent, d);
-    auto *marker = new gx::OverrideMarker(parent, 74, [d] {
-        d->manualOverride = !d->manualOverride;
-        ShowColorOverride(d);
-    });
-    d->panel = new ColorPanel{field, marker};
+    d->panel = new ColorPanel{new ColourField(parent, d)};
 }
 
 void FreeColorPanel(TDetails *d)
@@ -98,7 +91,6 @@ void FreeColorPanel(TDetails *d)
     if (!d->panel)
         return;
     delete d->panel->field.data(); // and its dialog, if open
-    delete d->panel->marker.data();
     delete d->panel;
     d->panel = nullptr;
 }
@@ -107,12 +99,4 @@ void ShowColour(TDetails *d)
 {
     if (d->panel && d->panel->field)
         d->panel->field->Follow();
-}
-
-void ShowColorOverride(TDetails *d)
-{
-    if (!d->panel || !d->panel->marker)
-        return;
-    d->panel->marker->SetDown(d->manualOverride);
-    d->panel->marker->setVisible(!d->markerHidden);
 }

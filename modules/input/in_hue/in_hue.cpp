@@ -10,11 +10,6 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 void SetColour(TDetails *d, uint32_t colour)
 {
     d->colour = colour & 0xFFFFFFu;
@@ -29,93 +24,67 @@ uint32_t NextColour(std::string &list)
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Color"), manualOverride(hostWindow, 74)
 {
-    ClockInit();
-    return CopyText("IColor|Controls", buffer, maxLen);
+    R().MinHeight = 80;
+    R().OutputsTop = 56;
+    R().OutputCount = 3;
+    R().OutputNames = "Red value|Green value|Blue value";
+    OfferServices();
+    CreateColorPanel(this, hostWindow);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Color");
-    r->MinHeight = 80;
-    r->OutputsTop = 56;
-    r->OutputCount = 3;
-    r->OutputNames = "Red value|Green value|Blue value";
-    auto *d = new TDetails;
-    r->Data = d;
-    r->Services = &d->services;
-    CreateColorPanel(d, hostWindow);
-    return r;
+    FreeColorPanel(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    FreeColorPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t outputIndex, const char *, const char *,
-                         TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (!d->services.Present && !d->markerHidden) {
-        d->markerHidden = true;
-        ShowColorOverride(d);
+    manualOverride.FollowScenes(ServicesPresent());
+    if (call.output < 1 || call.output > 3) {
+        FillBlock(call.block, 0);
+        return true;
     }
-    if (outputIndex < 1 || outputIndex > 3) {
-        FillBlock(block, 0);
-        return 1;
-    }
-    gx::SceneFade &fade = d->fade[outputIndex - 1];
-    uint16_t value = ChannelValue(d->colour, outputIndex);
-    if (fade.time != 0 && gx::StepFade(fade, value, d->manualOverride, ClockMs(), 20))
-        SetColour(d, WithChannel(d->colour, outputIndex, value));
-    FillBlock(block, value);
-    return 1;
+    gx::SceneFade &channelFade = fade[call.output - 1];
+    uint16_t value = ChannelValue(colour, call.output);
+    if (channelFade.time != 0 && gx::StepFade(channelFade, value, manualOverride.On(), ClockMs(), 20))
+        SetColour(this, WithChannel(colour, call.output, value));
+    FillBlock(call.block, value);
+    return true;
 }
-
-GX_EXPORT void show(TModuleRecord *, void *) {}
-
-GX_EXPORT void hide(TModuleRecord *) {}
 
 // The colour; the override is not kept.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    if (!settingsText)
-        return;
     std::string list = settingsText;
-    SetColour(Details(r), NextColour(list));
+    SetColour(this, NextColour(list));
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    return CopyText(gx::Decimal(Details(r)->colour), buffer, maxLen);
+    return gx::Decimal(colour);
 }
 
-GX_EXPORT void openscene(TModuleRecord *r, const char *sceneText, int32_t fadeMs, int32_t)
+void TDetails::OpenScene(const char *sceneText, int32_t fadeMs)
 {
-    TDetails *d = Details(r);
-    if (d->manualOverride || !sceneText)
+    if (manualOverride.On())
         return;
     std::string list = sceneText;
     const uint32_t scene = NextColour(list);
     const uint64_t now = ClockMs();
     bool atOnce = false;
     for (int c = 1; c <= 3; ++c)
-        atOnce = gx::BeginFade(d->fade[c - 1], ChannelValue(d->colour, c), ChannelValue(scene, c), fadeMs, now);
+        atOnce = gx::BeginFade(fade[c - 1], ChannelValue(colour, c), ChannelValue(scene, c), fadeMs, now);
     if (atOnce)
-        SetColour(d, scene);
+        SetColour(this, scene);
 }
 
-GX_EXPORT int32_t savescene(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::SaveScene()
 {
-    return CopyText(gx::Decimal(Details(r)->colour), buffer, maxLen);
+    return gx::Decimal(colour);
 }
 
-GX_EXPORT void finish(void) {}
-
-} // extern "C"
+GX_MODULE(TDetails, "IColor|Controls")
+GX_MODULE_SCENES(TDetails)
+GX_MODULE_FINISH(gx::NothingToFinish)

@@ -7,119 +7,81 @@
 #include "padarea.h"
 #include "panelinput_fields.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "ScreenStick"), manualOverride(hostWindow, 50)
 {
-    return static_cast<TDetails *>(r->Data);
+    R().HasSettings = 1;
+    R().OutputCount = 2;
+    R().OutputNames = "X axis value|Y axis value";
+    OfferServices();
 }
 
-} // namespace
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::~TDetails()
 {
-    ClockInit();
-    return CopyText("IScreenStick|Controls", buffer, maxLen);
+    HideStickSettings(this);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "ScreenStick");
-    r->HasSettings = 1;
-    r->OutputCount = 2;
-    r->OutputNames = "X axis value|Y axis value";
-    auto *d = new TDetails;
-    r->Data = d;
-    r->Services = &d->services;
-    CreateStickMarker(d, hostWindow);
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    HideStickSettings(Details(r));
-    FreeStickMarker(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t outputIndex, const char *, const char *,
-                         TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (!d->services.Present && !d->markerHidden) {
-        d->markerHidden = true;
-        ShowStickOverride(d);
+    manualOverride.FollowScenes(ServicesPresent());
+    if (call.output != 1 && call.output != 2) {
+        FillBlock(call.block, 0);
+        return true;
     }
-    if (outputIndex != 1 && outputIndex != 2) {
-        FillBlock(block, 0);
-        return 1;
-    }
-    uint16_t &axis = outputIndex == 1 ? d->x : d->y;
-    gx::SceneFade &fade = d->fade[outputIndex - 1];
-    if (fade.time != 0 && gx::StepFade(fade, axis, d->manualOverride, ClockMs()))
-        RedrawPad(d);
-    FillBlock(block, axis);
-    return 1;
+    uint16_t &axis = call.output == 1 ? x : y;
+    gx::SceneFade &axisFade = fade[call.output - 1];
+    if (axisFade.time != 0 && gx::StepFade(axisFade, axis, manualOverride.On(), ClockMs()))
+        RedrawPad(this);
+    FillBlock(call.block, axis);
+    return true;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowStickSettings(Details(r), parentWindow);
+    ShowStickSettings(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideStickSettings(Details(r));
+    HideStickSettings(this);
 }
 
 // x "," y "," override
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    if (!settingsText)
-        return;
-    TDetails *d = Details(r);
     std::string list = settingsText;
-    d->x = gx::ToValue(gx::NextNumber(list));
-    d->y = gx::ToValue(gx::NextNumber(list));
-    RedrawPad(d);
-    d->manualOverride = gx::NextFlag(list);
-    ShowStickOverride(d);
+    x = gx::ToValue(gx::NextNumber(list));
+    y = gx::ToValue(gx::NextNumber(list));
+    RedrawPad(this);
+    manualOverride.Set(gx::NextFlag(list));
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const TDetails *d = Details(r);
-    return CopyText(gx::Decimal(d->x) + "," + gx::Decimal(d->y) + "," + BoolText(d->manualOverride), buffer,
-                    maxLen);
+    return gx::Decimal(x) + "," + gx::Decimal(y) + "," + BoolText(manualOverride.On());
 }
 
 // x "," y
-GX_EXPORT void openscene(TModuleRecord *r, const char *sceneText, int32_t fadeMs, int32_t)
+void TDetails::OpenScene(const char *sceneText, int32_t fadeMs)
 {
-    TDetails *d = Details(r);
-    if (d->manualOverride || !sceneText)
+    if (manualOverride.On())
         return;
     std::string list = sceneText;
-    const uint16_t x = gx::ToValue(gx::NextNumber(list));
-    const uint16_t y = gx::ToValue(gx::NextNumber(list));
+    const uint16_t sceneX = gx::ToValue(gx::NextNumber(list));
+    const uint16_t sceneY = gx::ToValue(gx::NextNumber(list));
     const uint64_t now = ClockMs();
-    gx::BeginFade(d->fade[0], d->x, x, fadeMs, now);
-    if (gx::BeginFade(d->fade[1], d->y, y, fadeMs, now)) {
-        d->x = x;
-        d->y = y;
-        RedrawPad(d);
+    gx::BeginFade(fade[0], x, sceneX, fadeMs, now);
+    if (gx::BeginFade(fade[1], y, sceneY, fadeMs, now)) {
+        x = sceneX;
+        y = sceneY;
+        RedrawPad(this);
     }
 }
 
-GX_EXPORT int32_t savescene(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::SaveScene()
 {
-    const TDetails *d = Details(r);
-    return CopyText(gx::Decimal(d->x) + "," + gx::Decimal(d->y), buffer, maxLen);
+    return gx::Decimal(x) + "," + gx::Decimal(y);
 }
 
-GX_EXPORT void finish(void) {}
-
-} // extern "C"
+GX_MODULE(TDetails, "IScreenStick|Controls")
+GX_MODULE_SCENES(TDetails)
+GX_MODULE_FINISH(gx::NothingToFinish)

@@ -1,30 +1,35 @@
-// ScreenStick: state shared by the exports, the marker on the module's panel and
-// the pad in the settings panel.
+// ScreenStick: the module's state, shared by the exports and the pad in the
+// settings panel.
 #pragma once
 
 #include <cstdint>
 
-#include "glimmerax_module.h"
+#include <string>
+
+#include "gx_module_class.h"
+#include "manual_override.h"
 #include "panelinput_fade.h"
 
-struct StickMarker;   // the override marker on the module's panel
 struct StickSettings; // the pad and its buttons while the settings are shown
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+    void OpenScene(const char *sceneText, int32_t fadeMs) override;
+    std::string SaveScene() override;
+
     // 0..5119 each; y grows downward, as on the screen.
     uint16_t x = 0;
     uint16_t y = 0;
-    bool manualOverride = false;
+    gx::TManualOverride manualOverride;
     gx::SceneFade fade[2]; // x, y
-    THostServices services{};
-    bool markerHidden = false;
-    StickMarker *marker = nullptr;
     StickSettings *settings = nullptr;
 };
-
-void CreateStickMarker(TDetails *d, void *hostWindow);
-void FreeStickMarker(TDetails *d);
-void ShowStickOverride(TDetails *d);
 
 // The settings panel in the details window (a QWidget*).
 void ShowStickSettings(TDetails *d, void *parentWindow);

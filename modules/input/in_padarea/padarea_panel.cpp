@@ -1,5 +1,4 @@
-// ScreenStick's controls: the override marker on the module's panel, and the
-// settings panel with the pad and its five buttons.
+// ScreenStick's settings panel: the pad and its five buttons.
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +9,6 @@
 
 #include "padarea.h"
 #include "padarea_pictures.h"
-#include "panelinput_marker.h"
 
 namespace {
 
@@ -110,44 +108,11 @@ QPushButton *NewPadButton(QGroupBox *box, int top, int left, PadButton which, co
 
 } // namespace
 
-struct StickMarker {
-    QPointer<gx::OverrideMarker> marker;
-};
-
 struct StickSettings {
     // Guarded: the details window may delete the group box with itself first.
     QPointer<QGroupBox> box;
     QPointer<PadView> pad;
 };
-
-void CreateStickMarker(TDetails *d, void *hostWindow)
-{
-    auto *parent = static_cast<QWidget *>(hostWindow);
-    if (!parent)
-        return;
-    auto *marker = new gx::OverrideMarker(parent, 50, [d] {
-        d->manualOverride = !d->manualOverride;
-        ShowStickOverride(d);
-    });
-    d->marker = new StickMarker{marker};
-}
-
-void FreeStickMarker(TDetails *d)
-{
-    if (!d->marker)
-        return;
-    delete d->marker->marker.data();
-    delete d->marker;
-    d->marker = nullptr;
-}
-
-void ShowStickOverride(TDetails *d)
-{
-    if (!d->marker || !d->marker->marker)
-        return;
-    d->marker->marker->SetDown(d->manualOverride);
-    d->marker->marker->setVisible(!d->markerHidden);
-}
 
 void ShowStickSettings(TDetails *d, void *parentWindow)
 {

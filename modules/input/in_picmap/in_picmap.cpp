@@ -8,108 +8,73 @@
 #include "panelinput_fields.h"
 #include "picmap.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
-} // namespace
-
 void ReloadAreas(TDetails *d)
 {
     d->areas = ReadAreaFile(d->fileName);
 }
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "ImageMap"), manualOverride(hostWindow, 50)
 {
-    return CopyText("IImageMap|Controls", buffer, maxLen);
+    R().HasSettings = 1;
+    R().OutputCount = 1;
+    R().OutputNames = "Selected value";
+    OfferServices();
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "ImageMap");
-    r->HasSettings = 1;
-    r->OutputCount = 1;
-    r->OutputNames = "Selected value";
-    auto *d = new TDetails;
-    r->Data = d;
-    r->Services = &d->services;
-    CreateMapMarker(d, hostWindow);
-    return r;
+    HideMapSettings(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    HideMapSettings(Details(r));
-    FreeMapMarker(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
+    manualOverride.FollowScenes(ServicesPresent());
+    const Area *selected = SelectedArea(*this);
+    FillBlock(call.block, selected ? gx::ToValue(selected->value) : 0);
+    return true;
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
+void TDetails::Show(void *parentWindow)
 {
-    TDetails *d = Details(r);
-    if (!d->services.Present && !d->markerHidden) {
-        d->markerHidden = true;
-        ShowMapOverride(d);
-    }
-    const Area *selected = SelectedArea(*d);
-    FillBlock(block, selected ? gx::ToValue(selected->value) : 0);
-    return 1;
+    ShowMapSettings(this, parentWindow);
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Hide()
 {
-    ShowMapSettings(Details(r), parentWindow);
-}
-
-GX_EXPORT void hide(TModuleRecord *r)
-{
-    HideMapSettings(Details(r));
+    HideMapSettings(this);
 }
 
 // file name "," index "," override; then the areas are read again.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    if (!settingsText)
-        return;
-    TDetails *d = Details(r);
     std::string list = settingsText;
-    d->fileName = NextItem(list, ',');
-    d->index = gx::NextNumber(list);
-    d->manualOverride = gx::NextFlag(list);
-    ShowMapOverride(d);
-    ReloadAreas(d);
-    RedrawMap(d, true);
+    fileName = NextItem(list, ',');
+    index = gx::NextNumber(list);
+    manualOverride.Set(gx::NextFlag(list));
+    ReloadAreas(this);
+    RedrawMap(this, true);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const TDetails *d = Details(r);
-    return CopyText(d->fileName + "," + gx::Decimal(d->index) + "," + BoolText(d->manualOverride), buffer,
-                    maxLen);
+    return fileName + "," + gx::Decimal(index) + "," + BoolText(manualOverride.On());
 }
 
 // The index; no fade.
-GX_EXPORT void openscene(TModuleRecord *r, const char *sceneText, int32_t, int32_t)
+void TDetails::OpenScene(const char *sceneText, int32_t)
 {
-    TDetails *d = Details(r);
-    if (d->manualOverride || !sceneText)
+    if (manualOverride.On())
         return;
     std::string list = sceneText;
-    d->index = gx::NextNumber(list);
-    RedrawMap(d, false);
+    index = gx::NextNumber(list);
+    RedrawMap(this, false);
 }
 
-GX_EXPORT int32_t savescene(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::SaveScene()
 {
-    return CopyText(gx::Decimal(Details(r)->index), buffer, maxLen);
+    return gx::Decimal(index);
 }
 
-GX_EXPORT void finish(void) {}
-
-} // extern "C"
+GX_MODULE(TDetails, "IImageMap|Controls")
+GX_MODULE_SCENES(TDetails)
+GX_MODULE_FINISH(gx::NothingToFinish)

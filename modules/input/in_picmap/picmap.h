@@ -1,5 +1,5 @@
-// ImageMap: state shared by the exports, the marker on the module's panel and
-// the picture in the settings panel.
+// ImageMap: the module's state, shared by the exports and the picture in the
+// settings panel.
 #pragma once
 
 #include <cstdint>
@@ -7,19 +7,26 @@
 #include <vector>
 
 #include "area_file.h"
-#include "glimmerax_module.h"
+#include "gx_module_class.h"
+#include "manual_override.h"
 
-struct MapMarker;   // the override marker on the module's panel
 struct MapSettings; // the picture and the file name while the settings are shown
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+    void OpenScene(const char *sceneText, int32_t fadeMs) override;
+    std::string SaveScene() override;
+
     std::string fileName; // the area file, relative to the program's folder
     int32_t index = 0;    // the selected area, 0-based
-    bool manualOverride = false;
+    gx::TManualOverride manualOverride;
     std::vector<Area> areas;
-    THostServices services{};
-    bool markerHidden = false;
-    MapMarker *marker = nullptr;
     MapSettings *settings = nullptr;
 };
 
@@ -44,10 +51,6 @@ inline int32_t AreaAt(const TDetails &d, int x, int y)
 
 // Reads the areas of the current file name again.
 void ReloadAreas(TDetails *d);
-
-void CreateMapMarker(TDetails *d, void *hostWindow);
-void FreeMapMarker(TDetails *d);
-void ShowMapOverride(TDetails *d);
 
 void ShowMapSettings(TDetails *d, void *parentWindow);
 void HideMapSettings(TDetails *d);

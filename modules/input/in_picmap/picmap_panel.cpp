@@ -1,5 +1,4 @@
-// ImageMap's controls: the override marker on the module's panel, and the
-// settings panel with the picture, the file name and "Update".
+// ImageMap's settings panel: the picture, the file name and "Update".
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 
-#include "panelinput_marker.h"
 #include "picmap.h"
 
 namespace {
@@ -107,45 +105,12 @@ private:
 
 } // namespace
 
-struct MapMarker {
-    QPointer<gx::OverrideMarker> marker;
-};
-
 struct MapSettings {
     // Guarded: the details window may delete the group box with itself first.
     QPointer<QGroupBox> box;
     QPointer<PictureView> picture;
     QPointer<QLineEdit> name;
 };
-
-void CreateMapMarker(TDetails *d, void *hostWindow)
-{
-    auto *parent = static_cast<QWidget *>(hostWindow);
-    if (!parent)
-        return;
-    auto *marker = new gx::OverrideMarker(parent, 50, [d] {
-        d->manualOverride = !d->manualOverride;
-        ShowMapOverride(d);
-    });
-    d->marker = new MapMarker{marker};
-}
-
-void FreeMapMarker(TDetails *d)
-{
-    if (!d->marker)
-        return;
-    delete d->marker->marker.data();
-    delete d->marker;
-    d->marker = nullptr;
-}
-
-void ShowMapOverride(TDetails *d)
-{
-    if (!d->marker || !d->marker->marker)
-        return;
-    d->marker->marker->SetDown(d->manualOverride);
-    d->marker->marker->setVisible(!d->markerHidden);
-}
 
 void ShowMapSettings(TDetails *d, void *parentWindow)
 {
