@@ -30,17 +30,6 @@ QPixmap DrawButton(bool down)
     return pm;
 }
 
-// A 5 x 5 dot with a dark rim: yellow while the module follows scenes, dark
-// grey while it is left alone.
-QPixmap DrawOverride(bool on)
-{
-    QPixmap pm(5, 5);
-    QPainter p(&pm);
-    p.fillRect(0, 0, 5, 5, QColor(60, 60, 60));
-    p.fillRect(1, 1, 3, 3, on ? QColor(90, 90, 90) : QColor(255, 230, 0));
-    return pm;
-}
-
 QFont LabelFont()
 {
     QFont f(QStringLiteral("Arial"));
@@ -55,17 +44,11 @@ QPixmap ControlBitmap(const char *name)
 {
     static const QPixmap up = DrawButton(false);
     static const QPixmap down = DrawButton(true);
-    static const QPixmap overrideUp = DrawOverride(false);
-    static const QPixmap overrideDown = DrawOverride(true);
     const QLatin1StringView n(name);
     if (n == QLatin1StringView("buttonup"))
         return up;
     if (n == QLatin1StringView("buttondown"))
         return down;
-    if (n == QLatin1StringView("overrideup"))
-        return overrideUp;
-    if (n == QLatin1StringView("overridedown"))
-        return overrideDown;
     return QPixmap();
 }
 
@@ -127,43 +110,6 @@ void TButtonFace::mouseReleaseEvent(QMouseEvent *e)
 
 // A quick second click is a second press, as on a real button.
 void TButtonFace::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    mousePressEvent(e);
-}
-
-TOverrideMarker::TOverrideMarker(QWidget *parent, std::function<void()> onPress)
-    : QWidget(parent), onPress_(std::move(onPress))
-{
-    setFixedSize(5, 5);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Manual override"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TOverrideMarker::SetOn(bool on)
-{
-    if (on == on_)
-        return;
-    on_ = on;
-    update();
-}
-
-void TOverrideMarker::paintEvent(QPaintEvent *)
-{
-    static const QPixmap up = ControlBitmap("overrideup");
-    static const QPixmap down = ControlBitmap("overridedown");
-    QPainter p(this);
-    p.drawPixmap(0, 0, on_ ? down : up);
-}
-
-void TOverrideMarker::mousePressEvent(QMouseEvent *e)
-{
-    e->accept();
-    if (onPress_)
-        onPress_();
-}
-
-void TOverrideMarker::mouseDoubleClickEvent(QMouseEvent *e)
 {
     mousePressEvent(e);
 }

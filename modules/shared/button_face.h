@@ -1,6 +1,6 @@
 // What the control inputs show on their module panel: a button face with its
-// key label, and the 5 x 5 manual override marker. Both repaint only when
-// their state changes.
+// key label, repainted only when its state changes. (The manual override
+// marker is manual_override.h.)
 #pragma once
 
 #include <QColor>
@@ -12,8 +12,8 @@
 
 #include "key_binding.h"
 
-// The program's own small bitmaps: "buttonup", "buttondown", "overrideup",
-// "overridedown". Drawn once per library.
+// The program's own small bitmaps: "buttonup", "buttondown". Drawn once per
+// library.
 QPixmap ControlBitmap(const char *name);
 
 // A 16 x 16 button face. The key label shows a one-character key name when the
@@ -45,23 +45,4 @@ private:
     bool down_ = false;
     QString label_;
     QColor labelColor_;
-};
-
-// The manual override marker: "overrideup" while off, "overridedown" while on;
-// a press anywhere on it calls onPress.
-class TOverrideMarker : public QWidget {
-public:
-    TOverrideMarker(QWidget *parent, std::function<void()> onPress);
-
-    void SetOn(bool on);
-    bool On() const { return on_; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-
-private:
-    std::function<void()> onPress_;
-    bool on_ = false;
 };

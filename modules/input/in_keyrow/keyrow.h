@@ -1,21 +1,36 @@
-// MultiButton: state shared by the exports and the Qt side.
+// MultiButton: the module's state, shared by the exports and the Qt side.
 #pragma once
 
 #include <array>
 
+#include <string>
+
+#include "gx_module_class.h"
 #include "key_binding.h"
+#include "manual_override.h"
 
 constexpr int kButtons = 8;
 
-struct KeyrowFace;     // the row of faces and the override marker
+struct KeyrowFace;     // the row of faces
 struct KeyrowSettings; // the settings panel while it is shown
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+    void Show(void *parentWindow) override;
+    void Hide() override;
+    void Open(const char *settingsText) override;
+    std::string Save() override;
+    void OpenScene(const char *sceneText, int32_t fadeMs) override;
+    std::string SaveScene() override;
+    void Keyboard(int32_t virtualKey, int32_t keyData) override;
+
     std::array<bool, kButtons> on{};             // button k is Values index k - 1
     std::array<TKeyBinding, kButtons> bindings{};
     bool switches = false;  // act as switches instead of push buttons
     bool exclusive = false; // turning one on turns the others of this module off
-    bool manualOverride = false;
+    gx::TManualOverride manualOverride;
     KeyrowFace *face = nullptr;
     KeyrowSettings *settings = nullptr;
 };
@@ -24,13 +39,11 @@ struct TDetails {
 void SetButton(TDetails *d, int k, bool on);
 // A press of button k (mouse or key): toggles it as a switch, else holds it down.
 void PressButton(TDetails *d, int k);
-void ToggleOverride(TDetails *d);
 
 // Qt side (keyrow_panel.cpp).
 void BuildKeyrowFace(TDetails *d, void *hostWindow);
 void FreeKeyrowFace(TDetails *d);
 void ShowKeyrowState(TDetails *d, int k);
 void ShowKeyrowBinding(TDetails *d, int k);
-void ShowKeyrowOverride(TDetails *d);
 void ShowKeyrowSettings(TDetails *d, void *parentWindow);
 void HideKeyrowSettings(TDetails *d);

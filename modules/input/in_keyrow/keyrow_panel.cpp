@@ -1,5 +1,4 @@
-// MultiButton: the row of faces and the override marker on the module panel,
-// and the settings panel that binds the eight buttons one after another.
+// MultiButton: the row of faces on the module panel, and the settings panel that binds the eight buttons one after another.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -15,7 +14,6 @@
 struct KeyrowFace {
     QPointer<QWidget> row; // holds the eight faces
     std::array<QPointer<TButtonFace>, kButtons> faces;
-    QPointer<TOverrideMarker> marker;
 };
 
 struct KeyrowSettings {
@@ -47,9 +45,6 @@ void BuildKeyrowFace(TDetails *d, void *hostWindow)
         f->faces[k] = face;
     }
     f->row->show();
-    f->marker = new TOverrideMarker(parent, [d] { ToggleOverride(d); });
-    f->marker->move(1, 74);
-    f->marker->show();
     d->face = f;
 }
 
@@ -58,7 +53,6 @@ void FreeKeyrowFace(TDetails *d)
     if (!d->face)
         return;
     delete d->face->row.data();
-    delete d->face->marker.data();
     delete d->face;
     d->face = nullptr;
 }
@@ -73,12 +67,6 @@ void ShowKeyrowBinding(TDetails *d, int k)
 {
     if (d->face && d->face->faces[k])
         d->face->faces[k]->SetBinding(d->bindings[k]);
-}
-
-void ShowKeyrowOverride(TDetails *d)
-{
-    if (d->face && d->face->marker)
-        d->face->marker->SetOn(d->manualOverride);
 }
 
 namespace {

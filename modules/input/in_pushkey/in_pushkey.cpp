@@ -3,17 +3,7 @@
 #include <string>
 
 #include "gx_common.h"
-#include "gx_module_support.h"
 #include "pushkey.h"
-
-namespace {
-
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
-} // namespace
 
 void SetPressed(TDetails *d, bool pressed)
 {
@@ -23,83 +13,60 @@ void SetPressed(TDetails *d, bool pressed)
     ShowPushkeyState(d);
 }
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Button")
 {
-    return CopyText("IButton|Controls", buffer, maxLen);
+    R().HasSettings = 1;
+    R().Width = 56;
+    R().OutputCount = 1;
+    R().OutputNames = "Button status";
+    BuildPushkeyFace(this, hostWindow);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Button");
-    r->HasSettings = 1;
-    r->Width = 56;
-    r->OutputCount = 1;
-    r->OutputNames = "Button status";
-    auto *d = new TDetails;
-    r->Data = d;
-    BuildPushkeyFace(d, hostWindow);
-    return r;
+    HidePushkeySettings(this);
+    FreePushkeyFace(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TDetails *d = Details(r);
-    HidePushkeySettings(d);
-    FreePushkeyFace(d);
-    delete d;
-    gx::FreeRecord(r);
+    FillBlock(call.block, pressed ? GX_VALUE_MAX : 0);
+    return true;
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
+void TDetails::Show(void *parentWindow)
 {
-    FillBlock(block, Details(r)->pressed ? GX_VALUE_MAX : 0);
-    return 1;
+    ShowPushkeySettings(this, parentWindow);
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Hide()
 {
-    ShowPushkeySettings(Details(r), parentWindow);
-}
-
-GX_EXPORT void hide(TModuleRecord *r)
-{
-    HidePushkeySettings(Details(r));
+    HidePushkeySettings(this);
 }
 
 // ",key,modifiers": the first field is always empty.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    try {
-        std::string list = settingsText ? settingsText : "";
-        TDetails *d = Details(r);
-        NextItem(list, ',');
-        ReadBinding(list, d->binding);
-        ShowPushkeyBinding(d);
-    } catch (...) {
-        // nothing crosses the boundary
-    }
+    std::string list = settingsText;
+    NextItem(list, ',');
+    ReadBinding(list, binding);
+    ShowPushkeyBinding(this);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    try {
-        return CopyText("," + BindingText(Details(r)->binding), buffer, maxLen);
-    } catch (...) {
-        return CopyText("", buffer, maxLen);
-    }
+    return std::string(",").append(BindingText(binding));
 }
 
 // Pressed by a fresh press with matching modifiers; released by any release of
 // the key, whatever the modifiers are by then.
-GX_EXPORT void keyboard(TModuleRecord *r, int32_t virtualKey, int32_t keyData)
+void TDetails::Keyboard(int32_t virtualKey, int32_t keyData)
 {
-    TDetails *d = Details(r);
-    if (Fires(d->binding, virtualKey, keyData))
-        SetPressed(d, true);
-    else if (BoundTo(d->binding, virtualKey) && IsRelease(keyData))
-        SetPressed(d, false);
+    if (Fires(binding, virtualKey, keyData))
+        SetPressed(this, true);
+    else if (BoundTo(binding, virtualKey) && IsRelease(keyData))
+        SetPressed(this, false);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "IButton|Controls")
+GX_MODULE_KEYBOARD(TDetails)

@@ -2,7 +2,6 @@
 // the same group number above 0 form a radio group across every desktop and
 // component of the process. Takes part in scenes.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,157 +11,112 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
+// Every Switch alive in the process: the groups span all of them. The list
+// comes into being with its first use and lives until finish.
+std::vector<TDetails *> &Switches()
 {
-    return static_cast<TDetails *>(r->Data);
+    static std::vector<TDetails *> switches;
+    return switches;
 }
 
-// Every Switch alive in the process: the groups span all of them.
-std::vector<TModuleRecord *> &Switches()
+void FreeSwitchList()
 {
-    static std::vector<TModuleRecord *> switches;
-    return switches;
+    std::vector<TDetails *>().swap(Switches());
 }
 
 } // namespace
 
-void SetSwitchOn(TModuleRecord *r, bool on)
+void SetSwitchOn(TDetails *d, bool on)
 {
-    TDetails *d = Details(r);
     if (d->on == on)
         return;
     if (on && d->group > 0)
-        for (TModuleRecord *other : Switches())
-            if (other != r && Details(other)->group == d->group)
+        for (TDetails *other : Switches())
+            if (other != d && other->group == d->group)
                 SetSwitchOn(other, false);
     d->on = on;
     ShowToggleState(d);
 }
 
-void ToggleOverride(TDetails *d)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Switch"), manualOverride(hostWindow, 50)
 {
-    d->manualOverride = !d->manualOverride;
-    ShowToggleOverride(d);
-}
-
-extern "C" {
-
-// The instance list comes into being with its first use and lives until finish.
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    Switches();
-    return CopyText("ISwitch|Controls", buffer, maxLen);
-}
-
-GX_EXPORT void finish(void)
-{
-    std::vector<TModuleRecord *>().swap(Switches());
-}
-
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Switch");
-    r->HasSettings = 1;
-    r->Width = 56;
-    r->OutputCount = 1;
-    r->OutputNames = "Button status";
+    R().HasSettings = 1;
+    R().Width = 56;
+    R().OutputCount = 1;
+    R().OutputNames = "Button status";
     // Asked for only to learn whether the host offers scenes (Present).
-    r->Services = static_cast<THostServices *>(std::calloc(1, sizeof(THostServices)));
-    r->Data = new TDetails;
-    Switches().push_back(r);
-    BuildToggleFace(r, hostWindow);
-    return r;
+    OfferServices();
+    Switches().push_back(this);
+    BuildToggleFace(this, hostWindow);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+TDetails::~TDetails()
 {
-    TDetails *d = Details(r);
     auto &all = Switches();
-    all.erase(std::remove(all.begin(), all.end(), r), all.end());
-    HideToggleSettings(d);
-    FreeToggleFace(d);
-    delete d;
-    std::free(r->Services);
-    gx::FreeRecord(r);
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    HideToggleSettings(this);
+    FreeToggleFace(this);
 }
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TDetails *d = Details(r);
     // Without the host's scene services the override marker means nothing.
-    const bool scenes = r->Services && r->Services->Present;
-    if (d->markerShown != scenes) {
-        d->markerShown = scenes;
-        ShowToggleOverride(d);
-    }
-    FillBlock(block, d->on ? GX_VALUE_MAX : 0);
-    return 1;
+    manualOverride.FollowScenes(ServicesPresent());
+    FillBlock(call.block, on ? GX_VALUE_MAX : 0);
+    return true;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowToggleSettings(Details(r), parentWindow);
+    ShowToggleSettings(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideToggleSettings(Details(r));
+    HideToggleSettings(this);
 }
 
 // "on,group,override,,key,modifiers". The state goes first, under the group in
 // force before the call, so a switch being loaded turns no other switch off.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    try {
-        std::string list = settingsText ? settingsText : "";
-        TDetails *d = Details(r);
-        SetSwitchOn(r, ReadFlag(NextItem(list, ',')));
-        d->group = ReadNumber(NextItem(list, ','));
-        d->manualOverride = ReadFlag(NextItem(list, ','));
-        ShowToggleOverride(d);
-        NextItem(list, ',');
-        ReadBinding(list, d->binding);
-        ShowToggleBinding(d);
-    } catch (...) {
-        // nothing crosses the boundary
-    }
+    std::string list = settingsText;
+    SetSwitchOn(this, ReadFlag(NextItem(list, ',')));
+    group = ReadNumber(NextItem(list, ','));
+    manualOverride.Set(ReadFlag(NextItem(list, ',')));
+    NextItem(list, ',');
+    ReadBinding(list, binding);
+    ShowToggleBinding(this);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    try {
-        const TDetails *d = Details(r);
-        const std::string text = std::string(BoolText(d->on)) + "," + gx::Decimal(d->group) + "," +
-                                 BoolText(d->manualOverride) + ",," + BindingText(d->binding);
-        return CopyText(text, buffer, maxLen);
-    } catch (...) {
-        return CopyText("", buffer, maxLen);
-    }
+    return std::string(BoolText(on)) + "," + gx::Decimal(group) + "," + BoolText(manualOverride.On()) + ",," +
+           BindingText(binding);
 }
 
-GX_EXPORT void openscene(TModuleRecord *r, const char *sceneText, int32_t, int32_t)
+void TDetails::OpenScene(const char *sceneText, int32_t)
 {
-    try {
-        if (Details(r)->manualOverride)
-            return;
-        std::string list = sceneText ? sceneText : "";
-        SetSwitchOn(r, ReadFlag(NextItem(list, ',')));
-    } catch (...) {
-        // nothing crosses the boundary
-    }
+    if (manualOverride.On())
+        return;
+    std::string list = sceneText;
+    SetSwitchOn(this, ReadFlag(NextItem(list, ',')));
 }
 
-GX_EXPORT int32_t savescene(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::SaveScene()
 {
-    return CopyText(Details(r)->on ? "1," : ",", buffer, maxLen);
+    return on ? "1," : ",";
 }
 
 // A fresh press with matching modifiers flips the switch; repeats and releases
 // do nothing.
-GX_EXPORT void keyboard(TModuleRecord *r, int32_t virtualKey, int32_t keyData)
+void TDetails::Keyboard(int32_t virtualKey, int32_t keyData)
 {
-    if (Fires(Details(r)->binding, virtualKey, keyData))
-        SetSwitchOn(r, !Details(r)->on);
+    if (Fires(binding, virtualKey, keyData))
+        SetSwitchOn(this, !on);
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "ISwitch|Controls")
+GX_MODULE_SCENES(TDetails)
+GX_MODULE_KEYBOARD(TDetails)
+GX_MODULE_FINISH(FreeSwitchList)

@@ -1,5 +1,5 @@
-// Switch: the face and override marker on the module panel, and the settings
-// panel with the group number.
+// Switch: the face on the module panel, and the settings panel with the group
+// number.
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -11,7 +11,6 @@
 
 struct ToggleFace {
     QPointer<TButtonFace> face;
-    QPointer<TOverrideMarker> marker;
 };
 
 struct ToggleSettings {
@@ -19,23 +18,19 @@ struct ToggleSettings {
     TBindingControls *controls = nullptr;
 };
 
-void BuildToggleFace(TModuleRecord *r, void *hostWindow)
+void BuildToggleFace(TDetails *d, void *hostWindow)
 {
     auto *parent = static_cast<QWidget *>(hostWindow);
-    auto *d = static_cast<TDetails *>(r->Data);
     if (!parent)
         return;
-    auto *face = new TButtonFace(parent, [r](bool down) {
+    auto *face = new TButtonFace(parent, [d](bool down) {
         if (down)
-            SetSwitchOn(r, !static_cast<TDetails *>(r->Data)->on);
+            SetSwitchOn(d, !d->on);
     });
     face->move(8, 32);
     face->SetBinding(d->binding);
     face->show();
-    auto *marker = new TOverrideMarker(parent, [d] { ToggleOverride(d); });
-    marker->move(1, 50);
-    marker->show();
-    d->face = new ToggleFace{face, marker};
+    d->face = new ToggleFace{face};
 }
 
 void FreeToggleFace(TDetails *d)
@@ -43,7 +38,6 @@ void FreeToggleFace(TDetails *d)
     if (!d->face)
         return;
     delete d->face->face.data();
-    delete d->face->marker.data();
     delete d->face;
     d->face = nullptr;
 }
@@ -58,14 +52,6 @@ void ShowToggleBinding(TDetails *d)
 {
     if (d->face && d->face->face)
         d->face->face->SetBinding(d->binding);
-}
-
-void ShowToggleOverride(TDetails *d)
-{
-    if (!d->face || !d->face->marker)
-        return;
-    d->face->marker->SetOn(d->manualOverride);
-    d->face->marker->setVisible(d->markerShown);
 }
 
 void ShowToggleSettings(TDetails *d, void *parentWindow)
