@@ -1,38 +1,29 @@
 // Toggle: a benchmark-only source whose output alternates between 5119 and 0 on
 // every pass, so every port downstream shows a new value each pass.
 #include "gx_common.h"
-#include "gx_module_support.h"
+#include "gx_module_class.h"
 
-extern "C" {
+namespace {
 
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
-{
-    return CopyText("IToggle|Benchmark", buffer, maxLen);
-}
+class TToggle : public gx::TModuleBase {
+public:
+    explicit TToggle(void *hostWindow) : TModuleBase(hostWindow, "Toggle")
+    {
+        R().OutputCount = 1;
+        R().OutputNames = "Toggle";
+    }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Toggle");
-    r->OutputCount = 1;
-    r->OutputNames = "Toggle";
-    r->Data = new bool(false);
-    return r;
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        on_ = !on_;
+        FillBlock(call.block, on_ ? GX_VALUE_MAX : 0);
+        return true;
+    }
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    delete static_cast<bool *>(r->Data);
-    gx::FreeRecord(r);
-}
+private:
+    bool on_ = false;
+};
 
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    bool &on = *static_cast<bool *>(r->Data);
-    on = !on;
-    FillBlock(block, on ? GX_VALUE_MAX : 0);
-    return 1;
-}
+} // namespace
 
-} // extern "C"
-
-GX_NO_SETTINGS_EXPORTS()
+GX_MODULE(TToggle, "IToggle|Benchmark")

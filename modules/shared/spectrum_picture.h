@@ -9,6 +9,9 @@
 
 #include "gx_common.h"
 
+class QPainter;
+class QWidget;
+
 namespace gx {
 
 struct SpectrumPicture {
@@ -72,5 +75,9 @@ inline bool DrawSpectrum(SpectrumPicture &picture, const TValueBlock &spectrum, 
     }
     return changed;
 }
+
+// Paints the picture into box: button face, green columns, marker lines in red,
+// blue and yellow (spectrum_paint.cpp, in gx_module_view).
+void PaintSpectrum(QPainter &p, const QWidget &box, const SpectrumPicture &picture);
 
 } // namespace gx

@@ -5,25 +5,9 @@
 #include <QToolButton>
 
 #include "bars.h"
-#include "paint_box.h"
 #include "settings_box.h"
 
 namespace {
-
-class BarsBox : public gx::PaintBox {
-public:
-    BarsBox(QWidget *parent, const TDetails *d) : gx::PaintBox(parent, 8, 16, kBarsWidth, kBarsHeight), d_(d) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        gx::PaintSpectrum(p, this, d_->picture);
-    }
-
-private:
-    const TDetails *d_;
-};
 
 QToolButton *NewArrowButton(QWidget *box, int left, const QString &arrow)
 {
@@ -44,7 +28,6 @@ struct BarsPanel {
     QPointer<QGroupBox> box; // the details window may delete it with itself first
     QPointer<QToolButton> left;
     QPointer<QToolButton> right;
-    QPointer<BarsBox> graph;
 };
 
 void ShowBarsPanel(TDetails *d, void *parentWindow)
@@ -55,7 +38,9 @@ void ShowBarsPanel(TDetails *d, void *parentWindow)
         return;
     QGroupBox *box = gx::NewSettingsBox(parent, QStringLiteral("Spectrum"));
     auto *panel = new BarsPanel{box, NewArrowButton(box, 628, QStringLiteral("\u25C0")),
-                                NewArrowButton(box, 668, QStringLiteral("\u25B6")), new BarsBox(box, d)};
+                                NewArrowButton(box, 668, QStringLiteral("\u25B6"))};
+    d->graph.Place(box, {8, 16, kBarsWidth, kBarsHeight},
+                   [d](QPainter &p, const QWidget &graph, const QRect &) { gx::PaintSpectrum(p, graph, d->picture); });
     // A button that ends down chooses its part and lifts the other; one that
     // ends up goes back to the whole spectrum.
     auto choose = [d](QToolButton *other, BarsMode mode) {
@@ -81,21 +66,11 @@ void HideBarsPanel(TDetails *d)
 {
     if (!d->panel)
         return;
+    d->graph.Remove();
     delete d->panel->box.data();
     delete d->panel;
     d->panel = nullptr;
     d->picture.drawn = false;
-}
-
-bool BarsPanelShown(const TDetails *d)
-{
-    return d->panel && d->panel->graph;
-}
-
-void RepaintBarsPanel(TDetails *d)
-{
-    if (BarsPanelShown(d))
-        d->panel->graph->update();
 }
 
 void SyncBarsButtons(TDetails *d)

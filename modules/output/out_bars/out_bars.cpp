@@ -10,11 +10,6 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 // Whole: two positions per column over the left 512 columns; a part: one per
 // column, the right part ending at position 1024.
 gx::SpectrumScale Scale(uint8_t mode)
@@ -27,72 +22,56 @@ gx::SpectrumScale Scale(uint8_t mode)
 
 } // namespace
 
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Spectrum")
 {
-    return CopyText("OSpectrum|Visual", buffer, maxLen);
+    R().HasSettings = 1;
+    R().InputCount = 4;
+    R().InputNames = "Spectrum|Red marker value|Blue marker value|Yellow marker value";
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+TDetails::~TDetails()
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Spectrum");
-    r->HasSettings = 1;
-    r->InputCount = 4;
-    r->InputNames = "Spectrum|Red marker value|Blue marker value|Yellow marker value";
-    r->Data = new TDetails;
-    return r;
+    HideBarsPanel(this);
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    HideBarsPanel(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
     for (int k = 0; k < kBarsMarkers; ++k)
-        if (!gx::PortWired(inputConnections, k + 2))
-            d->markers[static_cast<std::size_t>(k)] = 0;
-    if (inputIndex == 1)
-        d->spectrum = *block;
-    else if (inputIndex >= 2 && inputIndex <= 1 + kBarsMarkers)
-        d->markers[static_cast<std::size_t>(inputIndex - 2)] = gx::BlockMean(block);
-    if (BarsPanelShown(d) && gx::DrawSpectrum(d->picture, d->spectrum, Scale(d->mode), d->markers.data(), kBarsMarkers))
-        RepaintBarsPanel(d);
-    return 0;
+        if (!gx::PortWired(call.inputConnections, k + 2))
+            markers[static_cast<std::size_t>(k)] = 0;
+    if (call.input == 1)
+        spectrum = *call.block;
+    else if (call.input >= 2 && call.input <= 1 + kBarsMarkers)
+        markers[static_cast<std::size_t>(call.input - 2)] = gx::BlockMean(call.block);
+    if (graph.Placed() && gx::DrawSpectrum(picture, spectrum, Scale(mode), markers.data(), kBarsMarkers))
+        graph.Changed();
+    return false;
 }
 
-GX_EXPORT void show(TModuleRecord *r, void *parentWindow)
+void TDetails::Show(void *parentWindow)
 {
-    ShowBarsPanel(Details(r), parentWindow);
+    ShowBarsPanel(this, parentWindow);
 }
 
-GX_EXPORT void hide(TModuleRecord *r)
+void TDetails::Hide()
 {
-    HideBarsPanel(Details(r));
+    HideBarsPanel(this);
 }
 
 // The first character of the text up to the first ",": "l" the left part, "r"
 // the right part, anything else the whole spectrum.
-GX_EXPORT void open(TModuleRecord *r, const char *settingsText)
+void TDetails::Open(const char *settingsText)
 {
-    std::string list = settingsText ? settingsText : "";
+    std::string list = settingsText;
     const std::string field = NextItem(list, ',');
     const char first = field.empty() ? '\0' : field[0];
-    TDetails *d = Details(r);
-    d->mode = first == 'l' ? bmLeft : first == 'r' ? bmRight : bmWhole;
-    SyncBarsButtons(d);
+    mode = first == 'l' ? bmLeft : first == 'r' ? bmRight : bmWhole;
+    SyncBarsButtons(this);
 }
 
-GX_EXPORT int32_t save(TModuleRecord *r, char *buffer, int32_t maxLen)
+std::string TDetails::Save()
 {
-    const uint8_t mode = Details(r)->mode;
-    return CopyText(mode == bmLeft ? "l" : mode == bmRight ? "r" : "", buffer, maxLen);
+    return mode == bmLeft ? "l" : mode == bmRight ? "r" : "";
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "OSpectrum|Visual")

@@ -1,20 +1,22 @@
-// Meter: state shared by the exports and the bar on the module's panel.
+// Meter: the module's state, shared by the exports and the bar on the module's
+// panel.
 #pragma once
 
 #include <cstdint>
 
-struct GaugeView; // the bar on the module's panel
+#include "gx_module_class.h"
+#include "panel_view.h"
 
 constexpr int kGaugeRows = 103;
 
-struct TDetails {
-    uint16_t level = 0; // the last mean
-    int barRows = 0;    // green rows the bar shows
-    GaugeView *view = nullptr;
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    bool Action(const gx::TActionCall &call) override;
+
+    uint16_t level = 0;  // the last mean
+    int barRows = 0;     // green rows the bar shows
+    gx::TPanelView view; // the bar: 16 by 103 at 16, 32
 };
 
-// Places the bar on the module's panel (a QWidget*); nothing without a panel.
-void CreateGaugeView(TDetails *d, void *hostWindow);
-void FreeGaugeView(TDetails *d);
-// Asks for a repaint from d's state.
-void RepaintGaugeView(TDetails *d);
+// The bar: green from the bottom up barRows rows, button face above (Qt side).
+void PaintGauge(QPainter &p, const QWidget &box, int barRows);

@@ -3,58 +3,25 @@
 #include "block_mean.h"
 #include "gauge.h"
 #include "gx_common.h"
-#include "gx_module_support.h"
 #include "visual_levels.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Level")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().Width = 48;
+    R().MinHeight = 168;
+    R().TitleTop = 144;
+    R().InputCount = 1;
+    R().InputNames = "Meter value";
+    view.Place(hostWindow, {16, 32, 16, kGaugeRows}, [this](QPainter &p, const QWidget &box, const QRect &) {
+        PaintGauge(p, box, barRows);
+    });
 }
 
-} // namespace
-
-GX_NO_SETTINGS_EXPORTS()
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    return CopyText("OMeter|Visual", buffer, maxLen);
+    level = gx::BlockMean(call.block);
+    view.Follow(barRows, gx::BarRows(level, kGaugeRows));
+    return false;
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "Level");
-    r->Width = 48;
-    r->MinHeight = 168;
-    r->TitleTop = 144;
-    r->InputCount = 1;
-    r->InputNames = "Meter value";
-    auto *d = new TDetails;
-    r->Data = d;
-    CreateGaugeView(d, hostWindow);
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    FreeGaugeView(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    d->level = gx::BlockMean(block);
-    const int rows = gx::BarRows(d->level, kGaugeRows);
-    if (rows != d->barRows) {
-        d->barRows = rows;
-        RepaintGaugeView(d);
-    }
-    return 0;
-}
-
-} // extern "C"
+GX_MODULE(TDetails, "OMeter|Visual")

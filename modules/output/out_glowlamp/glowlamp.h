@@ -1,17 +1,19 @@
-// RGBLight: state shared by the exports and the lamp on the module's panel.
+// RGBLight: the module's state, shared by the exports and the lamp on the
+// module's panel.
 #pragma once
 
 #include <cstdint>
 
-struct GlowlampView; // the lamp on the module's panel
+#include "gx_module_class.h"
+#include "panel_view.h"
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    bool Action(const gx::TActionCall &call) override;
+
     uint32_t colour = 0; // 0x00BBGGRR, black at start
-    GlowlampView *view = nullptr;
+    gx::TPanelView view; // the lamp: 56 by 56 at 13, 34
 };
 
-// Places the lamp on the module's panel (a QWidget*); nothing without a panel.
-void CreateGlowlampView(TDetails *d, void *hostWindow);
-void FreeGlowlampView(TDetails *d);
-// Asks for a repaint from d's colour.
-void RepaintGlowlampView(TDetails *d);
+// The lamp: a circle in colour filling the box (Qt side).
+void PaintGlowlamp(QPainter &p, uint32_t colour);

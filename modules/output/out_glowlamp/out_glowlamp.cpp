@@ -3,57 +3,24 @@
 #include "block_mean.h"
 #include "glowlamp.h"
 #include "gx_common.h"
-#include "gx_module_support.h"
 #include "visual_levels.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().MinHeight = 98;
+    R().TitleTop = 34;
+    R().InputCount = 3;
+    R().InputNames = "Red value|Green value|Blue value";
+    // The panel shows round the circle: the box is not opaque.
+    view.Place(hostWindow, {13, 34, 56, 56}, [this](QPainter &p, const QWidget &, const QRect &) {
+        PaintGlowlamp(p, colour);
+    }, false);
 }
 
-} // namespace
-
-GX_NO_SETTINGS_EXPORTS()
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    return CopyText("ORGBLight|Visual", buffer, maxLen);
+    view.Follow(colour, gx::LampColour(colour, call.input - 1, gx::BlockMean(call.block), call.inputConnections, 1));
+    return false;
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
-{
-    TModuleRecord *r = gx::NewRecord(hostWindow, "");
-    r->MinHeight = 98;
-    r->TitleTop = 34;
-    r->InputCount = 3;
-    r->InputNames = "Red value|Green value|Blue value";
-    auto *d = new TDetails;
-    r->Data = d;
-    CreateGlowlampView(d, hostWindow);
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    FreeGlowlampView(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    const uint32_t colour = gx::LampColour(d->colour, inputIndex - 1, gx::BlockMean(block), inputConnections, 1);
-    if (colour != d->colour) {
-        d->colour = colour;
-        RepaintGlowlampView(d);
-    }
-    return 0;
-}
-
-} // extern "C"
+GX_MODULE(TDetails, "ORGBLight|Visual")

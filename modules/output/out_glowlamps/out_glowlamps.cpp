@@ -1,6 +1,8 @@
 // MultiRGBLight: eight lamps, each with red, green and blue inputs (input k
 // drives lamp (k - 1) / 3, component (k - 1) % 3). A lamp whose colour changes
 // is repainted alone.
+#include <string>
+
 #include "block_mean.h"
 #include "glowlamps.h"
 #include "gx_common.h"
@@ -9,70 +11,43 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
-char *LampInputNames()
+std::string LampInputNames()
 {
     std::string list;
     static const char *const components[] = {" red value|", " green value|", " blue value|"};
     for (int lamp = 1; lamp <= kLampCount; ++lamp)
         for (const char *component : components)
             list += "Light " + gx::Decimal(lamp) + component;
-    return strdup(list.c_str());
+    return list;
 }
 
 } // namespace
 
-GX_NO_SETTINGS_EXPORTS()
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "")
 {
-    return CopyText("OMultiRGBLight|Visual", buffer, maxLen);
+    R().MinHeight = 98;
+    R().TitleTop = 34;
+    R().InputCount = 3 * kLampCount;
+    SetInputNames(LampInputNames());
+    // The panel shows round the circles: the box is not opaque.
+    view.Place(hostWindow, {13, 34, 560, kLampSize}, [this](QPainter &p, const QWidget &, const QRect &dirty) {
+        PaintGlowlamps(p, dirty, *this);
+    }, false);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "");
-    r->MinHeight = 98;
-    r->TitleTop = 34;
-    r->InputCount = 3 * kLampCount;
-    auto *d = new TDetails;
-    d->inputNames = LampInputNames();
-    r->InputNames = d->inputNames;
-    r->Data = d;
-    CreateGlowlampsView(d, hostWindow);
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    TDetails *d = Details(r);
-    FreeGlowlampsView(d);
-    gx::FreeText(d->inputNames);
-    delete d;
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    if (inputIndex < 1 || inputIndex > 3 * kLampCount)
-        return 0;
-    TDetails *d = Details(r);
-    const int lamp = (inputIndex - 1) / 3;
-    uint32_t &current = d->colours[static_cast<std::size_t>(lamp)];
+    if (call.input < 1 || call.input > 3 * kLampCount)
+        return false;
+    const int lamp = (call.input - 1) / 3;
+    uint32_t &current = colours[static_cast<std::size_t>(lamp)];
     const uint32_t colour =
-        gx::LampColour(current, (inputIndex - 1) % 3, gx::BlockMean(block), inputConnections, 3 * lamp + 1);
+        gx::LampColour(current, (call.input - 1) % 3, gx::BlockMean(call.block), call.inputConnections, 3 * lamp + 1);
     if (colour != current) {
         current = colour;
-        RepaintLamp(d, lamp);
+        view.Changed(LampPlace(lamp));
     }
-    return 0;
+    return false;
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "OMultiRGBLight|Visual")

@@ -2,60 +2,34 @@
 // The text is rebuilt only when the mean changes.
 #include "block_mean.h"
 #include "gx_common.h"
-#include "gx_module_support.h"
 #include "readout.h"
 #include "visual_levels.h"
 
-namespace {
-
-TDetails *Details(TModuleRecord *r)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "     Display")
 {
-    return static_cast<TDetails *>(r->Data);
+    R().Width = 96;
+    R().MinHeight = 73;
+    R().TitleTop = 8;
+    R().InputCount = 1;
+    R().InputNames = "Value";
+    CreateReadoutView(this, hostWindow);
 }
 
-} // namespace
-
-GX_NO_SETTINGS_EXPORTS()
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::~TDetails()
 {
-    return CopyText("ODisplay|Visual", buffer, maxLen);
+    FreeReadoutView(this);
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "     Display");
-    r->Width = 96;
-    r->MinHeight = 73;
-    r->TitleTop = 8;
-    r->InputCount = 1;
-    r->InputNames = "Value";
-    auto *d = new TDetails;
-    r->Data = d;
-    CreateReadoutView(d, hostWindow);
-    return r;
-}
-
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    FreeReadoutView(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t, int32_t, const char *, const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    const uint16_t mean = gx::BlockMean(block);
-    if (mean != d->shown) {
-        d->shown = mean;
+    const uint16_t mean = gx::BlockMean(call.block);
+    if (mean != shown) {
+        shown = mean;
         char text[8];
         gx::DisplayText(mean, text, sizeof text);
-        SetReadoutText(d, text);
+        SetReadoutText(this, text);
     }
-    return 0;
+    return false;
 }
 
-} // extern "C"
+GX_MODULE(TDetails, "ODisplay|Visual")

@@ -1,11 +1,18 @@
-// Display: state shared by the exports and the text on the module's panel.
+// Display: the module's state, shared by the exports and the text on the
+// module's panel.
 #pragma once
 
 #include <cstdint>
 
+#include "gx_module_class.h"
+
 struct ReadoutView; // the static text on the module's panel
 
-struct TDetails {
+struct TDetails : gx::TModuleBase {
+    explicit TDetails(void *hostWindow);
+    ~TDetails() override;
+    bool Action(const gx::TActionCall &call) override;
+
     uint16_t shown = 0; // the mean whose tenth the text shows ("0" at start)
     ReadoutView *view = nullptr;
 };

@@ -8,58 +8,32 @@
 
 namespace {
 
-TDetails *Details(TModuleRecord *r)
-{
-    return static_cast<TDetails *>(r->Data);
-}
-
 constexpr gx::SpectrumScale kScale{8, 0, 80};
 
 } // namespace
 
-GX_NO_SETTINGS_EXPORTS()
-
-extern "C" {
-
-GX_EXPORT int32_t init(char *buffer, int32_t maxLen)
+TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "           Spectrum")
 {
-    return CopyText("OMiniSpectrum|Visual", buffer, maxLen);
+    R().Width = 133;
+    R().MinHeight = 99;
+    R().TitleTop = 8;
+    R().InputCount = 2;
+    R().InputNames = "Spectrum|Marker value";
+    view.Place(hostWindow, {2, 32, kSmallbarsWidth, kSmallbarsHeight},
+               [this](QPainter &p, const QWidget &box, const QRect &) { gx::PaintSpectrum(p, box, picture); });
 }
 
-GX_EXPORT TModuleRecord *create(void *hostWindow)
+bool TDetails::Action(const gx::TActionCall &call)
 {
-    TModuleRecord *r = gx::NewRecord(hostWindow, "           Spectrum");
-    r->Width = 133;
-    r->MinHeight = 99;
-    r->TitleTop = 8;
-    r->InputCount = 2;
-    r->InputNames = "Spectrum|Marker value";
-    auto *d = new TDetails;
-    r->Data = d;
-    CreateSmallbarsView(d, hostWindow);
-    return r;
+    if (!gx::PortWired(call.inputConnections, 2))
+        marker = 0;
+    if (call.input == 1)
+        spectrum = *call.block;
+    else if (call.input == 2)
+        marker = gx::BlockMean(call.block);
+    if (gx::DrawSpectrum(picture, spectrum, kScale, &marker, 1))
+        view.Changed();
+    return false;
 }
 
-GX_EXPORT void destroy(TModuleRecord *r)
-{
-    FreeSmallbarsView(Details(r));
-    delete Details(r);
-    gx::FreeRecord(r);
-}
-
-GX_EXPORT TGxBool action(TModuleRecord *r, int32_t inputIndex, int32_t, const char *inputConnections,
-                         const char *, TValueBlock *block)
-{
-    TDetails *d = Details(r);
-    if (!gx::PortWired(inputConnections, 2))
-        d->marker = 0;
-    if (inputIndex == 1)
-        d->spectrum = *block;
-    else if (inputIndex == 2)
-        d->marker = gx::BlockMean(block);
-    if (gx::DrawSpectrum(d->picture, d->spectrum, kScale, &d->marker, 1))
-        RepaintSmallbarsView(d);
-    return 0;
-}
-
-} // extern "C"
+GX_MODULE(TDetails, "OMiniSpectrum|Visual")
