@@ -1,6 +1,8 @@
-// Reading one decimal field of a settings text: a field that is not a whole
-// decimal number is reported to the host ("EConvertError: ...") and leaves the
-// setting as it was, so a hand-edited file never breaks a module.
+// Reading one decimal field of a settings or scene text, in the two ways the
+// modules' texts ask for: a field that is not a whole decimal number is either
+// reported to the host ("EConvertError: ...") and leaves the setting as it was,
+// or reads as a fallback without a word. Either way a hand-edited file never
+// breaks a module.
 #pragma once
 
 #include <string>
@@ -17,6 +19,15 @@ inline bool ReadDecimalField(const std::string &field, int32_t &value)
         return true;
     ReportConversionError(field);
     return false;
+}
+
+// The field's number, or fallback (0 unless said otherwise) when it is not a
+// whole decimal number, the empty field included. Nothing is reported: the
+// texts of the control and panel inputs read so on every load and recall.
+inline int32_t NumberOr(const std::string &field, int32_t fallback = 0)
+{
+    int32_t value = 0;
+    return ParseDecimal(field, value) ? value : fallback;
 }
 
 } // namespace gx

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "decimal_field.h"
 #include "gx_common.h"
 #include "gx_platform.h"
 
@@ -42,8 +43,7 @@ inline void ReadModifiers(const std::string &field, TKeyBinding &b)
 // boolean is true when its field is not empty.
 inline int32_t ReadNumber(const std::string &field)
 {
-    int32_t value = 0;
-    return ParseDecimal(field, value) ? value : 0;
+    return gx::NumberOr(field);
 }
 
 inline bool ReadFlag(const std::string &field)

@@ -6,23 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "decimal_field.h"
 #include "gx_common.h"
 
 namespace gx {
 
-// The next field as a number. A missing (empty) field reads 0; a field that is
-// not a whole decimal number reads 0 too and is reported to the host.
+// The next field as a number. A missing (empty) field reads 0, and so does a
+// field that is not a whole decimal number, without a report.
 inline int32_t NextNumber(std::string &list, char separator = ',')
 {
-    const std::string field = NextItem(list, separator);
-    int32_t n = 0;
-    if (field.empty())
-        return 0;
-    if (!ParseDecimal(field, n)) {
-        ReportConversionError(field);
-        return 0;
-    }
-    return n;
+    return NumberOr(NextItem(list, separator));
 }
 
 // A flag field: on when not empty.

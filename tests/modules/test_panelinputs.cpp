@@ -304,20 +304,19 @@ TEST_F(PanelInputs, SettingsAndSceneTextsRoundTrip)
         ModuleLibrary *lib;
         const char *opened;
         const char *saved;
-        const char *scene;
-        bool reported; // a field that is not a number reads 0 and is reported
+        const char *scene; // a field that is not a number reads 0, without a report
     } cases[] = {
-        {&level, "1234,1", "1234,1", "1234", false},
-        {&level, "1234,", "1234,", "1234", false},
-        {&level, "", "0,", "0", false},
-        {&level, "7000,x", "5119,1", "5119", false},
-        {&level, "abc,1", "0,1", "0", true},
-        {&stick, "100,200,1", "100,200,1", "100,200", false},
-        {&stick, "2559,2559,", "2559,2559,", "2559,2559", false},
-        {&stick, "100", "100,0,", "100,0", false},
-        {&stick, "1,two,", "1,0,", "1,0", true},
-        {&color, "8421504", "8421504", "8421504", false},
-        {&color, "red", "0", "0", true},
+        {&level, "1234,1", "1234,1", "1234"},
+        {&level, "1234,", "1234,", "1234"},
+        {&level, "", "0,", "0"},
+        {&level, "7000,x", "5119,1", "5119"},
+        {&level, "abc,1", "0,1", "0"},
+        {&stick, "100,200,1", "100,200,1", "100,200"},
+        {&stick, "2559,2559,", "2559,2559,", "2559,2559"},
+        {&stick, "100", "100,0,", "100,0"},
+        {&stick, "1,two,", "1,0,", "1,0"},
+        {&color, "8421504", "8421504", "8421504"},
+        {&color, "red", "0", "0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.opened);
@@ -326,7 +325,7 @@ TEST_F(PanelInputs, SettingsAndSceneTextsRoundTrip)
         m.open(c.opened);
         EXPECT_EQ(m.save(), c.saved);
         EXPECT_EQ(SaveScene(*c.lib, m), c.scene);
-        EXPECT_EQ(!gxtest::ReportedErrors().empty(), c.reported);
+        EXPECT_TRUE(gxtest::ReportedErrors().empty());
 
         // What was saved loads back to the same state in a new instance.
         ModuleInstance copy(*c.lib);

@@ -155,8 +155,8 @@ TEST_F(SceneControl, NextSceneAndNextProgramFireOnRisingEdgesOnly)
     p.open("-2, ");
     EXPECT_EQ(p.save(), "-2,");
     p.open("x,");
-    EXPECT_EQ(p.save(), "1,");
-    EXPECT_EQ(gxtest::ReportedErrors(), std::vector<std::string>{"EConvertError: 'x' is not a valid integer value"});
+    EXPECT_EQ(p.save(), "1,") << "a value that is not a number reads 1";
+    EXPECT_TRUE(gxtest::ReportedErrors().empty());
 }
 
 TEST_F(SceneControl, NextProgramPanelReadsPositionsAndOffsets)

@@ -4,6 +4,7 @@
 
 #include "advprogram.h"
 #include "gx_common.h"
+#include "decimal_field.h"
 #include "gx_module_support.h"
 #include "rising_edge.h"
 
@@ -37,21 +38,13 @@ void TDetails::Hide()
     HideAdvProgramPanel(this);
 }
 
-// "value,1": the value (1 when not a number), absolute when the second part is
-// not blank.
+// "value,1": the value (1 when not a number, without a report), absolute when
+// the second part is not blank.
 void TDetails::Open(const char *settingsText)
 {
     std::string list = settingsText;
-    const std::string valueField = NextItem(list, ',');
-    const std::string flag = NextItem(list, ',');
-    int32_t parsed = 1;
-    if (!ParseDecimal(valueField, parsed)) {
-        parsed = 1;
-        if (valueField.find_first_not_of(" \t") != std::string::npos)
-            ReportConversionError(valueField);
-    }
-    value = parsed;
-    absolute = flag.find_first_not_of(" \t") != std::string::npos;
+    value = gx::NumberOr(NextItem(list, ','), 1);
+    absolute = NextItem(list, ',').find_first_not_of(" \t") != std::string::npos;
 }
 
 std::string TDetails::Save()
