@@ -11,6 +11,8 @@
 // The class needs a constructor taking the panel handle (`void *hostWindow`) and
 // overrides what the module does; everything else keeps the defaults below (no
 // settings: show, hide and open do nothing, save writes the empty text).
+// destroy calls Hide before it deletes the object, so a settings panel that is
+// still shown goes with the module without a destructor of its own.
 // GX_MODULE_FINISH(gx::NothingToFinish) exports a finish that does nothing.
 //
 // No exception leaves an export: one thrown by the module ends that call (an
@@ -164,8 +166,14 @@ inline void NothingToFinish() {}
     }                                                                                                \
     GX_EXPORT void destroy(TModuleRecord *record)                                                    \
     {                                                                                                \
-        if (record)                                                                                  \
-            delete gx::TModuleBase::Of(record);                                                      \
+        if (!record)                                                                                 \
+            return;                                                                                  \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
+        try {                                                                                        \
+            module->Hide();                                                                          \
+        } catch (...) {                                                                              \
+        }                                                                                            \
+        delete module;                                                                               \
     }                                                                                                \
     GX_EXPORT TGxBool action(TModuleRecord *record, int32_t inputIndex, int32_t outputIndex,         \
                              const char *inputConnections, const char *outputConnections,            \

@@ -40,7 +40,6 @@ public:
         R().InputNames = inputName;
         R().OutputNames = outputName;
     }
-    ~TTimedPulse() override { HidePanel(*this); }
 
     void Show(void *parentWindow) override { ShowPanel(*this, parentWindow, layout_); }
     void Hide() override { HidePanel(*this); }

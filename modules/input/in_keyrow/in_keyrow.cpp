@@ -35,7 +35,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "MultiButton"), m
 
 TDetails::~TDetails()
 {
-    HideKeyrowSettings(this);
     FreeKeyrowFace(this);
 }
 

@@ -95,10 +95,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NetworkClient")
 }
 
 // The client closes its connection with itself.
-TDetails::~TDetails()
-{
-    HideNetreceivePanel(this);
-}
 
 bool TDetails::Action(const gx::TActionCall &call)
 {

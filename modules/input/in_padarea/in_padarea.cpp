@@ -15,11 +15,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "ScreenStick"), m
     OfferServices();
 }
 
-TDetails::~TDetails()
-{
-    HideStickSettings(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     manualOverride.FollowScenes(ServicesPresent());

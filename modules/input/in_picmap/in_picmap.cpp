@@ -21,11 +21,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "ImageMap"), manu
     OfferServices();
 }
 
-TDetails::~TDetails()
-{
-    HideMapSettings(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     manualOverride.FollowScenes(ServicesPresent());

@@ -14,7 +14,6 @@ struct MapSettings; // the picture and the file name while the settings are show
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
-    ~TDetails() override;
     bool Action(const gx::TActionCall &call) override;
     void Show(void *parentWindow) override;
     void Hide() override;

@@ -24,7 +24,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Button")
 
 TDetails::~TDetails()
 {
-    HidePushkeySettings(this);
     FreePushkeyFace(this);
 }
 

@@ -13,11 +13,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Pulse")
     R().OutputNames = "Pulse";
 }
 
-TDetails::~TDetails()
-{
-    HideTickerPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     if (pulsedLastPass) {

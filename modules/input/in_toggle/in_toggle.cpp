@@ -54,7 +54,6 @@ TDetails::~TDetails()
 {
     auto &all = Switches();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    HideToggleSettings(this);
     FreeToggleFace(this);
 }
 

@@ -10,7 +10,6 @@ struct AdvProgramPanel; // the settings controls while they are shown
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
-    ~TDetails() override;
     bool Action(const gx::TActionCall &call) override;
     void Show(void *parentWindow) override;
     void Hide() override;

@@ -16,11 +16,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NextProgram")
     OfferServices().SelectProgram = &selectProgram;
 }
 
-TDetails::~TDetails()
-{
-    HideAdvProgramPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     if (gx::RisingEdge(edge, call.block) && selectProgram)

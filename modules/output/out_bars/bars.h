@@ -21,7 +21,6 @@ enum BarsMode : uint8_t { bmWhole = 0, bmLeft = 1, bmRight = 2 };
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
-    ~TDetails() override;
     bool Action(const gx::TActionCall &call) override;
     void Show(void *parentWindow) override;
     void Hide() override;

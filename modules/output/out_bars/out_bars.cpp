@@ -29,11 +29,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Spectrum")
     R().InputNames = "Spectrum|Red marker value|Blue marker value|Yellow marker value";
 }
 
-TDetails::~TDetails()
-{
-    HideBarsPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     for (int k = 0; k < kBarsMarkers; ++k)

@@ -67,10 +67,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NetworkServer")
 }
 
 // The server closes every connection with itself.
-TDetails::~TDetails()
-{
-    HideNetsendPanel(this);
-}
 
 bool TDetails::Action(const gx::TActionCall &call)
 {

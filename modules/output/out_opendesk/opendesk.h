@@ -9,7 +9,6 @@ struct OpenDeskPanel; // the settings controls while they are shown
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
-    ~TDetails() override;
     bool Action(const gx::TActionCall &call) override;
     void Show(void *parentWindow) override;
     void Hide() override;

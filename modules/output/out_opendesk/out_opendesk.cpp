@@ -12,11 +12,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "LoadDesktop")
     R().InputNames = "Desktop load pulse";
 }
 
-TDetails::~TDetails()
-{
-    HideOpenDeskPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     if (gx::RisingEdge(edge, call.block) && fileName.find_first_not_of(" \t") != std::string::npos &&

@@ -16,7 +16,6 @@ constexpr int kAutoSelectInputs = 2 * kPairs;
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
-    ~TDetails() override;
     bool Action(const gx::TActionCall &call) override;
     void Show(void *parentWindow) override;
     void Hide() override;

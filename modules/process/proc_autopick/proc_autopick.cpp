@@ -39,11 +39,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "AutoSelect")
     R().OutputNames = "Selected spectrum a|Selected spectrum b";
 }
 
-TDetails::~TDetails()
-{
-    HideAutoSelectPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     if (call.input < 1 || call.input > kAutoSelectInputs)

@@ -13,7 +13,6 @@ enum class TFadeDirection : uint8_t { Holding = 0, FadingIn = 1, FadingOut = 2 }
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
-    ~TDetails() override;
     bool Action(const gx::TActionCall &call) override;
     void Show(void *parentWindow) override;
     void Hide() override;

@@ -61,11 +61,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Fade")
     R().OutputNames = "Faded value";
 }
 
-TDetails::~TDetails()
-{
-    HideFadePanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     if (BlockIsOn(call.block))

@@ -24,11 +24,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Differentiate")
     R().OutputNames = "Differentiated spectrum";
 }
 
-TDetails::~TDetails()
-{
-    HideDifferentiatePanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     TValueBlock *block = call.block;

@@ -15,7 +15,6 @@ constexpr int32_t kMaxChartDelay = 10000; // ms; the panel's range
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
-    ~TDetails() override;
     bool Action(const gx::TActionCall &call) override;
     void Show(void *parentWindow) override;
     void Hide() override;

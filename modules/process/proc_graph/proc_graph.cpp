@@ -19,11 +19,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Chart")
     R().OutputNames = "Chart spectrum";
 }
 
-TDetails::~TDetails()
-{
-    HideChartPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     const uint64_t now = ClockMs();

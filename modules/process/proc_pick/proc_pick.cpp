@@ -38,11 +38,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Select")
     R().OutputNames = "Selected spectrum";
 }
 
-TDetails::~TDetails()
-{
-    HideSelectPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     TValueBlock *block = call.block;

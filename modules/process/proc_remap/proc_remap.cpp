@@ -15,11 +15,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Conversion")
     R().OutputNames = "Converted value";
 }
 
-TDetails::~TDetails()
-{
-    HideConversionPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     FillBlock(call.block, Convert(*this, gx::BlockMean(call.block)));

@@ -23,11 +23,6 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "BPMPulse")
     lastPulse = ClockMs();
 }
 
-TDetails::~TDetails()
-{
-    HideTempoTickPanel(this);
-}
-
 bool TDetails::Action(const gx::TActionCall &call)
 {
     if (call.input == 2) {
