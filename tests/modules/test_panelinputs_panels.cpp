@@ -297,6 +297,49 @@ TEST_F(PanelInputPanels, OverrideMarkerShowsTheLoadedStateAndHidesWithoutSceneSe
     EXPECT_FALSE(marker->isVisible());
 }
 
+// Switch, MultiButton and the four panel inputs share one marker: the same
+// place at the left edge, the same hint and cursor, the same pixels off and on.
+TEST_F(PanelInputPanels, EveryOverrideMarkerIsTheSame)
+{
+    ModuleLibrary toggle("in_toggle");
+    ModuleLibrary row("in_keyrow");
+    struct Case {
+        ModuleLibrary *lib;
+        int top;
+    } cases[] = {{&toggle, 50}, {&row, 74}, {&level, 162}, {&color, 74}, {&stick, 50}, {&map, 50}};
+    QImage firstOff, firstOn;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.top);
+        QWidget host;
+        host.resize(100, 180);
+        ModuleInstance m(*c.lib, &host);
+        if (m.record->Services)
+            m.record->Services->Present = 1; // as the host fills it
+        host.show();
+        Pass(m);
+        Settle();
+        QWidget *marker = OverrideMarker(host);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->geometry(), QRect(1, c.top, 5, 5));
+        EXPECT_EQ(marker->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_TRUE(marker->isVisible());
+        const QImage off = marker->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Click(marker, QPoint(2, 2));
+        const QImage on = marker->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_NE(off, on) << "a press turns the override on";
+        if (firstOff.isNull()) {
+            firstOff = off;
+            firstOn = on;
+            EXPECT_EQ(off.pixelColor(2, 2), QColor(255, 255, 0)) << "overrideup: yellow";
+            EXPECT_LT(on.pixelColor(2, 2).value(), 100) << "overridedown: dark grey";
+        }
+        EXPECT_EQ(off, firstOff);
+        EXPECT_EQ(on, firstOn);
+        Click(marker, QPoint(2, 2));
+        EXPECT_EQ(marker->grab().toImage().convertToFormat(QImage::Format_RGB32), firstOff) << "and off again";
+    }
+}
+
 TEST_F(PanelInputPanels, ColorFieldShowsTheColourAndItsDialogSetsIt)
 {
     QWidget host;
