@@ -52,7 +52,7 @@ void TDetails::Show(void *parentWindow)
 
 void TDetails::Hide()
 {
-    HideKeyrowSettings(this);
+    settings.Hide();
 }
 
 // "switches,exclusive,on1,...,on8,key1,mods1,...,key8,mods8,". The states go

@@ -2,17 +2,16 @@
 #pragma once
 
 #include <array>
-
 #include <string>
 
 #include "gx_module_class.h"
 #include "key_binding.h"
+#include "key_controls.h"
 #include "manual_override.h"
 
 constexpr int kButtons = 8;
 
-struct KeyrowFace;     // the row of faces
-struct KeyrowSettings; // the settings panel while it is shown
+struct KeyrowFace; // the row of faces
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
@@ -32,7 +31,7 @@ struct TDetails : gx::TModuleBase {
     bool exclusive = false; // turning one on turns the others of this module off
     gx::TManualOverride manualOverride;
     KeyrowFace *face = nullptr;
-    KeyrowSettings *settings = nullptr;
+    gx::TTriggerSettings settings;
 };
 
 // Sets button k (0-based); with exclusive set, turning one on turns the others off.
@@ -45,5 +44,6 @@ void BuildKeyrowFace(TDetails *d, void *hostWindow);
 void FreeKeyrowFace(TDetails *d);
 void ShowKeyrowState(TDetails *d, int k);
 void ShowKeyrowBinding(TDetails *d, int k);
+// The settings panel: the binding controls, the list of buttons whose binding
+// they edit, "Act as switches" and "Mutually exclusive".
 void ShowKeyrowSettings(TDetails *d, void *parentWindow);
-void HideKeyrowSettings(TDetails *d);

@@ -1,4 +1,5 @@
-// MultiButton: the row of faces on the module panel, and the settings panel that binds the eight buttons one after another.
+// MultiButton: the row of faces on the module panel, and the settings panel
+// that binds the eight buttons one after another.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
@@ -6,23 +7,14 @@
 #include <QSignalBlocker>
 
 #include <array>
+#include <memory>
 
-#include "binding_controls.h"
 #include "button_face.h"
 #include "keyrow.h"
 
 struct KeyrowFace {
     QPointer<QWidget> row; // holds the eight faces
     std::array<QPointer<TButtonFace>, kButtons> faces;
-};
-
-struct KeyrowSettings {
-    QPointer<QGroupBox> box;
-    QPointer<QListWidget> buttons;
-    QPointer<QCheckBox> switches;
-    QPointer<QCheckBox> exclusive;
-    TBindingControls *controls = nullptr;
-    int selected = 0; // button being edited, 0-based
 };
 
 void BuildKeyrowFace(TDetails *d, void *hostWindow)
@@ -71,25 +63,20 @@ void ShowKeyrowBinding(TDetails *d, int k)
 
 namespace {
 
-void SelectButton(TDetails *d, KeyrowSettings *s, int k)
-{
-    s->selected = k;
-    {
-        const QSignalBlocker block(s->buttons);
-        s->buttons->setCurrentRow(k);
-    }
-    s->controls->Show(d->bindings[k]);
-}
+// Which button the binding controls edit, and the list that shows it.
+struct TSelection {
+    QPointer<QListWidget> buttons;
+    int selected = 0; // 0-based
+};
 
-// The edited binding is stored; once the button has a key the next one is
-// up, so eight keys pressed in a row bind buttons 1 to 8.
-void StoreBinding(TDetails *d, KeyrowSettings *s)
+void SelectButton(TDetails *d, TSelection &s, int k)
 {
-    const int k = s->selected;
-    d->bindings[k] = s->controls->Read();
-    ShowKeyrowBinding(d, k);
-    if (d->bindings[k].key != 0)
-        SelectButton(d, s, (k + 1) % kButtons);
+    s.selected = k;
+    if (s.buttons) {
+        const QSignalBlocker block(s.buttons);
+        s.buttons->setCurrentRow(k);
+    }
+    d->settings.ShowBinding(d->bindings[k]);
 }
 
 QCheckBox *NewCheckBox(QGroupBox *box, const char *caption, int top)
@@ -103,47 +90,41 @@ QCheckBox *NewCheckBox(QGroupBox *box, const char *caption, int top)
 
 void ShowKeyrowSettings(TDetails *d, void *parentWindow)
 {
-    HideKeyrowSettings(d);
-    auto *parent = static_cast<QWidget *>(parentWindow);
-    if (!parent)
-        return;
-    auto *s = new KeyrowSettings;
-    s->box = NewTriggerGroup(parent, "MultiButton");
+    auto selection = std::make_shared<TSelection>();
+    // The edited binding is stored; once the button has a key the next one is
+    // up, so eight keys pressed in a row bind buttons 1 to 8.
+    auto edited = [d, selection](const TKeyBinding &b) {
+        const int k = selection->selected;
+        d->bindings[k] = b;
+        ShowKeyrowBinding(d, k);
+        if (b.key != 0)
+            SelectButton(d, *selection, (k + 1) % kButtons);
+    };
+    auto addControls = [d, selection](void *settingsBox) {
+        auto *box = static_cast<QGroupBox *>(settingsBox);
+        auto *buttons = new QListWidget(box);
+        for (int k = 1; k <= kButtons; ++k)
+            buttons->addItem(QString::number(k));
+        buttons->setGeometry(8, 20, 40, 108);
+        selection->buttons = buttons;
+        SelectButton(d, *selection, 0);
+        QObject::connect(buttons, &QListWidget::currentRowChanged, box, [d, selection](int row) {
+            if (row >= 0 && row < kButtons)
+                SelectButton(d, *selection, row);
+        });
 
-    s->buttons = new QListWidget(s->box);
-    for (int k = 1; k <= kButtons; ++k)
-        s->buttons->addItem(QString::number(k));
-    s->buttons->setGeometry(8, 20, 40, 108);
-    s->controls = new TBindingControls(s->box, 76, [d, s] { StoreBinding(d, s); });
-    SelectButton(d, s, 0);
-    QObject::connect(s->buttons, &QListWidget::currentRowChanged, s->box, [d, s](int row) {
-        if (row >= 0 && row < kButtons)
-            SelectButton(d, s, row);
-    });
-
-    s->switches = NewCheckBox(s->box, "Act as switches", 20);
-    s->exclusive = NewCheckBox(s->box, "Mutually exclusive", 40);
-    s->switches->setChecked(d->switches);
-    s->exclusive->setChecked(d->exclusive);
-    s->exclusive->setEnabled(d->switches);
-    QObject::connect(s->switches, &QCheckBox::toggled, s->box, [d, s](bool on) {
-        d->switches = on;
-        if (!on)
-            s->exclusive->setChecked(false);
-        s->exclusive->setEnabled(on);
-    });
-    QObject::connect(s->exclusive, &QCheckBox::toggled, s->box, [d](bool on) { d->exclusive = on; });
-
-    s->box->show();
-    d->settings = s;
-}
-
-void HideKeyrowSettings(TDetails *d)
-{
-    if (!d->settings)
-        return;
-    delete d->settings->box.data();
-    delete d->settings->controls;
-    delete d->settings;
-    d->settings = nullptr;
+        QCheckBox *switches = NewCheckBox(box, "Act as switches", 20);
+        QCheckBox *exclusive = NewCheckBox(box, "Mutually exclusive", 40);
+        switches->setChecked(d->switches);
+        exclusive->setChecked(d->exclusive);
+        exclusive->setEnabled(d->switches);
+        QObject::connect(switches, &QCheckBox::toggled, box, [d, exclusive](bool on) {
+            d->switches = on;
+            if (!on)
+                exclusive->setChecked(false);
+            exclusive->setEnabled(on);
+        });
+        QObject::connect(exclusive, &QCheckBox::toggled, box, [d](bool on) { d->exclusive = on; });
+    };
+    d->settings.Show(parentWindow, "MultiButton", 76, d->bindings[0], edited, addControls);
 }

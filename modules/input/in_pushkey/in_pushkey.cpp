@@ -3,69 +3,75 @@
 #include <string>
 
 #include "gx_common.h"
-#include "pushkey.h"
+#include "gx_module_class.h"
+#include "key_controls.h"
 
-void SetPressed(TDetails *d, bool pressed)
-{
-    if (d->pressed == pressed)
-        return;
-    d->pressed = pressed;
-    ShowPushkeyState(d);
-}
+namespace {
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Button")
-{
-    R().HasSettings = 1;
-    R().Width = 56;
-    R().OutputCount = 1;
-    R().OutputNames = "Button status";
-    BuildPushkeyFace(this, hostWindow);
-}
+class TButton : public gx::TModuleBase {
+public:
+    explicit TButton(void *hostWindow)
+        : TModuleBase(hostWindow, "Button"), face_(hostWindow, 8, 32, [this](bool down) { SetPressed(down); })
+    {
+        R().HasSettings = 1;
+        R().Width = 56;
+        R().OutputCount = 1;
+        R().OutputNames = "Button status";
+    }
 
-TDetails::~TDetails()
-{
-    FreePushkeyFace(this);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        FillBlock(call.block, pressed_ ? GX_VALUE_MAX : 0);
+        return true;
+    }
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    FillBlock(call.block, pressed ? GX_VALUE_MAX : 0);
-    return true;
-}
+    void Show(void *parentWindow) override
+    {
+        settings_.Show(parentWindow, "Button", 8, binding_, [this](const TKeyBinding &b) {
+            binding_ = b;
+            face_.SetBinding(b);
+        });
+    }
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowPushkeySettings(this, parentWindow);
-}
+    void Hide() override { settings_.Hide(); }
 
-void TDetails::Hide()
-{
-    HidePushkeySettings(this);
-}
+    // ",key,modifiers": the first field is always empty.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        NextItem(list, ',');
+        ReadBinding(list, binding_);
+        face_.SetBinding(binding_);
+    }
 
-// ",key,modifiers": the first field is always empty.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    NextItem(list, ',');
-    ReadBinding(list, binding);
-    ShowPushkeyBinding(this);
-}
+    std::string Save() override { return std::string(",").append(BindingText(binding_)); }
 
-std::string TDetails::Save()
-{
-    return std::string(",").append(BindingText(binding));
-}
+    // Pressed by a fresh press with matching modifiers; released by any release
+    // of the key, whatever the modifiers are by then.
+    void Keyboard(int32_t virtualKey, int32_t keyData) override
+    {
+        if (Fires(binding_, virtualKey, keyData))
+            SetPressed(true);
+        else if (BoundTo(binding_, virtualKey) && IsRelease(keyData))
+            SetPressed(false);
+    }
 
-// Pressed by a fresh press with matching modifiers; released by any release of
-// the key, whatever the modifiers are by then.
-void TDetails::Keyboard(int32_t virtualKey, int32_t keyData)
-{
-    if (Fires(binding, virtualKey, keyData))
-        SetPressed(this, true);
-    else if (BoundTo(binding, virtualKey) && IsRelease(keyData))
-        SetPressed(this, false);
-}
+private:
+    void SetPressed(bool pressed)
+    {
+        if (pressed_ == pressed)
+            return;
+        pressed_ = pressed;
+        face_.SetDown(pressed);
+    }
 
-GX_MODULE(TDetails, "IButton|Controls")
-GX_MODULE_KEYBOARD(TDetails)
+    bool pressed_ = false;
+    TKeyBinding binding_;
+    gx::TKeyFace face_;
+    gx::TTriggerSettings settings_;
+};
+
+} // namespace
+
+GX_MODULE(TButton, "IButton|Controls")
+GX_MODULE_KEYBOARD(TButton)

@@ -26,19 +26,23 @@ void FreeSwitchList()
 
 } // namespace
 
-void SetSwitchOn(TDetails *d, bool on)
+void TDetails::SetOn(bool value)
 {
-    if (d->on == on)
+    if (on == value)
         return;
-    if (on && d->group > 0)
+    if (value && group > 0)
         for (TDetails *other : Switches())
-            if (other != d && other->group == d->group)
-                SetSwitchOn(other, false);
-    d->on = on;
-    ShowToggleState(d);
+            if (other != this && other->group == group)
+                other->SetOn(false);
+    on = value;
+    face.SetDown(on);
 }
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Switch"), manualOverride(hostWindow, 50)
+TDetails::TDetails(void *hostWindow)
+    : TModuleBase(hostWindow, "Switch"), manualOverride(hostWindow, 50), face(hostWindow, 8, 32, [this](bool down) {
+          if (down)
+              SetOn(!on);
+      })
 {
     R().HasSettings = 1;
     R().Width = 56;
@@ -47,14 +51,12 @@ TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Switch"), manual
     // Asked for only to learn whether the host offers scenes (Present).
     OfferServices();
     Switches().push_back(this);
-    BuildToggleFace(this, hostWindow);
 }
 
 TDetails::~TDetails()
 {
     auto &all = Switches();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    FreeToggleFace(this);
 }
 
 bool TDetails::Action(const gx::TActionCall &call)
@@ -67,12 +69,18 @@ bool TDetails::Action(const gx::TActionCall &call)
 
 void TDetails::Show(void *parentWindow)
 {
-    ShowToggleSettings(this, parentWindow);
+    settings.Show(
+        parentWindow, "Switch", 8, binding,
+        [this](const TKeyBinding &b) {
+            binding = b;
+            face.SetBinding(b);
+        },
+        [this](void *box) { AddGroupControls(this, box); });
 }
 
 void TDetails::Hide()
 {
-    HideToggleSettings(this);
+    settings.Hide();
 }
 
 // "on,group,override,,key,modifiers". The state goes first, under the group in
@@ -80,12 +88,12 @@ void TDetails::Hide()
 void TDetails::Open(const char *settingsText)
 {
     std::string list = settingsText;
-    SetSwitchOn(this, ReadFlag(NextItem(list, ',')));
+    SetOn(ReadFlag(NextItem(list, ',')));
     group = ReadNumber(NextItem(list, ','));
     manualOverride.Set(ReadFlag(NextItem(list, ',')));
     NextItem(list, ',');
     ReadBinding(list, binding);
-    ShowToggleBinding(this);
+    face.SetBinding(binding);
 }
 
 std::string TDetails::Save()
@@ -99,7 +107,7 @@ void TDetails::OpenScene(const char *sceneText, int32_t)
     if (manualOverride.On())
         return;
     std::string list = sceneText;
-    SetSwitchOn(this, ReadFlag(NextItem(list, ',')));
+    SetOn(ReadFlag(NextItem(list, ',')));
 }
 
 std::string TDetails::SaveScene()
@@ -112,7 +120,7 @@ std::string TDetails::SaveScene()
 void TDetails::Keyboard(int32_t virtualKey, int32_t keyData)
 {
     if (Fires(binding, virtualKey, keyData))
-        SetSwitchOn(this, !on);
+        SetOn(!on);
 }
 
 GX_MODULE(TDetails, "ISwitch|Controls")

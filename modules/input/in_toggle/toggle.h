@@ -1,16 +1,14 @@
-// Switch: the module's state, shared by the exports and the Qt side.
+// Switch: the module's state, shared by the exports and the group number
+// controls of its settings panel.
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "gx_module_class.h"
 #include "key_binding.h"
+#include "key_controls.h"
 #include "manual_override.h"
-
-struct ToggleFace;     // the face on the module panel
-struct ToggleSettings; // the settings panel while it is shown
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
@@ -24,22 +22,18 @@ struct TDetails : gx::TModuleBase {
     std::string SaveScene() override;
     void Keyboard(int32_t virtualKey, int32_t keyData) override;
 
+    // Sets the switch; turning it on turns off every other Switch of its group in
+    // the process.
+    void SetOn(bool value);
+
     bool on = false;
     int32_t group = 0; // 0 = no group
     TKeyBinding binding;
     gx::TManualOverride manualOverride; // scenes leave the switch alone
-    ToggleFace *face = nullptr;
-    ToggleSettings *settings = nullptr;
+    gx::TKeyFace face;
+    gx::TTriggerSettings settings;
 };
 
-// Sets the switch; turning it on turns off every other Switch of its group in
-// the process.
-void SetSwitchOn(TDetails *d, bool on);
-
-// Qt side (toggle_panel.cpp).
-void BuildToggleFace(TDetails *d, void *hostWindow);
-void FreeToggleFace(TDetails *d);
-void ShowToggleState(TDetails *d);
-void ShowToggleBinding(TDetails *d);
-void ShowToggleSettings(TDetails *d, void *parentWindow);
-void HideToggleSettings(TDetails *d);
+// The label and spin box of the group number in the settings panel's group box
+// (a QGroupBox*); the spin box sets the group at once (Qt side).
+void AddGroupControls(TDetails *d, void *box);
