@@ -4,22 +4,14 @@
 #include <cstdint>
 
 #include "gx_module_class.h"
-#include "manual_override.h"
 #include "panelinput_fade.h"
 
 struct LevelPanel; // the slider on the module's panel
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    ~TDetails() override;
-    bool Action(const gx::TActionCall &call) override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
-    void OpenScene(const char *sceneText, int32_t fadeMs) override;
-    std::string SaveScene() override;
+    using TModuleBase::TModuleBase;
 
     uint16_t value = 0; // 0..5119; the slider's top end is 5119
-    gx::TManualOverride manualOverride;
     gx::SceneFade fade;
     LevelPanel *panel = nullptr;
 };

@@ -2,27 +2,18 @@
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "gx_module_class.h"
-#include "manual_override.h"
 #include "panelinput_fade.h"
 
 struct ColorPanel; // the colour field
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    ~TDetails() override;
-    bool Action(const gx::TActionCall &call) override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
-    void OpenScene(const char *sceneText, int32_t fadeMs) override;
-    std::string SaveScene() override;
+    using TModuleBase::TModuleBase;
 
     // Red in bits 0..7, green 8..15, blue 16..23.
     uint32_t colour = 0;
-    gx::TManualOverride manualOverride;
     gx::SceneFade fade[3]; // red, green, blue
     ColorPanel *panel = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "gx_common.h"
 #include "gx_module_support.h"
 #include "hue.h"
+#include "manual_override.h"
 #include "panelinput_fields.h"
 
 namespace {
@@ -24,67 +25,68 @@ uint32_t NextColour(std::string &list)
 
 } // namespace
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Color"), manualOverride(hostWindow, 74)
-{
-    R().MinHeight = 80;
-    R().OutputsTop = 56;
-    R().OutputCount = 3;
-    R().OutputNames = "Red value|Green value|Blue value";
-    OfferServices();
-    CreateColorPanel(this, hostWindow);
-}
+namespace {
 
-TDetails::~TDetails()
-{
-    FreeColorPanel(this);
-}
+class TColor final : public TDetails {
+public:
+    explicit TColor(void *hostWindow) : TDetails(hostWindow, "Color"), manualOverride(hostWindow, 74)
+    {
+        R().MinHeight = 80;
+        R().OutputsTop = 56;
+        R().OutputCount = 3;
+        R().OutputNames = "Red value|Green value|Blue value";
+        OfferServices();
+        CreateColorPanel(this, hostWindow);
+    }
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    manualOverride.FollowScenes(ServicesPresent());
-    if (call.output < 1 || call.output > 3) {
-        FillBlock(call.block, 0);
+    ~TColor() override { FreeColorPanel(this); }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        manualOverride.FollowScenes(ServicesPresent());
+        if (call.output < 1 || call.output > 3) {
+            FillBlock(call.block, 0);
+            return true;
+        }
+        gx::SceneFade &channelFade = fade[call.output - 1];
+        uint16_t value = ChannelValue(colour, call.output);
+        if (channelFade.time != 0 && gx::StepFade(channelFade, value, manualOverride.On(), ClockMs(), 20))
+            SetColour(this, WithChannel(colour, call.output, value));
+        FillBlock(call.block, value);
         return true;
     }
-    gx::SceneFade &channelFade = fade[call.output - 1];
-    uint16_t value = ChannelValue(colour, call.output);
-    if (channelFade.time != 0 && gx::StepFade(channelFade, value, manualOverride.On(), ClockMs(), 20))
-        SetColour(this, WithChannel(colour, call.output, value));
-    FillBlock(call.block, value);
-    return true;
-}
 
-// The colour; the override is not kept.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    SetColour(this, NextColour(list));
-}
+    // The colour; the override is not kept.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        SetColour(this, NextColour(list));
+    }
 
-std::string TDetails::Save()
-{
-    return gx::Decimal(colour);
-}
+    std::string Save() override { return gx::Decimal(colour); }
 
-void TDetails::OpenScene(const char *sceneText, int32_t fadeMs)
-{
-    if (manualOverride.On())
-        return;
-    std::string list = sceneText;
-    const uint32_t scene = NextColour(list);
-    const uint64_t now = ClockMs();
-    bool atOnce = false;
-    for (int c = 1; c <= 3; ++c)
-        atOnce = gx::BeginFade(fade[c - 1], ChannelValue(colour, c), ChannelValue(scene, c), fadeMs, now);
-    if (atOnce)
-        SetColour(this, scene);
-}
+    void OpenScene(const char *sceneText, int32_t fadeMs) override
+    {
+        if (manualOverride.On())
+            return;
+        std::string list = sceneText;
+        const uint32_t scene = NextColour(list);
+        const uint64_t now = ClockMs();
+        bool atOnce = false;
+        for (int c = 1; c <= 3; ++c)
+            atOnce = gx::BeginFade(fade[c - 1], ChannelValue(colour, c), ChannelValue(scene, c), fadeMs, now);
+        if (atOnce)
+            SetColour(this, scene);
+    }
 
-std::string TDetails::SaveScene()
-{
-    return gx::Decimal(colour);
-}
+    std::string SaveScene() override { return gx::Decimal(colour); }
 
-GX_MODULE(TDetails, "IColor|Controls")
-GX_MODULE_SCENES(TDetails)
+private:
+    gx::TManualOverride manualOverride; // scenes leave the module alone
+};
+
+} // namespace
+
+GX_MODULE(TColor, "IColor|Controls")
+GX_MODULE_SCENES(TColor)
 GX_MODULE_FINISH(gx::NothingToFinish)

@@ -5,6 +5,7 @@
 #include "gx_common.h"
 #include "gx_module_support.h"
 #include "keyrow.h"
+#include "manual_override.h"
 
 void SetButton(TDetails *d, int k, bool on)
 {
@@ -23,94 +24,95 @@ void PressButton(TDetails *d, int k)
     SetButton(d, k, d->switches ? !d->on[k] : true);
 }
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "MultiButton"), manualOverride(hostWindow, 74)
-{
-    R().HasSettings = 1;
-    R().MinHeight = 80;
-    R().OutputsTop = 56;
-    R().OutputCount = kButtons;
-    SetOutputNames(gx::NumberedText("Button ", 1, kButtons, " status"));
-    BuildKeyrowFace(this, hostWindow);
-}
+namespace {
 
-TDetails::~TDetails()
-{
-    FreeKeyrowFace(this);
-}
-
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    const bool lit = call.output >= 1 && call.output <= kButtons && on[call.output - 1];
-    FillBlock(call.block, lit ? GX_VALUE_MAX : 0);
-    return true;
-}
-
-void TDetails::Show(void *parentWindow)
-{
-    ShowKeyrowSettings(this, parentWindow);
-}
-
-void TDetails::Hide()
-{
-    settings.Hide();
-}
-
-// "switches,exclusive,on1,...,on8,key1,mods1,...,key8,mods8,". The states go
-// through SetButton, so an exclusive row keeps only its last "on" button.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    switches = ReadFlag(NextItem(list, ','));
-    exclusive = ReadFlag(NextItem(list, ','));
-    for (int k = 0; k < kButtons; ++k)
-        SetButton(this, k, ReadFlag(NextItem(list, ',')));
-    for (int k = 0; k < kButtons; ++k) {
-        ReadBinding(list, bindings[k]);
-        ShowKeyrowBinding(this, k);
+class TMultiButton final : public TDetails {
+public:
+    explicit TMultiButton(void *hostWindow) : TDetails(hostWindow, "MultiButton"), manualOverride(hostWindow, 74)
+    {
+        R().HasSettings = 1;
+        R().MinHeight = 80;
+        R().OutputsTop = 56;
+        R().OutputCount = kButtons;
+        SetOutputNames(gx::NumberedText("Button ", 1, kButtons, " status"));
+        BuildKeyrowFace(this, hostWindow);
     }
-}
 
-std::string TDetails::Save()
-{
-    std::string text = std::string(BoolText(switches)) + "," + BoolText(exclusive) + ",";
-    for (int k = 0; k < kButtons; ++k)
-        text += std::string(BoolText(on[k])) + ",";
-    for (int k = 0; k < kButtons; ++k)
-        text += BindingText(bindings[k]) + ",";
-    return text;
-}
+    ~TMultiButton() override { FreeKeyrowFace(this); }
 
-void TDetails::OpenScene(const char *sceneText, int32_t)
-{
-    if (manualOverride.On())
-        return;
-    std::string list = sceneText;
-    for (int k = 0; k < kButtons; ++k)
-        SetButton(this, k, ReadFlag(NextItem(list, ',')));
-}
-
-// "on1,...,on8," and one more ",".
-std::string TDetails::SaveScene()
-{
-    std::string text;
-    for (int k = 0; k < kButtons; ++k)
-        text += std::string(BoolText(on[k])) + ",";
-    return text + ",";
-}
-
-// Every button bound to the key answers: a fresh press with matching modifiers
-// presses (or toggles) it; any release lets a push button go.
-void TDetails::Keyboard(int32_t virtualKey, int32_t keyData)
-{
-    for (int k = 0; k < kButtons; ++k) {
-        const TKeyBinding &b = bindings[k];
-        if (Fires(b, virtualKey, keyData))
-            PressButton(this, k);
-        else if (BoundTo(b, virtualKey) && IsRelease(keyData) && !switches)
-            SetButton(this, k, false);
+    bool Action(const gx::TActionCall &call) override
+    {
+        const bool lit = call.output >= 1 && call.output <= kButtons && on[call.output - 1];
+        FillBlock(call.block, lit ? GX_VALUE_MAX : 0);
+        return true;
     }
-}
 
-GX_MODULE(TDetails, "IMultiButton|Controls")
-GX_MODULE_SCENES(TDetails)
-GX_MODULE_KEYBOARD(TDetails)
+    void Show(void *parentWindow) override { ShowKeyrowSettings(this, parentWindow); }
+
+    void Hide() override { settings.Hide(); }
+
+    // "switches,exclusive,on1,...,on8,key1,mods1,...,key8,mods8,". The states go
+    // through SetButton, so an exclusive row keeps only its last "on" button.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        switches = ReadFlag(NextItem(list, ','));
+        exclusive = ReadFlag(NextItem(list, ','));
+        for (int k = 0; k < kButtons; ++k)
+            SetButton(this, k, ReadFlag(NextItem(list, ',')));
+        for (int k = 0; k < kButtons; ++k) {
+            ReadBinding(list, bindings[k]);
+            ShowKeyrowBinding(this, k);
+        }
+    }
+
+    std::string Save() override
+    {
+        std::string text = std::string(BoolText(switches)) + "," + BoolText(exclusive) + ",";
+        for (int k = 0; k < kButtons; ++k)
+            text += std::string(BoolText(on[k])) + ",";
+        for (int k = 0; k < kButtons; ++k)
+            text += BindingText(bindings[k]) + ",";
+        return text;
+    }
+
+    void OpenScene(const char *sceneText, int32_t) override
+    {
+        if (manualOverride.On())
+            return;
+        std::string list = sceneText;
+        for (int k = 0; k < kButtons; ++k)
+            SetButton(this, k, ReadFlag(NextItem(list, ',')));
+    }
+
+    // "on1,...,on8," and one more ",".
+    std::string SaveScene() override
+    {
+        std::string text;
+        for (int k = 0; k < kButtons; ++k)
+            text += std::string(BoolText(on[k])) + ",";
+        return text + ",";
+    }
+
+    // Every button bound to the key answers: a fresh press with matching modifiers
+    // presses (or toggles) it; any release lets a push button go.
+    void Keyboard(int32_t virtualKey, int32_t keyData) override
+    {
+        for (int k = 0; k < kButtons; ++k) {
+            const TKeyBinding &b = bindings[k];
+            if (Fires(b, virtualKey, keyData))
+                PressButton(this, k);
+            else if (BoundTo(b, virtualKey) && IsRelease(keyData) && !switches)
+                SetButton(this, k, false);
+        }
+    }
+
+private:
+    gx::TManualOverride manualOverride; // scenes leave the module alone
+};
+
+} // namespace
+
+GX_MODULE(TMultiButton, "IMultiButton|Controls")
+GX_MODULE_SCENES(TMultiButton)
+GX_MODULE_KEYBOARD(TMultiButton)

@@ -7,29 +7,18 @@
 #include "gx_module_class.h"
 #include "key_binding.h"
 #include "key_controls.h"
-#include "manual_override.h"
 
 constexpr int kButtons = 8;
 
 struct KeyrowFace; // the row of faces
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    ~TDetails() override;
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
-    void OpenScene(const char *sceneText, int32_t fadeMs) override;
-    std::string SaveScene() override;
-    void Keyboard(int32_t virtualKey, int32_t keyData) override;
+    using TModuleBase::TModuleBase;
 
     std::array<bool, kButtons> on{};             // button k is Values index k - 1
     std::array<TKeyBinding, kButtons> bindings{};
     bool switches = false;  // act as switches instead of push buttons
     bool exclusive = false; // turning one on turns the others of this module off
-    gx::TManualOverride manualOverride;
     KeyrowFace *face = nullptr;
     gx::TTriggerSettings settings;
 };

@@ -83,82 +83,83 @@ void SetReconnectIntervalText(TDetails *d, const std::string &text)
         ReportConversionError(text);
 }
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NetworkClient")
-{
-    R().HasSettings = 1;
-    R().OutputCount = gxnet::kChannels;
-    SetOutputNames(gx::NumberedText("Channel ", 1, gxnet::kChannels, " value"));
-    TReceiveClient::Handlers handlers;
-    handlers.received = [this](const unsigned char *bytes, size_t count) { Receive(this, bytes, count); };
-    handlers.connectedOrLost = [this] { RefreshNetreceivePanel(this); };
-    client = std::make_unique<TReceiveClient>(std::move(handlers));
-}
+namespace {
+
+class TNetworkClient final : public TDetails {
+public:
+    explicit TNetworkClient(void *hostWindow) : TDetails(hostWindow, "NetworkClient")
+    {
+        R().HasSettings = 1;
+        R().OutputCount = gxnet::kChannels;
+        SetOutputNames(gx::NumberedText("Channel ", 1, gxnet::kChannels, " value"));
+        TReceiveClient::Handlers handlers;
+        handlers.received = [this](const unsigned char *bytes, size_t count) { Receive(this, bytes, count); };
+        handlers.connectedOrLost = [this] { RefreshNetreceivePanel(this); };
+        client = std::make_unique<TReceiveClient>(std::move(handlers));
+    }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        const int k = call.output;
+        TValueBlock *block = call.block;
+        if (!client->IsConnected()) {
+            FillBlock(block, 0);
+            if (reconnectInterval > 0) {
+                const uint64_t now = ClockMs();
+                if (static_cast<int64_t>(now - lastReconnectAttempt) > static_cast<int64_t>(reconnectInterval) * 1000) {
+                    lastReconnectAttempt = now;
+                    Reconnect(this);
+                }
+            }
+            return true;
+        }
+        if (k < 1 || k > gxnet::kChannels) {
+            FillBlock(block, 0);
+            return true;
+        }
+        if (binary) {
+            if (k == 1 && !maskQueue.empty()) {
+                const uint32_t mask = maskQueue.front();
+                maskQueue.pop_front();
+                for (int j = 0; j < gxnet::kChannels; ++j)
+                    states[j] = (mask >> j) & 1u;
+            }
+            FillBlock(block, states[k - 1] ? GX_VALUE_MAX : 0);
+            return true;
+        }
+        if (!valueQueue.empty() && valueQueue.front().channel == k) {
+            values[k - 1] = valueQueue.front().value;
+            valueQueue.pop_front();
+        }
+        FillBlock(block, values[k - 1]);
+        return true;
+    }
+
+    void Show(void *parentWindow) override { ShowNetreceivePanel(this, parentWindow); }
+
+    void Hide() override { HideNetreceivePanel(this); }
+
+    // host "," port "," binary "," reconnect interval
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        host = NextItem(list, ',');
+        const std::string port = NextItem(list, ',');
+        portText = gxnet::Trimmed(port).empty() ? gxnet::kDefaultPortText : port;
+        binary = !NextItem(list, ',').empty();
+        int32_t interval = 0;
+        reconnectInterval = ParseDecimal(NextItem(list, ','), interval) ? interval : 0;
+        Reconnect(this);
+    }
+
+    std::string Save() override
+    {
+        return host + "," + portText + "," + BoolText(binary) + "," + gx::Decimal(reconnectInterval);
+    }
+};
+
+} // namespace
 
 // The client closes its connection with itself.
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    const int k = call.output;
-    TValueBlock *block = call.block;
-    if (!client->IsConnected()) {
-        FillBlock(block, 0);
-        if (reconnectInterval > 0) {
-            const uint64_t now = ClockMs();
-            if (static_cast<int64_t>(now - lastReconnectAttempt) > static_cast<int64_t>(reconnectInterval) * 1000) {
-                lastReconnectAttempt = now;
-                Reconnect(this);
-            }
-        }
-        return true;
-    }
-    if (k < 1 || k > gxnet::kChannels) {
-        FillBlock(block, 0);
-        return true;
-    }
-    if (binary) {
-        if (k == 1 && !maskQueue.empty()) {
-            const uint32_t mask = maskQueue.front();
-            maskQueue.pop_front();
-            for (int j = 0; j < gxnet::kChannels; ++j)
-                states[j] = (mask >> j) & 1u;
-        }
-        FillBlock(block, states[k - 1] ? GX_VALUE_MAX : 0);
-        return true;
-    }
-    if (!valueQueue.empty() && valueQueue.front().channel == k) {
-        values[k - 1] = valueQueue.front().value;
-        valueQueue.pop_front();
-    }
-    FillBlock(block, values[k - 1]);
-    return true;
-}
-
-void TDetails::Show(void *parentWindow)
-{
-    ShowNetreceivePanel(this, parentWindow);
-}
-
-void TDetails::Hide()
-{
-    HideNetreceivePanel(this);
-}
-
-// host "," port "," binary "," reconnect interval
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    host = NextItem(list, ',');
-    const std::string port = NextItem(list, ',');
-    portText = gxnet::Trimmed(port).empty() ? gxnet::kDefaultPortText : port;
-    binary = !NextItem(list, ',').empty();
-    int32_t interval = 0;
-    reconnectInterval = ParseDecimal(NextItem(list, ','), interval) ? interval : 0;
-    Reconnect(this);
-}
-
-std::string TDetails::Save()
-{
-    return host + "," + portText + "," + BoolText(binary) + "," + gx::Decimal(reconnectInterval);
-}
-
-GX_MODULE(TDetails, "INetworkClient")
+GX_MODULE(TNetworkClient, "INetworkClient")

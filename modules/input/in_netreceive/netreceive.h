@@ -14,12 +14,7 @@
 struct NetreceivePanel; // the settings controls while they are shown
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     uint16_t values[gxnet::kChannels] = {}; // value mode: current value per channel
     bool states[gxnet::kChannels] = {};      // binary mode: current state per channel

@@ -3,29 +3,19 @@
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "gx_module_class.h"
-#include "manual_override.h"
 #include "panelinput_fade.h"
 
 struct StickSettings; // the pad and its buttons while the settings are shown
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
-    void OpenScene(const char *sceneText, int32_t fadeMs) override;
-    std::string SaveScene() override;
+    using TModuleBase::TModuleBase;
 
     // 0..5119 each; y grows downward, as on the screen.
     uint16_t x = 0;
     uint16_t y = 0;
-    gx::TManualOverride manualOverride;
     gx::SceneFade fade[2]; // x, y
     StickSettings *settings = nullptr;
 };

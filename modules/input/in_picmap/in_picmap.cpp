@@ -5,6 +5,7 @@
 
 #include "gx_common.h"
 #include "gx_module_support.h"
+#include "manual_override.h"
 #include "panelinput_fields.h"
 #include "picmap.h"
 
@@ -13,63 +14,64 @@ void ReloadAreas(TDetails *d)
     d->areas = ReadAreaFile(d->fileName);
 }
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "ImageMap"), manualOverride(hostWindow, 50)
-{
-    R().HasSettings = 1;
-    R().OutputCount = 1;
-    R().OutputNames = "Selected value";
-    OfferServices();
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    manualOverride.FollowScenes(ServicesPresent());
-    const Area *selected = SelectedArea(*this);
-    FillBlock(call.block, selected ? gx::ToValue(selected->value) : 0);
-    return true;
-}
+class TImageMap final : public TDetails {
+public:
+    explicit TImageMap(void *hostWindow) : TDetails(hostWindow, "ImageMap"), manualOverride(hostWindow, 50)
+    {
+        R().HasSettings = 1;
+        R().OutputCount = 1;
+        R().OutputNames = "Selected value";
+        OfferServices();
+    }
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowMapSettings(this, parentWindow);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        manualOverride.FollowScenes(ServicesPresent());
+        const Area *selected = SelectedArea(*this);
+        FillBlock(call.block, selected ? gx::ToValue(selected->value) : 0);
+        return true;
+    }
 
-void TDetails::Hide()
-{
-    HideMapSettings(this);
-}
+    void Show(void *parentWindow) override { ShowMapSettings(this, parentWindow); }
 
-// file name "," index "," override; then the areas are read again.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    fileName = NextItem(list, ',');
-    index = gx::NextNumber(list);
-    manualOverride.Set(gx::NextFlag(list));
-    ReloadAreas(this);
-    RedrawMap(this, true);
-}
+    void Hide() override { HideMapSettings(this); }
 
-std::string TDetails::Save()
-{
-    return fileName + "," + gx::Decimal(index) + "," + BoolText(manualOverride.On());
-}
+    // file name "," index "," override; then the areas are read again.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        fileName = NextItem(list, ',');
+        index = gx::NextNumber(list);
+        manualOverride.Set(gx::NextFlag(list));
+        ReloadAreas(this);
+        RedrawMap(this, true);
+    }
 
-// The index; no fade.
-void TDetails::OpenScene(const char *sceneText, int32_t)
-{
-    if (manualOverride.On())
-        return;
-    std::string list = sceneText;
-    index = gx::NextNumber(list);
-    RedrawMap(this, false);
-}
+    std::string Save() override
+    {
+        return fileName + "," + gx::Decimal(index) + "," + BoolText(manualOverride.On());
+    }
 
-std::string TDetails::SaveScene()
-{
-    return gx::Decimal(index);
-}
+    // The index; no fade.
+    void OpenScene(const char *sceneText, int32_t) override
+    {
+        if (manualOverride.On())
+            return;
+        std::string list = sceneText;
+        index = gx::NextNumber(list);
+        RedrawMap(this, false);
+    }
 
-GX_MODULE(TDetails, "IImageMap|Controls")
-GX_MODULE_SCENES(TDetails)
+    std::string SaveScene() override { return gx::Decimal(index); }
+
+private:
+    gx::TManualOverride manualOverride; // scenes leave the module alone
+};
+
+} // namespace
+
+GX_MODULE(TImageMap, "IImageMap|Controls")
+GX_MODULE_SCENES(TImageMap)
 GX_MODULE_FINISH(gx::NothingToFinish)

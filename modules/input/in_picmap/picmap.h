@@ -8,23 +8,14 @@
 
 #include "area_file.h"
 #include "gx_module_class.h"
-#include "manual_override.h"
 
 struct MapSettings; // the picture and the file name while the settings are shown
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
-    void OpenScene(const char *sceneText, int32_t fadeMs) override;
-    std::string SaveScene() override;
+    using TModuleBase::TModuleBase;
 
     std::string fileName; // the area file, relative to the program's folder
     int32_t index = 0;    // the selected area, 0-based
-    gx::TManualOverride manualOverride;
     std::vector<Area> areas;
     MapSettings *settings = nullptr;
 };

@@ -9,12 +9,7 @@
 struct TickerPanel; // the settings controls while they are shown
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     int32_t delay = 500;        // milliseconds between pulses
     uint64_t lastPulse = 0;     // ClockMs of the last pulse

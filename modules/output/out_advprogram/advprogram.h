@@ -9,12 +9,7 @@
 struct AdvProgramPanel; // the settings controls while they are shown
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     bool edge = false;
     int32_t value = 1;     // program position, or offset from the current one

@@ -8,43 +8,41 @@
 #include "gx_module_support.h"
 #include "rising_edge.h"
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NextProgram")
-{
-    R().HasSettings = 1;
-    R().InputCount = 1;
-    R().InputNames = "Load next program pulse";
-    OfferServices().SelectProgram = &selectProgram;
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    if (gx::RisingEdge(edge, call.block) && selectProgram)
-        selectProgram(value, absolute ? 1 : 0);
-    return false;
-}
+class TNextProgram final : public TDetails {
+public:
+    explicit TNextProgram(void *hostWindow) : TDetails(hostWindow, "NextProgram")
+    {
+        R().HasSettings = 1;
+        R().InputCount = 1;
+        R().InputNames = "Load next program pulse";
+        OfferServices().SelectProgram = &selectProgram;
+    }
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowAdvProgramPanel(this, parentWindow);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (gx::RisingEdge(edge, call.block) && selectProgram)
+            selectProgram(value, absolute ? 1 : 0);
+        return false;
+    }
 
-void TDetails::Hide()
-{
-    HideAdvProgramPanel(this);
-}
+    void Show(void *parentWindow) override { ShowAdvProgramPanel(this, parentWindow); }
 
-// "value,1": the value (1 when not a number, without a report), absolute when
-// the second part is not blank.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    value = gx::NumberOr(NextItem(list, ','), 1);
-    absolute = NextItem(list, ',').find_first_not_of(" \t") != std::string::npos;
-}
+    void Hide() override { HideAdvProgramPanel(this); }
 
-std::string TDetails::Save()
-{
-    return gx::Decimal(value) + "," + BoolText(absolute);
-}
+    // "value,1": the value (1 when not a number, without a report), absolute when
+    // the second part is not blank.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        value = gx::NumberOr(NextItem(list, ','), 1);
+        absolute = NextItem(list, ',').find_first_not_of(" \t") != std::string::npos;
+    }
 
-GX_MODULE(TDetails, "ONextProgram|Scene Control")
+    std::string Save() override { return gx::Decimal(value) + "," + BoolText(absolute); }
+};
+
+} // namespace
+
+GX_MODULE(TNextProgram, "ONextProgram|Scene Control")

@@ -20,12 +20,7 @@ constexpr int kBarsMarkers = 3;
 enum BarsMode : uint8_t { bmWhole = 0, bmLeft = 1, bmRight = 2 };
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     uint8_t mode = bmWhole;
     std::array<uint16_t, kBarsMarkers> markers{}; // red, blue, yellow; 0 = no line

@@ -22,51 +22,49 @@ gx::SpectrumScale Scale(uint8_t mode)
 
 } // namespace
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Spectrum")
-{
-    R().HasSettings = 1;
-    R().InputCount = 4;
-    R().InputNames = "Spectrum|Red marker value|Blue marker value|Yellow marker value";
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    for (int k = 0; k < kBarsMarkers; ++k)
-        if (!gx::PortWired(call.inputConnections, k + 2))
-            markers[static_cast<std::size_t>(k)] = 0;
-    if (call.input == 1)
-        spectrum = *call.block;
-    else if (call.input >= 2 && call.input <= 1 + kBarsMarkers)
-        markers[static_cast<std::size_t>(call.input - 2)] = gx::BlockMean(call.block);
-    if (graph.Placed() && gx::DrawSpectrum(picture, spectrum, Scale(mode), markers.data(), kBarsMarkers))
-        graph.Changed();
-    return false;
-}
+class TSpectrum final : public TDetails {
+public:
+    explicit TSpectrum(void *hostWindow) : TDetails(hostWindow, "Spectrum")
+    {
+        R().HasSettings = 1;
+        R().InputCount = 4;
+        R().InputNames = "Spectrum|Red marker value|Blue marker value|Yellow marker value";
+    }
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowBarsPanel(this, parentWindow);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        for (int k = 0; k < kBarsMarkers; ++k)
+            if (!gx::PortWired(call.inputConnections, k + 2))
+                markers[static_cast<std::size_t>(k)] = 0;
+        if (call.input == 1)
+            spectrum = *call.block;
+        else if (call.input >= 2 && call.input <= 1 + kBarsMarkers)
+            markers[static_cast<std::size_t>(call.input - 2)] = gx::BlockMean(call.block);
+        if (graph.Placed() && gx::DrawSpectrum(picture, spectrum, Scale(mode), markers.data(), kBarsMarkers))
+            graph.Changed();
+        return false;
+    }
 
-void TDetails::Hide()
-{
-    HideBarsPanel(this);
-}
+    void Show(void *parentWindow) override { ShowBarsPanel(this, parentWindow); }
 
-// The first character of the text up to the first ",": "l" the left part, "r"
-// the right part, anything else the whole spectrum.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    const std::string field = NextItem(list, ',');
-    const char first = field.empty() ? '\0' : field[0];
-    mode = first == 'l' ? bmLeft : first == 'r' ? bmRight : bmWhole;
-    SyncBarsButtons(this);
-}
+    void Hide() override { HideBarsPanel(this); }
 
-std::string TDetails::Save()
-{
-    return mode == bmLeft ? "l" : mode == bmRight ? "r" : "";
-}
+    // The first character of the text up to the first ",": "l" the left part, "r"
+    // the right part, anything else the whole spectrum.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        const std::string field = NextItem(list, ',');
+        const char first = field.empty() ? '\0' : field[0];
+        mode = first == 'l' ? bmLeft : first == 'r' ? bmRight : bmWhole;
+        SyncBarsButtons(this);
+    }
 
-GX_MODULE(TDetails, "OSpectrum|Visual")
+    std::string Save() override { return mode == bmLeft ? "l" : mode == bmRight ? "r" : ""; }
+};
+
+} // namespace
+
+GX_MODULE(TSpectrum, "OSpectrum|Visual")

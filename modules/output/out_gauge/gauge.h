@@ -10,8 +10,7 @@
 constexpr int kGaugeRows = 103;
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
+    using TModuleBase::TModuleBase;
 
     uint16_t level = 0;  // the last mean
     int barRows = 0;     // green rows the bar shows

@@ -5,23 +5,30 @@
 #include "gx_common.h"
 #include "visual_levels.h"
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Level")
-{
-    R().Width = 48;
-    R().MinHeight = 168;
-    R().TitleTop = 144;
-    R().InputCount = 1;
-    R().InputNames = "Meter value";
-    view.Place(hostWindow, {16, 32, 16, kGaugeRows}, [this](QPainter &p, const QWidget &box, const QRect &) {
-        PaintGauge(p, box, barRows);
-    });
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    level = gx::BlockMean(call.block);
-    view.Follow(barRows, gx::BarRows(level, kGaugeRows));
-    return false;
-}
+class TMeter final : public TDetails {
+public:
+    explicit TMeter(void *hostWindow) : TDetails(hostWindow, "Level")
+    {
+        R().Width = 48;
+        R().MinHeight = 168;
+        R().TitleTop = 144;
+        R().InputCount = 1;
+        R().InputNames = "Meter value";
+        view.Place(hostWindow, {16, 32, 16, kGaugeRows}, [this](QPainter &p, const QWidget &box, const QRect &) {
+            PaintGauge(p, box, barRows);
+        });
+    }
 
-GX_MODULE(TDetails, "OMeter|Visual")
+    bool Action(const gx::TActionCall &call) override
+    {
+        level = gx::BlockMean(call.block);
+        view.Follow(barRows, gx::BarRows(level, kGaugeRows));
+        return false;
+    }
+};
+
+} // namespace
+
+GX_MODULE(TMeter, "OMeter|Visual")

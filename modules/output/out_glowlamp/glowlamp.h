@@ -8,8 +8,7 @@
 #include "panel_view.h"
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
+    using TModuleBase::TModuleBase;
 
     uint32_t colour = 0; // 0x00BBGGRR, black at start
     gx::TPanelView view; // the lamp: 56 by 56 at 13, 34

@@ -5,22 +5,29 @@
 #include "gx_common.h"
 #include "visual_levels.h"
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "")
-{
-    R().MinHeight = 98;
-    R().TitleTop = 34;
-    R().InputCount = 3;
-    R().InputNames = "Red value|Green value|Blue value";
-    // The panel shows round the circle: the box is not opaque.
-    view.Place(hostWindow, {13, 34, 56, 56}, [this](QPainter &p, const QWidget &, const QRect &) {
-        PaintGlowlamp(p, colour);
-    }, false);
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    view.Follow(colour, gx::LampColour(colour, call.input - 1, gx::BlockMean(call.block), call.inputConnections, 1));
-    return false;
-}
+class TRgbLight final : public TDetails {
+public:
+    explicit TRgbLight(void *hostWindow) : TDetails(hostWindow, "")
+    {
+        R().MinHeight = 98;
+        R().TitleTop = 34;
+        R().InputCount = 3;
+        R().InputNames = "Red value|Green value|Blue value";
+        // The panel shows round the circle: the box is not opaque.
+        view.Place(hostWindow, {13, 34, 56, 56}, [this](QPainter &p, const QWidget &, const QRect &) {
+            PaintGlowlamp(p, colour);
+        }, false);
+    }
 
-GX_MODULE(TDetails, "ORGBLight|Visual")
+    bool Action(const gx::TActionCall &call) override
+    {
+        view.Follow(colour, gx::LampColour(colour, call.input - 1, gx::BlockMean(call.block), call.inputConnections, 1));
+        return false;
+    }
+};
+
+} // namespace
+
+GX_MODULE(TRgbLight, "ORGBLight|Visual")

@@ -13,8 +13,7 @@ constexpr int kLampSize = 56;
 constexpr int kLampPitch = 72;
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
+    using TModuleBase::TModuleBase;
 
     std::array<uint32_t, kLampCount> colours{}; // 0x00BBGGRR, black at start
     gx::TPanelView view; // the row of lamps: 560 by 56 at 13, 34

@@ -23,31 +23,38 @@ std::string LampInputNames()
 
 } // namespace
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "")
-{
-    R().MinHeight = 98;
-    R().TitleTop = 34;
-    R().InputCount = 3 * kLampCount;
-    SetInputNames(LampInputNames());
-    // The panel shows round the circles: the box is not opaque.
-    view.Place(hostWindow, {13, 34, 560, kLampSize}, [this](QPainter &p, const QWidget &, const QRect &dirty) {
-        PaintGlowlamps(p, dirty, *this);
-    }, false);
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    if (call.input < 1 || call.input > 3 * kLampCount)
-        return false;
-    const int lamp = (call.input - 1) / 3;
-    uint32_t &current = colours[static_cast<std::size_t>(lamp)];
-    const uint32_t colour =
-        gx::LampColour(current, (call.input - 1) % 3, gx::BlockMean(call.block), call.inputConnections, 3 * lamp + 1);
-    if (colour != current) {
-        current = colour;
-        view.Changed(LampPlace(lamp));
+class TMultiRgbLight final : public TDetails {
+public:
+    explicit TMultiRgbLight(void *hostWindow) : TDetails(hostWindow, "")
+    {
+        R().MinHeight = 98;
+        R().TitleTop = 34;
+        R().InputCount = 3 * kLampCount;
+        SetInputNames(LampInputNames());
+        // The panel shows round the circles: the box is not opaque.
+        view.Place(hostWindow, {13, 34, 560, kLampSize}, [this](QPainter &p, const QWidget &, const QRect &dirty) {
+            PaintGlowlamps(p, dirty, *this);
+        }, false);
     }
-    return false;
-}
 
-GX_MODULE(TDetails, "OMultiRGBLight|Visual")
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (call.input < 1 || call.input > 3 * kLampCount)
+            return false;
+        const int lamp = (call.input - 1) / 3;
+        uint32_t &current = colours[static_cast<std::size_t>(lamp)];
+        const uint32_t colour =
+            gx::LampColour(current, (call.input - 1) % 3, gx::BlockMean(call.block), call.inputConnections, 3 * lamp + 1);
+        if (colour != current) {
+            current = colour;
+            view.Changed(LampPlace(lamp));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+GX_MODULE(TMultiRgbLight, "OMultiRGBLight|Visual")

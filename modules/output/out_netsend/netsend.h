@@ -13,12 +13,7 @@
 struct NetsendPanel; // the settings controls while they are shown
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     uint16_t lastValues[gxnet::kChannels] = {}; // value mode: last value sent per input
     bool states[gxnet::kChannels] = {};          // binary mode: on/off per input

@@ -58,72 +58,73 @@ void RestartServer(TDetails *d)
     RefreshNetsendPanel(d);
 }
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "NetworkServer")
-{
-    R().HasSettings = 1;
-    R().InputCount = gxnet::kChannels;
-    SetInputNames(gx::NumberedText("Channel ", 1, gxnet::kChannels, " value"));
-    server = std::make_unique<TSendServer>([this] { return FullState(*this); });
-}
+namespace {
+
+class TNetworkServer final : public TDetails {
+public:
+    explicit TNetworkServer(void *hostWindow) : TDetails(hostWindow, "NetworkServer")
+    {
+        R().HasSettings = 1;
+        R().InputCount = gxnet::kChannels;
+        SetInputNames(gx::NumberedText("Channel ", 1, gxnet::kChannels, " value"));
+        server = std::make_unique<TSendServer>([this] { return FullState(*this); });
+    }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        const int k = call.input;
+        if (!server->IsListening() || k < 1 || k > gxnet::kChannels)
+            return false;
+        const auto v = static_cast<uint16_t>(AverageRange(call.block, 1, GX_BLOCK_SIZE));
+        if (!binary) {
+            if (v != lastValues[k - 1]) {
+                lastValues[k - 1] = v;
+                std::string unit;
+                gxnet::AppendValueUnit(unit, k, v);
+                server->Broadcast(unit);
+            }
+            return false;
+        }
+        states[k - 1] = v != 0;
+        if (k == HighestWiredInput(call.inputConnections)) {
+            const uint32_t mask = MaskOf(*this);
+            if (mask != lastMask) {
+                std::string unit;
+                gxnet::AppendMaskUnit(unit, mask);
+                server->Broadcast(unit);
+                lastMask = mask;
+            }
+        }
+        return false;
+    }
+
+    void Show(void *parentWindow) override { ShowNetsendPanel(this, parentWindow); }
+
+    void Hide() override { HideNetsendPanel(this); }
+
+    // port "," binary ["," bind address]; the address is written only when set, so
+    // texts stay what they always were.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        const std::string port = NextItem(list, ',');
+        portText = gxnet::Trimmed(port).empty() ? gxnet::kDefaultPortText : port;
+        binary = !NextItem(list, ',').empty();
+        bindAddress = gxnet::Trimmed(NextItem(list, ','));
+        RestartServer(this);
+    }
+
+    std::string Save() override
+    {
+        std::string text = portText + "," + BoolText(binary);
+        if (!bindAddress.empty())
+            text += "," + bindAddress;
+        return text;
+    }
+};
+
+} // namespace
 
 // The server closes every connection with itself.
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    const int k = call.input;
-    if (!server->IsListening() || k < 1 || k > gxnet::kChannels)
-        return false;
-    const auto v = static_cast<uint16_t>(AverageRange(call.block, 1, GX_BLOCK_SIZE));
-    if (!binary) {
-        if (v != lastValues[k - 1]) {
-            lastValues[k - 1] = v;
-            std::string unit;
-            gxnet::AppendValueUnit(unit, k, v);
-            server->Broadcast(unit);
-        }
-        return false;
-    }
-    states[k - 1] = v != 0;
-    if (k == HighestWiredInput(call.inputConnections)) {
-        const uint32_t mask = MaskOf(*this);
-        if (mask != lastMask) {
-            std::string unit;
-            gxnet::AppendMaskUnit(unit, mask);
-            server->Broadcast(unit);
-            lastMask = mask;
-        }
-    }
-    return false;
-}
-
-void TDetails::Show(void *parentWindow)
-{
-    ShowNetsendPanel(this, parentWindow);
-}
-
-void TDetails::Hide()
-{
-    HideNetsendPanel(this);
-}
-
-// port "," binary ["," bind address]; the address is written only when set, so
-// texts stay what they always were.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    const std::string port = NextItem(list, ',');
-    portText = gxnet::Trimmed(port).empty() ? gxnet::kDefaultPortText : port;
-    binary = !NextItem(list, ',').empty();
-    bindAddress = gxnet::Trimmed(NextItem(list, ','));
-    RestartServer(this);
-}
-
-std::string TDetails::Save()
-{
-    std::string text = portText + "," + BoolText(binary);
-    if (!bindAddress.empty())
-        text += "," + bindAddress;
-    return text;
-}
-
-GX_MODULE(TDetails, "ONetworkServer")
+GX_MODULE(TNetworkServer, "ONetworkServer")

@@ -8,12 +8,7 @@
 struct OpenDeskPanel; // the settings controls while they are shown
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     bool edge = false;
     std::string fileName;

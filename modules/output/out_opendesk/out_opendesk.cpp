@@ -5,40 +5,38 @@
 #include "opendesk.h"
 #include "rising_edge.h"
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "LoadDesktop")
-{
-    R().HasSettings = 1;
-    R().InputCount = 1;
-    R().InputNames = "Desktop load pulse";
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    if (gx::RisingEdge(edge, call.block) && fileName.find_first_not_of(" \t") != std::string::npos &&
-        R().LoadDesktop)
-        R().LoadDesktop(fileName.c_str());
-    return false;
-}
+class TLoadDesktop final : public TDetails {
+public:
+    explicit TLoadDesktop(void *hostWindow) : TDetails(hostWindow, "LoadDesktop")
+    {
+        R().HasSettings = 1;
+        R().InputCount = 1;
+        R().InputNames = "Desktop load pulse";
+    }
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowOpenDeskPanel(this, parentWindow);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (gx::RisingEdge(edge, call.block) && fileName.find_first_not_of(" \t") != std::string::npos &&
+            R().LoadDesktop)
+            R().LoadDesktop(fileName.c_str());
+        return false;
+    }
 
-void TDetails::Hide()
-{
-    HideOpenDeskPanel(this);
-}
+    void Show(void *parentWindow) override { ShowOpenDeskPanel(this, parentWindow); }
 
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    fileName = NextItem(list, ',');
-}
+    void Hide() override { HideOpenDeskPanel(this); }
 
-std::string TDetails::Save()
-{
-    return fileName;
-}
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        fileName = NextItem(list, ',');
+    }
 
-GX_MODULE(TDetails, "OLoadDesktop|Scene Control")
+    std::string Save() override { return fileName; }
+};
+
+} // namespace
+
+GX_MODULE(TLoadDesktop, "OLoadDesktop|Scene Control")

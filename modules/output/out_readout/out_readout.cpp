@@ -5,31 +5,35 @@
 #include "readout.h"
 #include "visual_levels.h"
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "     Display")
-{
-    R().Width = 96;
-    R().MinHeight = 73;
-    R().TitleTop = 8;
-    R().InputCount = 1;
-    R().InputNames = "Value";
-    CreateReadoutView(this, hostWindow);
-}
+namespace {
 
-TDetails::~TDetails()
-{
-    FreeReadoutView(this);
-}
-
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    const uint16_t mean = gx::BlockMean(call.block);
-    if (mean != shown) {
-        shown = mean;
-        char text[8];
-        gx::DisplayText(mean, text, sizeof text);
-        SetReadoutText(this, text);
+class TDisplay final : public TDetails {
+public:
+    explicit TDisplay(void *hostWindow) : TDetails(hostWindow, "     Display")
+    {
+        R().Width = 96;
+        R().MinHeight = 73;
+        R().TitleTop = 8;
+        R().InputCount = 1;
+        R().InputNames = "Value";
+        CreateReadoutView(this, hostWindow);
     }
-    return false;
-}
 
-GX_MODULE(TDetails, "ODisplay|Visual")
+    ~TDisplay() override { FreeReadoutView(this); }
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        const uint16_t mean = gx::BlockMean(call.block);
+        if (mean != shown) {
+            shown = mean;
+            char text[8];
+            gx::DisplayText(mean, text, sizeof text);
+            SetReadoutText(this, text);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+GX_MODULE(TDisplay, "ODisplay|Visual")

@@ -9,9 +9,7 @@
 struct ReadoutView; // the static text on the module's panel
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    ~TDetails() override;
-    bool Action(const gx::TActionCall &call) override;
+    using TModuleBase::TModuleBase;
 
     uint16_t shown = 0; // the mean whose tenth the text shows ("0" at start)
     ReadoutView *view = nullptr;

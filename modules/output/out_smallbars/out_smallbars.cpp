@@ -12,28 +12,35 @@ constexpr gx::SpectrumScale kScale{8, 0, 80};
 
 } // namespace
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "           Spectrum")
-{
-    R().Width = 133;
-    R().MinHeight = 99;
-    R().TitleTop = 8;
-    R().InputCount = 2;
-    R().InputNames = "Spectrum|Marker value";
-    view.Place(hostWindow, {2, 32, kSmallbarsWidth, kSmallbarsHeight},
-               [this](QPainter &p, const QWidget &box, const QRect &) { gx::PaintSpectrum(p, box, picture); });
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    if (!gx::PortWired(call.inputConnections, 2))
-        marker = 0;
-    if (call.input == 1)
-        spectrum = *call.block;
-    else if (call.input == 2)
-        marker = gx::BlockMean(call.block);
-    if (gx::DrawSpectrum(picture, spectrum, kScale, &marker, 1))
-        view.Changed();
-    return false;
-}
+class TMiniSpectrum final : public TDetails {
+public:
+    explicit TMiniSpectrum(void *hostWindow) : TDetails(hostWindow, "           Spectrum")
+    {
+        R().Width = 133;
+        R().MinHeight = 99;
+        R().TitleTop = 8;
+        R().InputCount = 2;
+        R().InputNames = "Spectrum|Marker value";
+        view.Place(hostWindow, {2, 32, kSmallbarsWidth, kSmallbarsHeight},
+                   [this](QPainter &p, const QWidget &box, const QRect &) { gx::PaintSpectrum(p, box, picture); });
+    }
 
-GX_MODULE(TDetails, "OMiniSpectrum|Visual")
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (!gx::PortWired(call.inputConnections, 2))
+            marker = 0;
+        if (call.input == 1)
+            spectrum = *call.block;
+        else if (call.input == 2)
+            marker = gx::BlockMean(call.block);
+        if (gx::DrawSpectrum(picture, spectrum, kScale, &marker, 1))
+            view.Changed();
+        return false;
+    }
+};
+
+} // namespace
+
+GX_MODULE(TMiniSpectrum, "OMiniSpectrum|Visual")

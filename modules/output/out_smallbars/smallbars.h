@@ -12,8 +12,7 @@ constexpr int kSmallbarsWidth = 128;
 constexpr int kSmallbarsHeight = 64;
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
+    using TModuleBase::TModuleBase;
 
     uint16_t marker = 0;    // mean of the marker input; 0 = no line
     TValueBlock spectrum{}; // the last spectrum

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "gx_module_class.h"
@@ -15,12 +14,7 @@ constexpr int kPairs = 4;
 constexpr int kAutoSelectInputs = 2 * kPairs;
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     // The last block of each input that counted as a change.
     TValueBlock stored[kAutoSelectInputs] = {};

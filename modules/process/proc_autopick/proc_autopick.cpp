@@ -27,55 +27,53 @@ bool ChangedBy(const TValueBlock &block, const TValueBlock &stored, int64_t limi
 
 } // namespace
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "AutoSelect")
-{
-    R().HasSettings = 1;
-    R().InputCount = kAutoSelectInputs;
-    R().OutputCount = 2;
-    std::string inputs;
-    for (int p = 1; p <= kPairs; ++p)
-        inputs += "Spectrum " + gx::Decimal(p) + "a|Spectrum " + gx::Decimal(p) + "b|";
-    SetInputNames(inputs);
-    R().OutputNames = "Selected spectrum a|Selected spectrum b";
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    if (call.input < 1 || call.input > kAutoSelectInputs)
-        return false;
-    // A slow drift is measured against the last block that counted, not the last one.
-    TValueBlock &last = stored[call.input - 1];
-    if (ChangedBy(*call.block, last, int64_t{10} * triggerDifference)) {
-        selectedPair = (call.input + 1) / 2;
-        std::memcpy(&last, call.block, sizeof last);
+class TAutoSelect final : public TDetails {
+public:
+    explicit TAutoSelect(void *hostWindow) : TDetails(hostWindow, "AutoSelect")
+    {
+        R().HasSettings = 1;
+        R().InputCount = kAutoSelectInputs;
+        R().OutputCount = 2;
+        std::string inputs;
+        for (int p = 1; p <= kPairs; ++p)
+            inputs += "Spectrum " + gx::Decimal(p) + "a|Spectrum " + gx::Decimal(p) + "b|";
+        SetInputNames(inputs);
+        R().OutputNames = "Selected spectrum a|Selected spectrum b";
     }
-    const int pair = (call.input + 1) / 2;
-    const int side = call.input % 2 == 1 ? 1 : 2; // "a" inputs go out on 1, "b" on 2
-    return pair == selectedPair && call.output == side;
-}
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowAutoSelectPanel(this, parentWindow);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (call.input < 1 || call.input > kAutoSelectInputs)
+            return false;
+        // A slow drift is measured against the last block that counted, not the last one.
+        TValueBlock &last = stored[call.input - 1];
+        if (ChangedBy(*call.block, last, int64_t{10} * triggerDifference)) {
+            selectedPair = (call.input + 1) / 2;
+            std::memcpy(&last, call.block, sizeof last);
+        }
+        const int pair = (call.input + 1) / 2;
+        const int side = call.input % 2 == 1 ? 1 : 2; // "a" inputs go out on 1, "b" on 2
+        return pair == selectedPair && call.output == side;
+    }
 
-void TDetails::Hide()
-{
-    HideAutoSelectPanel(this);
-}
+    void Show(void *parentWindow) override { ShowAutoSelectPanel(this, parentWindow); }
 
-// "pair,difference": a field that is not a decimal number (an empty one too) is
-// reported and keeps its setting.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    gx::ReadDecimalField(NextItem(list, ','), selectedPair);
-    gx::ReadDecimalField(NextItem(list, ','), triggerDifference);
-}
+    void Hide() override { HideAutoSelectPanel(this); }
 
-std::string TDetails::Save()
-{
-    return gx::Decimal(selectedPair) + "," + gx::Decimal(triggerDifference);
-}
+    // "pair,difference": a field that is not a decimal number (an empty one too) is
+    // reported and keeps its setting.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        gx::ReadDecimalField(NextItem(list, ','), selectedPair);
+        gx::ReadDecimalField(NextItem(list, ','), triggerDifference);
+    }
 
-GX_MODULE(TDetails, "PAutoSelect|Spectrum Flow")
+    std::string Save() override { return gx::Decimal(selectedPair) + "," + gx::Decimal(triggerDifference); }
+};
+
+} // namespace
+
+GX_MODULE(TAutoSelect, "PAutoSelect|Spectrum Flow")

@@ -12,12 +12,7 @@ struct TSettingsBox;
 enum class TFadeDirection : uint8_t { Holding = 0, FadingIn = 1, FadingOut = 2 };
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     TFadeDirection direction = TFadeDirection::Holding;
     uint16_t level = 0;        // value scale

@@ -50,57 +50,55 @@ void Step(TDetails *d, uint64_t now)
 
 } // namespace
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Fade")
-{
-    R().HasSettings = 1;
-    R().MinHeight = 56;
-    R().OutputsTop = 32;
-    R().InputCount = kInputs;
-    R().OutputCount = 1;
-    R().InputNames = "Fade in pulse|Fade out pulse|Full on pulse|Full off pulse";
-    R().OutputNames = "Faded value";
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    if (BlockIsOn(call.block))
-        TakeCommand(this, call.input);
-    // The highest wired input steps the fade, so it moves once per pass.
-    int steppingInput = 0;
-    for (int k = 1; k <= kInputs; ++k)
-        if (gx::PortWired(call.inputConnections, k))
-            steppingInput = k;
-    if (call.input == steppingInput)
-        Step(this, ClockMs());
-    FillBlock(call.block, level);
-    return true;
-}
+class TFade final : public TDetails {
+public:
+    explicit TFade(void *hostWindow) : TDetails(hostWindow, "Fade")
+    {
+        R().HasSettings = 1;
+        R().MinHeight = 56;
+        R().OutputsTop = 32;
+        R().InputCount = kInputs;
+        R().OutputCount = 1;
+        R().InputNames = "Fade in pulse|Fade out pulse|Full on pulse|Full off pulse";
+        R().OutputNames = "Faded value";
+    }
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowFadePanel(this, parentWindow);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (BlockIsOn(call.block))
+            TakeCommand(this, call.input);
+        // The highest wired input steps the fade, so it moves once per pass.
+        int steppingInput = 0;
+        for (int k = 1; k <= kInputs; ++k)
+            if (gx::PortWired(call.inputConnections, k))
+                steppingInput = k;
+        if (call.input == steppingInput)
+            Step(this, ClockMs());
+        FillBlock(call.block, level);
+        return true;
+    }
 
-void TDetails::Hide()
-{
-    HideFadePanel(this);
-}
+    void Show(void *parentWindow) override { ShowFadePanel(this, parentWindow); }
 
-// The text up to the first "|" is the fade time; one that is not a number is
-// reported and keeps the fade time. A time of 0 or below would divide by zero
-// or fade backwards: it becomes 1 ms, the shortest the panel offers, which
-// moves the level the whole way at the next pass.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    int32_t parsed = fadeTime;
-    if (gx::ReadDecimalField(NextItem(list, '|'), parsed))
-        fadeTime = std::max(parsed, 1);
-}
+    void Hide() override { HideFadePanel(this); }
 
-std::string TDetails::Save()
-{
-    return gx::Decimal(fadeTime);
-}
+    // The text up to the first "|" is the fade time; one that is not a number is
+    // reported and keeps the fade time. A time of 0 or below would divide by zero
+    // or fade backwards: it becomes 1 ms, the shortest the panel offers, which
+    // moves the level the whole way at the next pass.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        int32_t parsed = fadeTime;
+        if (gx::ReadDecimalField(NextItem(list, '|'), parsed))
+            fadeTime = std::max(parsed, 1);
+    }
 
-GX_MODULE(TDetails, "PFade")
+    std::string Save() override { return gx::Decimal(fadeTime); }
+};
+
+} // namespace
+
+GX_MODULE(TFade, "PFade")

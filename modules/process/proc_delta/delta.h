@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <vector>
-
 #include <string>
 
 #include "gx_module_class.h"
@@ -16,12 +15,7 @@ constexpr int32_t kMinDepth = 1;
 constexpr int32_t kMaxDepth = 20;
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     int32_t depth = 1;
     // The last `depth` arriving blocks as a ring: history[oldest] is the oldest,

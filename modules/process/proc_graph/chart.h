@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "gx_module_class.h"
@@ -14,12 +13,7 @@ struct SettingsPanel; // the settings controls while they are shown
 constexpr int32_t kMaxChartDelay = 10000; // ms; the panel's range
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     TValueBlock chart{}; // the history, position 1024 newest
     int32_t delay = 0;   // ms between moves; 0 = one move per pass

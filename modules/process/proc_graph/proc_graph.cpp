@@ -10,58 +10,56 @@
 #include "gx_common.h"
 #include "gx_module_support.h"
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Chart")
-{
-    R().HasSettings = 1;
-    R().InputCount = 1;
-    R().OutputCount = 1;
-    R().InputNames = "Value";
-    R().OutputNames = "Chart spectrum";
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    const uint64_t now = ClockMs();
-    const bool waiting = delay != 0 && now - lastShift <= static_cast<uint64_t>(delay);
-    if (!waiting) {
-        lastShift = now;
-        uint16_t *v = chart.Values;
-        std::memmove(v, v + 1, (GX_BLOCK_SIZE - 1) * sizeof *v);
-        v[GX_BLOCK_SIZE - 1] = gx::BlockMean(call.block);
+class TChart final : public TDetails {
+public:
+    explicit TChart(void *hostWindow) : TDetails(hostWindow, "Chart")
+    {
+        R().HasSettings = 1;
+        R().InputCount = 1;
+        R().OutputCount = 1;
+        R().InputNames = "Value";
+        R().OutputNames = "Chart spectrum";
     }
-    *call.block = chart;
-    return true;
-}
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowChartPanel(this, parentWindow);
-}
-
-void TDetails::Hide()
-{
-    HideChartPanel(this);
-}
-
-// The text up to the first ","; empty keeps the delay, a text that is not a
-// number is reported and keeps it too. Held to the panel's range.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    const std::string field = NextItem(list, ',');
-    if (field.empty())
-        return;
-    int32_t parsed = 0;
-    if (!ParseDecimal(field, parsed)) {
-        ReportConversionError(field);
-        return;
+    bool Action(const gx::TActionCall &call) override
+    {
+        const uint64_t now = ClockMs();
+        const bool waiting = delay != 0 && now - lastShift <= static_cast<uint64_t>(delay);
+        if (!waiting) {
+            lastShift = now;
+            uint16_t *v = chart.Values;
+            std::memmove(v, v + 1, (GX_BLOCK_SIZE - 1) * sizeof *v);
+            v[GX_BLOCK_SIZE - 1] = gx::BlockMean(call.block);
+        }
+        *call.block = chart;
+        return true;
     }
-    delay = std::clamp(parsed, 0, kMaxChartDelay);
-}
 
-std::string TDetails::Save()
-{
-    return gx::Decimal(delay);
-}
+    void Show(void *parentWindow) override { ShowChartPanel(this, parentWindow); }
 
-GX_MODULE(TDetails, "PChart|Value Processing")
+    void Hide() override { HideChartPanel(this); }
+
+    // The text up to the first ","; empty keeps the delay, a text that is not a
+    // number is reported and keeps it too. Held to the panel's range.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        const std::string field = NextItem(list, ',');
+        if (field.empty())
+            return;
+        int32_t parsed = 0;
+        if (!ParseDecimal(field, parsed)) {
+            ReportConversionError(field);
+            return;
+        }
+        delay = std::clamp(parsed, 0, kMaxChartDelay);
+    }
+
+    std::string Save() override { return gx::Decimal(delay); }
+};
+
+} // namespace
+
+GX_MODULE(TChart, "PChart|Value Processing")

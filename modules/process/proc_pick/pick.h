@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "gx_module_class.h"
@@ -12,12 +11,7 @@ struct TSettingsBox;
 }
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     int32_t left = 1;     // first position of the band, 1..1024
     int32_t right = 1024; // last position, left..1024

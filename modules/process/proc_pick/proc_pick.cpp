@@ -29,57 +29,55 @@ void SetRightLimit(TDetails *d, int32_t right)
     d->left = std::min(d->left, d->right);
 }
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Select")
-{
-    R().HasSettings = 1;
-    R().InputCount = 1;
-    R().OutputCount = 1;
-    R().InputNames = "Spectrum";
-    R().OutputNames = "Selected spectrum";
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    TValueBlock *block = call.block;
-    const auto mean = static_cast<uint16_t>(AverageRange(block, left, right));
-    std::fill(block->Values, block->Values + (left - 1), mean);
-    std::fill(block->Values + right, block->Values + GX_BLOCK_SIZE, mean);
-    return true;
-}
+class TSelect final : public TDetails {
+public:
+    explicit TSelect(void *hostWindow) : TDetails(hostWindow, "Select")
+    {
+        R().HasSettings = 1;
+        R().InputCount = 1;
+        R().OutputCount = 1;
+        R().InputNames = "Spectrum";
+        R().OutputNames = "Selected spectrum";
+    }
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowSelectPanel(this, parentWindow);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        TValueBlock *block = call.block;
+        const auto mean = static_cast<uint16_t>(AverageRange(block, left, right));
+        std::fill(block->Values, block->Values + (left - 1), mean);
+        std::fill(block->Values + right, block->Values + GX_BLOCK_SIZE, mean);
+        return true;
+    }
 
-void TDetails::Hide()
-{
-    HideSelectPanel(this);
-}
+    void Show(void *parentWindow) override { ShowSelectPanel(this, parentWindow); }
 
-// "left,right": an empty field keeps its limit, one that is not a number is
-// reported and keeps it too. Limits outside 1..1024 are brought inside, and a
-// left limit above the right one swaps them: the band between the two passes.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    int32_t newLeft = left;
-    int32_t newRight = right;
-    const std::string leftField = NextItem(list, ',');
-    if (!leftField.empty())
-        gx::ReadDecimalField(leftField, newLeft);
-    const std::string rightField = NextItem(list, ',');
-    if (!rightField.empty())
-        gx::ReadDecimalField(rightField, newRight);
-    newLeft = ClampPosition(newLeft);
-    newRight = ClampPosition(newRight);
-    left = std::min(newLeft, newRight);
-    right = std::max(newLeft, newRight);
-}
+    void Hide() override { HideSelectPanel(this); }
 
-std::string TDetails::Save()
-{
-    return gx::Decimal(left) + "," + gx::Decimal(right);
-}
+    // "left,right": an empty field keeps its limit, one that is not a number is
+    // reported and keeps it too. Limits outside 1..1024 are brought inside, and a
+    // left limit above the right one swaps them: the band between the two passes.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        int32_t newLeft = left;
+        int32_t newRight = right;
+        const std::string leftField = NextItem(list, ',');
+        if (!leftField.empty())
+            gx::ReadDecimalField(leftField, newLeft);
+        const std::string rightField = NextItem(list, ',');
+        if (!rightField.empty())
+            gx::ReadDecimalField(rightField, newRight);
+        newLeft = ClampPosition(newLeft);
+        newRight = ClampPosition(newRight);
+        left = std::min(newLeft, newRight);
+        right = std::max(newLeft, newRight);
+    }
 
-GX_MODULE(TDetails, "PSelect|Spectrum Processing")
+    std::string Save() override { return gx::Decimal(left) + "," + gx::Decimal(right); }
+};
+
+} // namespace
+
+GX_MODULE(TSelect, "PSelect|Spectrum Processing")

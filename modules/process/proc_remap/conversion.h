@@ -19,12 +19,7 @@ struct TEntry {
 };
 
 struct TDetails : gx::TModuleBase {
-    explicit TDetails(void *hostWindow);
-    bool Action(const gx::TActionCall &call) override;
-    void Show(void *parentWindow) override;
-    void Hide() override;
-    void Open(const char *settingsText) override;
-    std::string Save() override;
+    using TModuleBase::TModuleBase;
 
     std::vector<TEntry> table{{1, 1}, {2, 2}};
     uint16_t defaultValue = 0; // value scale; sent when no entry matches

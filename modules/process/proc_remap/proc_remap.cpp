@@ -6,39 +6,34 @@
 #include "conversion.h"
 #include "gx_common.h"
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "Conversion")
-{
-    R().HasSettings = 1;
-    R().InputCount = 1;
-    R().OutputCount = 1;
-    R().InputNames = "Value";
-    R().OutputNames = "Converted value";
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    FillBlock(call.block, Convert(*this, gx::BlockMean(call.block)));
-    return true;
-}
+class TConversion final : public TDetails {
+public:
+    explicit TConversion(void *hostWindow) : TDetails(hostWindow, "Conversion")
+    {
+        R().HasSettings = 1;
+        R().InputCount = 1;
+        R().OutputCount = 1;
+        R().InputNames = "Value";
+        R().OutputNames = "Converted value";
+    }
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowConversionPanel(this, parentWindow);
-}
+    bool Action(const gx::TActionCall &call) override
+    {
+        FillBlock(call.block, Convert(*this, gx::BlockMean(call.block)));
+        return true;
+    }
 
-void TDetails::Hide()
-{
-    HideConversionPanel(this);
-}
+    void Show(void *parentWindow) override { ShowConversionPanel(this, parentWindow); }
 
-void TDetails::Open(const char *settingsText)
-{
-    ReadSettingsText(*this, settingsText);
-}
+    void Hide() override { HideConversionPanel(this); }
 
-std::string TDetails::Save()
-{
-    return SettingsText(*this);
-}
+    void Open(const char *settingsText) override { ReadSettingsText(*this, settingsText); }
 
-GX_MODULE(TDetails, "PConversion|Value Processing")
+    std::string Save() override { return SettingsText(*this); }
+};
+
+} // namespace
+
+GX_MODULE(TConversion, "PConversion|Value Processing")

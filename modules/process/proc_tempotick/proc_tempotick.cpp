@@ -13,58 +13,56 @@ constexpr double kTempoPeriodMs = 600000.0;
 
 } // namespace
 
-TDetails::TDetails(void *hostWindow) : TModuleBase(hostWindow, "BPMPulse")
-{
-    R().HasSettings = 1;
-    R().InputCount = 2;
-    R().OutputCount = 1;
-    R().InputNames = "BPM value|Reset status";
-    R().OutputNames = "Pulse";
-    lastPulse = ClockMs();
-}
+namespace {
 
-bool TDetails::Action(const gx::TActionCall &call)
-{
-    if (call.input == 2) {
-        reset = BlockIsOn(call.block);
-        return false;
+class TBpmPulse final : public TDetails {
+public:
+    explicit TBpmPulse(void *hostWindow) : TDetails(hostWindow, "BPMPulse")
+    {
+        R().HasSettings = 1;
+        R().InputCount = 2;
+        R().OutputCount = 1;
+        R().InputNames = "BPM value|Reset status";
+        R().OutputNames = "Pulse";
+        lastPulse = ClockMs();
     }
-    if (!gx::PortWired(call.inputConnections, 2))
-        reset = false;
-    const uint64_t now = ClockMs();
-    bool fire;
-    if (reset) {
-        fire = pulseOnReset;
-    } else {
-        const auto tempo = static_cast<uint16_t>(AverageRange(call.block, 1, GX_BLOCK_SIZE));
-        fire = tempo != 0 && static_cast<double>(static_cast<int64_t>(now - lastPulse)) > kTempoPeriodMs / tempo;
+
+    bool Action(const gx::TActionCall &call) override
+    {
+        if (call.input == 2) {
+            reset = BlockIsOn(call.block);
+            return false;
+        }
+        if (!gx::PortWired(call.inputConnections, 2))
+            reset = false;
+        const uint64_t now = ClockMs();
+        bool fire;
+        if (reset) {
+            fire = pulseOnReset;
+        } else {
+            const auto tempo = static_cast<uint16_t>(AverageRange(call.block, 1, GX_BLOCK_SIZE));
+            fire = tempo != 0 && static_cast<double>(static_cast<int64_t>(now - lastPulse)) > kTempoPeriodMs / tempo;
+        }
+        if (fire)
+            lastPulse = now;
+        FillBlock(call.block, fire ? GX_VALUE_MAX : 0);
+        return true;
     }
-    if (fire)
-        lastPulse = now;
-    FillBlock(call.block, fire ? GX_VALUE_MAX : 0);
-    return true;
-}
 
-void TDetails::Show(void *parentWindow)
-{
-    ShowTempoTickPanel(this, parentWindow);
-}
+    void Show(void *parentWindow) override { ShowTempoTickPanel(this, parentWindow); }
 
-void TDetails::Hide()
-{
-    HideTempoTickPanel(this);
-}
+    void Hide() override { HideTempoTickPanel(this); }
 
-// "Pulse on reset" is ticked exactly when the first ","-separated field is not empty.
-void TDetails::Open(const char *settingsText)
-{
-    std::string list = settingsText;
-    pulseOnReset = !NextItem(list, ',').empty();
-}
+    // "Pulse on reset" is ticked exactly when the first ","-separated field is not empty.
+    void Open(const char *settingsText) override
+    {
+        std::string list = settingsText;
+        pulseOnReset = !NextItem(list, ',').empty();
+    }
 
-std::string TDetails::Save()
-{
-    return BoolText(pulseOnReset);
-}
+    std::string Save() override { return BoolText(pulseOnReset); }
+};
 
-GX_MODULE(TDetails, "PBPMPulse|Pulse Control")
+} // namespace
+
+GX_MODULE(TBpmPulse, "PBPMPulse|Pulse Control")
