@@ -21,6 +21,15 @@ inline bool ReadDecimalField(const std::string &field, int32_t &value)
     return false;
 }
 
+// The first ","-separated field of text: an empty field keeps value (answers
+// false); otherwise as ReadDecimalField.
+inline bool ReadLeadingDecimalField(const char *text, int32_t &value)
+{
+    std::string list = text ? text : "";
+    const std::string field = NextItem(list, ',');
+    return !field.empty() && ReadDecimalField(field, value);
+}
+
 // The field's number, or fallback (0 unless said otherwise) when it is not a
 // whole decimal number, the empty field included. Nothing is reported: the
 // texts of the control and panel inputs read so on every load and recall.

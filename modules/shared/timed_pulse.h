@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "decimal_field.h"
 #include "gx_common.h"
 #include "gx_module_class.h"
 #include "gx_module_support.h"
@@ -46,18 +47,7 @@ public:
 
     // The first ","-separated field is the time. An empty field keeps it; a field
     // that is not a whole number keeps it too and is reported to the host.
-    void Open(const char *settingsText) override
-    {
-        std::string list = settingsText;
-        const std::string field = NextItem(list, ',');
-        if (field.empty())
-            return;
-        int32_t parsed = 0;
-        if (ParseDecimal(field, parsed))
-            time = parsed;
-        else
-            ReportConversionError(field);
-    }
+    void Open(const char *settingsText) override { gx::ReadLeadingDecimalField(settingsText, time); }
 
     std::string Save() override { return gx::Decimal(time); }
 

@@ -7,6 +7,7 @@
 
 #include "block_mean.h"
 #include "chart.h"
+#include "decimal_field.h"
 #include "gx_common.h"
 #include "gx_module_support.h"
 
@@ -45,16 +46,9 @@ public:
     // number is reported and keeps it too. Held to the panel's range.
     void Open(const char *settingsText) override
     {
-        std::string list = settingsText;
-        const std::string field = NextItem(list, ',');
-        if (field.empty())
-            return;
-        int32_t parsed = 0;
-        if (!ParseDecimal(field, parsed)) {
-            ReportConversionError(field);
-            return;
-        }
-        delay = std::clamp(parsed, 0, kMaxChartDelay);
+        int32_t parsed = delay;
+        if (gx::ReadLeadingDecimalField(settingsText, parsed))
+            delay = std::clamp(parsed, 0, kMaxChartDelay);
     }
 
     std::string Save() override { return gx::Decimal(delay); }
