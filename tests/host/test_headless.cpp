@@ -60,12 +60,12 @@ TEST(Headless, HelpListsTheOptions)
 }
 
 namespace {
-struct Run {
+struct ProgramRun {
     int exitCode;
     QByteArray output;
 };
 // Runs the program to its end with the arguments, in a folder, with an environment.
-Run runToEnd(const QStringList &arguments, const QString &folder, const QProcessEnvironment &env)
+ProgramRun runToEnd(const QStringList &arguments, const QString &folder, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -101,13 +101,13 @@ TEST(Headless, AMissingOrHalfLoadedDesktopEndsWithStatus1)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        const Run r = runToEnd({"--headless", c.file}, home.path(), headlessEnv(home.path()));
+        const ProgramRun r = runToEnd({"--headless", c.file}, home.path(), headlessEnv(home.path()));
         EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
         EXPECT_TRUE(r.output.contains(c.message)) << r.output.toStdString();
         EXPECT_FALSE(r.output.contains("running")) << r.output.toStdString();
     }
     // Both places a relative name is looked for are named.
-    const Run r = runToEnd({"--headless", "nowhere.gxd"}, home.path(), headlessEnv(home.path()));
+    const ProgramRun r = runToEnd({"--headless", "nowhere.gxd"}, home.path(), headlessEnv(home.path()));
     EXPECT_TRUE(r.output.contains((home.path() + "/nowhere.gxd").toUtf8())) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains((QString(GX_BIN_DIR) + "/nowhere.gxd").toUtf8())) << r.output.toStdString();
 }
@@ -136,7 +136,7 @@ TEST(Headless, WithoutADisplayTheWindowedProgramSaysSoInOneLine)
     QTemporaryDir home;
     QProcessEnvironment env = headlessEnv(home.path());
     env.remove("WAYLAND_DISPLAY");
-    const Run r = runToEnd({}, home.path(), env);
+    const ProgramRun r = runToEnd({}, home.path(), env);
     EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
     EXPECT_EQ(r.output, "glimmerax: no display: set DISPLAY or use --headless\n");
     // Asking for X11 by name without a DISPLAY is the same.

@@ -285,7 +285,8 @@ TEST_F(ProgramsTest, RequestsAreServedInOrderWithinAPassOrTwoWhileTheClockRuns)
     };
     std::vector<long> requested, served;
     QStringList opened;
-    QObject::connect(programs().List(), &QListWidget::currentRowChanged, programs().List(), [&](int row) {
+    QObject listening; // ends the connection with the test
+    QObject::connect(programs().List(), &QListWidget::currentRowChanged, &listening, [&](int row) {
         served.push_back(passes());
         opened << QString::number(row);
     });
