@@ -11,7 +11,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/resource.h>
 
 #include "engine/GxError.h"
@@ -275,7 +277,7 @@ TEST_F(ProgramsTest, ModuleRequestsAreServedByTheLoadTimer)
     EXPECT_FALSE(THostRequests::Instance().Program.Pending);
 }
 
-TEST_F(ProgramsTest, RequestsAreServedInOrderWithinAPassOrTwoWhileTheClockRuns)
+TEST_F(ProgramsTest, RequestsAreServedInOrderRightAfterTheirPassWhileTheClockRuns)
 {
     threePrograms();
     TModule *src = place("test_src1.dll", "src,,");
@@ -290,25 +292,29 @@ TEST_F(ProgramsTest, RequestsAreServedInOrderWithinAPassOrTwoWhileTheClockRuns)
         served.push_back(passes());
         opened << QString::number(row);
     });
+    // After the pass that asks, the main thread is busy for a while (a repaint, a
+    // slow window), so that the next tick is queued by the time the load timer
+    // is due: that tick must not put the request off.
+    SetProbeCallHook([&](const ProbeCall &c) {
+        if (c.inConn != "request")
+            return;
+        requested.push_back(passes());
+        QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+    });
     ClearProbeCalls();
     window->Clock().SetPaused(false);
-    for (int k = 1; k <= 5; ++k) {
+    for (size_t k = 1; k <= 5; ++k) {
         src->Ops().open(src->Record(), "src,,,once:program:1:r");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return served.size() == size_t(k); }, 10000)) << "request " << k;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.size() == k; }, 10000)) << "request " << k;
         // Some passes without a request before the next one.
         const long now = passes();
         ASSERT_TRUE(QTest::qWaitFor([&] { return passes() >= now + 3; }, 10000));
     }
     window->Clock().SetPaused(true);
-    for (size_t i = 0; i < ProbeCalls().size(); ++i)
-        if (ProbeCalls()[i].inConn == "request")
-            requested.push_back(std::count_if(ProbeCalls().begin(), ProbeCalls().begin() + long(i),
-                                              [](const ProbeCall &c) { return c.label == "src"; })
-                                - long(requested.size()));
     EXPECT_EQ(opened, (QStringList{"1", "2", "0", "1", "2"}));
     ASSERT_EQ(requested.size(), 5u);
     for (size_t k = 0; k < 5; ++k)
-        EXPECT_LE(served[k] - requested[k], 2) << "request " << k + 1 << " made in pass " << requested[k]
+        EXPECT_LE(served[k] - requested[k], 1) << "request " << k + 1 << " made in pass " << requested[k]
                                                << ", served after pass " << served[k];
 }
 
