@@ -1,0 +1,118 @@
+#include "TTempoEstimator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kFastestBpm = 200.0;
+constexpr double kSlowestBpm = 60.0;
+constexpr double kPreferredBpm = 125.0; // centre of the preference, in octaves around it
+constexpr double kPreferenceOctaves = 0.9;
+constexpr int kHarmonics = 4;
+constexpr double kMinSeconds = 2.0;
+constexpr int kWinsToChange = 3;
+constexpr double kSameTempo = 0.04; // relative change still counted as the same tempo
+
+double Interpolated(const std::vector<double> &v, double x)
+{
+    const int i = int(x);
+    if (i < 0 || i + 1 >= int(v.size()))
+        return 0;
+    const double f = x - i;
+    return v[i] * (1 - f) + v[i + 1] * f;
+}
+} // namespace
+
+TTempoEstimator::TTempoEstimator(double frameMs)
+    : frameMs_(frameMs)
+    , minLag_(int(std::floor(60000.0 / kFastestBpm / frameMs)))
+    , maxLag_(int(std::ceil(60000.0 / kSlowestBpm / frameMs)))
+{
+}
+
+void TTempoEstimator::Reset()
+{
+    period_ = 0;
+    candidate_ = 0;
+    candidateWins_ = 0;
+}
+
+double TTempoEstimator::Score(const std::vector<double> &acf, double lag) const
+{
+    double s = 0;
+    int used = 0;
+    for (int m = 1; m <= kHarmonics; ++m) {
+        if (m * lag + 1 >= acf.size())
+            break;
+        s += Interpolated(acf, m * lag);
+        ++used;
+    }
+    if (used == 0)
+        return 0;
+    const double bpm = 60000.0 / (lag * frameMs_);
+    const double octaves = std::log2(bpm / kPreferredBpm) / kPreferenceOctaves;
+    return s / used * std::exp(-0.5 * octaves * octaves);
+}
+
+double TTempoEstimator::Estimate(const std::vector<float> &history)
+{
+    const int n = int(history.size());
+    if (n * frameMs_ < kMinSeconds * 1000.0)
+        return period_;
+
+    // Onset strength above its local mean, so steady parts do not correlate.
+    std::vector<double> o(n);
+    const int half = std::max(1, int(40.0 / frameMs_));
+    double running = 0;
+    for (int i = 0; i < n; ++i) {
+        running += history[i];
+        if (i > 2 * half)
+            running -= history[i - 2 * half - 1];
+        const int width = std::min(i, 2 * half) + 1;
+        o[i] = std::max(0.0, double(history[i]) - running / width);
+    }
+
+    // Unbiased autocorrelation up to the longest lag the comb needs.
+    const int maxLag = std::min(n - 1, maxLag_ * kHarmonics + 1);
+    std::vector<double> acf(maxLag + 1, 0.0);
+    for (int lag = 0; lag <= maxLag; ++lag) {
+        double s = 0;
+        for (int i = lag; i < n; ++i)
+            s += o[i] * o[i - lag];
+        acf[lag] = s / (n - lag);
+    }
+    if (acf[0] <= 0)
+        return period_;
+
+    double best = 0, bestLag = 0;
+    for (int lag = minLag_; lag <= maxLag_; ++lag) {
+        const double s = Score(acf, lag);
+        if (s > best) {
+            best = s;
+            bestLag = lag;
+        }
+    }
+    if (bestLag == 0)
+        return period_;
+    // Refine between the neighbouring lags (parabola through three scores).
+    const double a = Score(acf, bestLag - 1), c = Score(acf, bestLag + 1);
+    const double denom = a - 2 * best + c;
+    double lag = bestLag;
+    if (denom < 0)
+        lag += std::clamp(0.5 * (a - c) / denom, -0.5, 0.5);
+
+    if (period_ == 0 || std::abs(lag - period_) <= kSameTempo * period_) {
+        period_ = period_ == 0 ? lag : 0.7 * period_ + 0.3 * lag;
+        candidateWins_ = 0;
+    } else if (candidate_ != 0 && std::abs(lag - candidate_) <= kSameTempo * candidate_) {
+        candidate_ = lag;
+        if (++candidateWins_ >= kWinsToChange) {
+            period_ = lag;
+            candidateWins_ = 0;
+        }
+    } else {
+        candidate_ = lag;
+        candidateWins_ = 1;
+    }
+    return period_;
+}
