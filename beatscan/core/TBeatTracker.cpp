@@ -33,6 +33,8 @@ void TBeatTracker::Reset()
     onset_.Reset();
     tempo_.Reset();
     onsets_.clear();
+    kick_.clear();
+    body_.clear();
     cumulative_.clear();
     lastFrame_ = -1;
     lastBeat_ = -1;
@@ -79,10 +81,13 @@ double TBeatTracker::CumulativeFrom(const std::vector<double> &score, int64_t fr
     return best;
 }
 
-void TBeatTracker::AddFrame(double onset)
+void TBeatTracker::AddFrame(const TOnsets &frame)
 {
     ++lastFrame_;
+    const double onset = frame.total;
     onsets_.push_back(float(onset));
+    kick_.push_back(float(frame.kick));
+    body_.push_back(float(frame.body));
     double c = onset;
     if (tempo_.Period() > 0) {
         PrepareWeights();
@@ -93,12 +98,15 @@ void TBeatTracker::AddFrame(double onset)
     const size_t keep = size_t(kHistorySeconds * 1000.0 / kFrameMs);
     if (onsets_.size() > 2 * keep) {
         onsets_.erase(onsets_.begin(), onsets_.end() - keep);
+        kick_.erase(kick_.begin(), kick_.end() - keep);
+        body_.erase(body_.begin(), body_.end() - keep);
         cumulative_.erase(cumulative_.begin(), cumulative_.end() - keep);
     }
     if (++sinceTempo_ >= kTempoEveryFrames) {
         sinceTempo_ = 0;
         const size_t n = std::min(onsets_.size(), keep);
-        tempo_.Estimate(std::vector<float>(onsets_.end() - n, onsets_.end()));
+        tempo_.Estimate(std::vector<float>(onsets_.end() - n, onsets_.end()),
+                        std::vector<float>(kick_.end() - n, kick_.end()), std::vector<float>(body_.end() - n, body_.end()));
     }
 }
 
@@ -136,7 +144,7 @@ void TBeatTracker::Predict()
 
 TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64_t now)
 {
-    const double onset = onset_.Next(magnitudes, count, double(gx::audio::kSampleRate) / kFftSize);
+    const TOnsets onset = onset_.Next(magnitudes, count, double(gx::audio::kSampleRate) / kFftSize);
     if (lastTick_ >= 0 && onset_.Loudness() < kSilence) {
         silentMs_ += double(now - lastTick_);
         if (silentMs_ >= kSilenceResetMs) {
@@ -153,11 +161,14 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
     if (lastFrame_ < 0)
         lastFrame_ = frame - 1;
     if (frame <= lastFrame_) { // two ticks in one frame: keep the stronger
-        if (!onsets_.empty())
-            onsets_.back() = std::max(onsets_.back(), float(onset));
+        if (!onsets_.empty()) {
+            onsets_.back() = std::max(onsets_.back(), float(onset.total));
+            kick_.back() = std::max(kick_.back(), float(onset.kick));
+            body_.back() = std::max(body_.back(), float(onset.body));
+        }
     } else {
         while (lastFrame_ < frame - 1) // a late tick: the frames between hold nothing new
-            AddFrame(0);
+            AddFrame(TOnsets{});
         AddFrame(onset);
     }
 

@@ -27,7 +27,7 @@ public:
     double PeriodMs() const { return tempo_.Period() * kFrameMs; }
 
 private:
-    void AddFrame(double onset);
+    void AddFrame(const TOnsets &onset);
     void Predict();
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
@@ -36,6 +36,7 @@ private:
     TOnsetFunction onset_;
     TTempoEstimator tempo_;
     std::vector<float> onsets_;     // newest last; onsets_.back() is frame lastFrame_
+    std::vector<float> kick_, body_; // the bands' rises, aligned with onsets_
     std::vector<double> cumulative_; // aligned with onsets_
     int64_t lastFrame_ = -1;
     double weightsPeriod_ = 0;

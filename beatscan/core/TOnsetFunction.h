@@ -6,10 +6,16 @@
 
 #include <vector>
 
+struct TOnsets {
+    double total = 0; // the onset strength the tracker follows
+    double kick = 0;  // the rise below 180 Hz
+    double body = 0;  // the rise from 180 Hz to 4 kHz, where snares and claps sound
+};
+
 class TOnsetFunction {
 public:
     // magnitudes of bins 0..count-1 of one FFT, bin width binHz.
-    double Next(const float *magnitudes, int count, double binHz);
+    TOnsets Next(const float *magnitudes, int count, double binHz);
     // Mean magnitude of the last frame: tells silence from sound.
     double Loudness() const { return loudness_; }
     void Reset();

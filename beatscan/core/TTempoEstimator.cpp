@@ -11,6 +11,23 @@ constexpr double kPreferenceOctaves = 0.9;
 constexpr int kHarmonics = 4;
 constexpr double kMinSeconds = 2.0;
 constexpr int kWinsToChange = 3;
+constexpr int kWinsToChangeOctave = 16;
+constexpr double kBackbeatContrast = 1.5; // how much a band's own phase must outweigh the other's
+
+// The onset strength folded over the period: strength at each phase (frames
+// from the newest), summed with the frames either side.
+std::vector<double> Folded(const std::vector<float> &onsets, double lag)
+{
+    const int bins = std::max(1, int(std::lround(lag)));
+    std::vector<double> folded(bins, 0.0);
+    const int n = int(onsets.size());
+    for (int i = 0; i < n; ++i)
+        folded[int(std::fmod(double(n - 1 - i), lag)) % bins] += onsets[i];
+    std::vector<double> smoothed(bins);
+    for (int b = 0; b < bins; ++b)
+        smoothed[b] = folded[(b + bins - 1) % bins] + folded[b] + folded[(b + 1) % bins];
+    return smoothed;
+}
 constexpr double kSameTempo = 0.04; // relative change still counted as the same tempo
 
 double Interpolated(const std::vector<double> &v, double x)
@@ -54,7 +71,21 @@ double TTempoEstimator::Score(const std::vector<double> &acf, double lag) const
     return s / used * std::exp(-0.5 * octaves * octaves);
 }
 
-double TTempoEstimator::Estimate(const std::vector<float> &history)
+bool TTempoEstimator::Backbeat(const std::vector<float> &kick, const std::vector<float> &body, double lag) const
+{
+    const std::vector<double> k = Folded(kick, lag), b = Folded(body, lag);
+    const int bins = int(k.size());
+    const int kickPhase = int(std::max_element(k.begin(), k.end()) - k.begin());
+    const int snarePhase = int(std::max_element(b.begin(), b.end()) - b.begin());
+    const int apart = std::abs(kickPhase - snarePhase);
+    const int distance = std::min(apart, bins - apart); // around the circle
+    if (std::abs(distance - bins / 2) > bins / 8)
+        return false;
+    return k[kickPhase] >= kBackbeatContrast * k[snarePhase] && b[snarePhase] >= kBackbeatContrast * b[kickPhase];
+}
+
+double TTempoEstimator::Estimate(const std::vector<float> &history, const std::vector<float> &kick,
+                                 const std::vector<float> &body)
 {
     const int n = int(history.size());
     if (n * frameMs_ < kMinSeconds * 1000.0)
@@ -101,12 +132,17 @@ double TTempoEstimator::Estimate(const std::vector<float> &history)
     if (denom < 0)
         lag += std::clamp(0.5 * (a - c) / denom, -0.5, 0.5);
 
+    if (lag / 2 >= minLag_ && Backbeat(kick, body, lag))
+        lag /= 2;
+
+    const bool octave = period_ != 0 && (std::abs(lag - 2 * period_) <= kSameTempo * 2 * period_ ||
+                                         std::abs(2 * lag - period_) <= kSameTempo * period_);
     if (period_ == 0 || std::abs(lag - period_) <= kSameTempo * period_) {
         period_ = period_ == 0 ? lag : 0.7 * period_ + 0.3 * lag;
         candidateWins_ = 0;
     } else if (candidate_ != 0 && std::abs(lag - candidate_) <= kSameTempo * candidate_) {
         candidate_ = lag;
-        if (++candidateWins_ >= kWinsToChange) {
+        if (++candidateWins_ >= (octave ? kWinsToChangeOctave : kWinsToChange)) {
             period_ = lag;
             candidateWins_ = 0;
         }
