@@ -10,8 +10,10 @@ constexpr double kPreferredBpm = 125.0; // centre of the preference, in octaves 
 constexpr double kPreferenceOctaves = 0.9;
 constexpr int kHarmonics = 4;
 constexpr double kMinSeconds = 2.0;
+constexpr double kRecentMs = 2000.0;
 constexpr int kWinsToChange = 3;
 constexpr int kWinsToChangeOctave = 16;
+constexpr int kLooksToSettle = 24; // a tempo younger than this changes octave as readily as any other way
 constexpr double kBackbeatContrast = 1.5; // how much a band's own phase must outweigh the other's
 
 // The onset strength folded over the period: strength at each phase (frames
@@ -50,6 +52,7 @@ TTempoEstimator::TTempoEstimator(double frameMs)
 void TTempoEstimator::Reset()
 {
     period_ = 0;
+    age_ = 0;
     candidate_ = 0;
     candidateWins_ = 0;
 }
@@ -103,14 +106,21 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
         o[i] = std::max(0.0, double(history[i]) - running / width);
     }
 
-    // Unbiased autocorrelation up to the longest lag the comb needs.
+    // Autocorrelation up to the longest lag the comb needs, the newest frames
+    // weighing most so that a changing tempo is followed closely; each lag is
+    // divided by the weight it saw, so long lags are not put at a disadvantage.
     const int maxLag = std::min(n - 1, maxLag_ * kHarmonics + 1);
+    std::vector<double> weight(n);
+    for (int i = 0; i < n; ++i)
+        weight[i] = std::exp(-(n - 1 - i) * frameMs_ / kRecentMs);
     std::vector<double> acf(maxLag + 1, 0.0);
     for (int lag = 0; lag <= maxLag; ++lag) {
-        double s = 0;
-        for (int i = lag; i < n; ++i)
-            s += o[i] * o[i - lag];
-        acf[lag] = s / (n - lag);
+        double s = 0, w = 0;
+        for (int i = lag; i < n; ++i) {
+            s += weight[i] * o[i] * o[i - lag];
+            w += weight[i];
+        }
+        acf[lag] = s / w;
     }
     if (acf[0] <= 0)
         return period_;
@@ -135,7 +145,8 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
     if (lag / 2 >= minLag_ && Backbeat(kick, body, lag))
         lag /= 2;
 
-    const bool octave = period_ != 0 && (std::abs(lag - 2 * period_) <= kSameTempo * 2 * period_ ||
+    ++age_;
+    const bool octave = period_ != 0 && age_ >= kLooksToSettle && (std::abs(lag - 2 * period_) <= kSameTempo * 2 * period_ ||
                                          std::abs(2 * lag - period_) <= kSameTempo * period_);
     if (period_ == 0 || std::abs(lag - period_) <= kSameTempo * period_) {
         period_ = period_ == 0 ? lag : 0.7 * period_ + 0.3 * lag;
@@ -145,6 +156,7 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
         if (++candidateWins_ >= (octave ? kWinsToChangeOctave : kWinsToChange)) {
             period_ = lag;
             candidateWins_ = 0;
+            age_ = 0;
         }
     } else {
         candidate_ = lag;

@@ -33,4 +33,5 @@ private:
     double period_ = 0;
     double candidate_ = 0;
     int candidateWins_ = 0;
+    int age_ = 0; // looks since the period last changed to another tempo
 };
