@@ -46,6 +46,7 @@ const TBassReadings &TBassDetector::Step(const float *magnitudes, int count, int
     spectrum[0] = 0; // the constant part says nothing about beats
 
     TBassReadings r;
+    const bool first = !average1_.Initialised();
     average1_.Update(spectrum);
     const auto &smoothedSpectrum = average1_.Values();
     r.averageMean = RoundedMean(smoothedSpectrum);
@@ -71,6 +72,12 @@ const TBassReadings &TBassDetector::Step(const float *magnitudes, int count, int
         on = now - fallTime_ <= params_.extendMs;
     }
     r.on = on;
+    if (first) {
+        // The first update makes the threshold the peak of this very spectrum:
+        // a level at it is no rise, so it is neither a beat nor counted.
+        previousOn_ = on;
+        beatLatched_ = on;
+    }
 
     if (r.level == 0) { // silence forgets the beats
         beatCount_ = 0;

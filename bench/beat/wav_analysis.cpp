@@ -27,6 +27,7 @@ public:
         return true;
     }
     double Position() const override { return double(position_) / gx::audio::kSampleRate; }
+    uint64_t Frames() const { return position_; }
 
     int GetFft(float *out, size_t capacity, uint32_t code) override
     {

@@ -1,5 +1,6 @@
 // A click track written as a 16-bit mono WAV file: a short bright click over a
-// low thump every period, the first at firstSeconds.
+// low thump every period, the first at firstSeconds, over a faint hiss (a
+// recording is never digital silence).
 #pragma once
 
 #include <cmath>
@@ -20,13 +21,18 @@ inline bool WriteClickTrack(const std::string &path, const std::vector<double> &
 {
     constexpr int rate = 44100;
     std::vector<int16_t> samples(size_t(seconds * rate), 0);
+    uint32_t noise = 12345;
+    for (int16_t &s : samples) { // about -50 dBFS
+        noise = noise * 1664525u + 1013904223u;
+        s = int16_t(int(noise >> 16) % 201 - 100);
+    }
     for (double t0 : clicks) {
         const size_t start = size_t(std::llround(t0 * rate));
         for (size_t i = 0; i < size_t(0.08 * rate) && start + i < samples.size(); ++i) {
             const double t = double(i) / rate;
-            const double v = 0.5 * std::sin(2 * M_PI * 1500 * t) * std::exp(-t / 0.004) +
-                             0.4 * std::sin(2 * M_PI * 110 * t) * std::exp(-t / 0.03);
-            samples[start + i] = int16_t(std::lround(v * 32767));
+            const double v = 0.3 * std::sin(2 * M_PI * 1500 * t) * std::exp(-t / 0.004) +
+                             0.6 * std::sin(2 * M_PI * 110 * t) * std::exp(-t / 0.04);
+            samples[start + i] = int16_t(std::lround(v * 32000) + samples[start + i] / 2);
         }
     }
     FILE *f = std::fopen(path.c_str(), "wb");

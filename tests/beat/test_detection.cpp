@@ -94,6 +94,16 @@ TEST(BassDetector, ReadingsOfOneTick)
     }
 }
 
+TEST(BassDetector, ALevelAtThePeakOnTheFirstTickIsNoBeat)
+{
+    BassFeed feed;
+    EXPECT_EQ(feed.Run(5, true), 0) << "the first spectrum sets the threshold to its own peak";
+    EXPECT_TRUE(feed.detector.Readings().on);
+    EXPECT_EQ(feed.detector.BeatCount(), 0);
+    feed.Run(1000, false);
+    EXPECT_EQ(feed.Kicks(1, 500), 1);
+}
+
 TEST(BassDetector, SteadyKickReadsItsTempoAfterThreeBeatsAndOverAMinute)
 {
     BassFeed feed;
