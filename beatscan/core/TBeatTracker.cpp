@@ -11,6 +11,7 @@ constexpr double kHistorySeconds = 6.0;
 constexpr int kTempoEveryFrames = 25;
 constexpr double kCarry = 0.9;      // share of the cumulative score carried from the previous beat
 constexpr double kTightness = 5.0;  // how strongly a beat keeps to one period from the last
+constexpr double kDriftFollow = 0.3;
 constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
 constexpr double kSilenceResetMs = 500.0;
 // An onset shows in the onset strength once it reaches the middle of the
@@ -39,6 +40,8 @@ void TBeatTracker::Reset()
     lastFrame_ = -1;
     lastBeat_ = -1;
     scheduled_ = -1;
+    drift_ = 0;
+    driftPeriod_ = 0;
     silentMs_ = 0;
     sinceTempo_ = 0;
 }
@@ -139,7 +142,29 @@ void TBeatTracker::Predict()
             bestFrame = f;
         }
     }
-    scheduled_ = bestFrame;
+    // Where did the last beat's onset really peak? A steady lead or lag of the
+    // onsets (a tempo on the move) moves the next beat along with it.
+    if (std::abs(p - driftPeriod_) > 0.04 * p) { // another tempo: the old drift says nothing
+        drift_ = 0;
+    driftPeriod_ = 0;
+        driftPeriod_ = p;
+    }
+    if (lastBeat_ >= 0) {
+        const int64_t reach = int64_t(p / 10);
+        int64_t peak = -1;
+        float strongest = 0;
+        for (int64_t f = lastBeat_ - reach; f <= lastBeat_ + reach && f <= lastFrame_; ++f) {
+            const int64_t i = f - first;
+            if (i >= 0 && onsets_[size_t(i)] > strongest) {
+                strongest = onsets_[size_t(i)];
+                peak = f;
+            }
+        }
+        if (peak >= 0)
+            drift_ = (1 - kDriftFollow) * drift_ + kDriftFollow * double(peak - lastBeat_);
+        drift_ = std::clamp(drift_, -p / 16, p / 16);
+    }
+    scheduled_ = std::max(lastFrame_ + 1, bestFrame + int64_t(std::lround(drift_)));
 }
 
 TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64_t now)

@@ -43,6 +43,8 @@ private:
     std::vector<double> weights_; // by distance in frames, 0 outside the allowed band
     int64_t lastBeat_ = -1;       // frame of the last announced beat
     int64_t scheduled_ = -1;      // frame of the next beat, -1 when none is predicted
+    double drift_ = 0;            // frames the onsets came after their beats, smoothed
+    double driftPeriod_ = 0;      // the period the drift was measured at
     double silentMs_ = 0;
     int64_t lastTick_ = -1;
     int sinceTempo_ = 0;
