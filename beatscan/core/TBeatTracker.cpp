@@ -12,6 +12,8 @@ constexpr int kTempoEveryFrames = 25;
 constexpr double kCarry = 0.9;      // share of the cumulative score carried from the previous beat
 constexpr double kTightness = 5.0;  // how strongly a beat keeps to one period from the last
 constexpr double kDriftFollow = 0.3;
+constexpr int kGuardBeats = 8;       // beats looked back at for kicks on the off-beat
+constexpr double kOffBeatKick = 2.0; // how much more the off-beat's kicks must weigh
 constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
 constexpr double kSilenceResetMs = 500.0;
 // An onset shows in the onset strength once it reaches the middle of the
@@ -113,6 +115,27 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
     }
 }
 
+// Whether the kick band rises clearly more half a period away from the beats
+// of the last seconds than on them: the beats have settled on the off-beat.
+bool TBeatTracker::KickOnOffBeat(int64_t first) const
+{
+    const double p = tempo_.Period();
+    auto near = [&](double centre) {
+        double sum = 0;
+        for (int64_t f = int64_t(std::lround(centre)) - 2; f <= int64_t(std::lround(centre)) + 2; ++f)
+            if (f >= first && f <= lastFrame_)
+                sum += kick_[size_t(f - first)];
+        return sum;
+    };
+    double on = 0, off = 0;
+    int beats = 0;
+    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kGuardBeats; b -= p, ++beats) {
+        on += near(b);
+        off += near(b - p / 2);
+    }
+    return beats >= 2 && off > kOffBeatKick * on;
+}
+
 // Carries the cumulative score on into the next period with no new onsets and
 // picks the frame where it peaks, near one period after the last beat.
 void TBeatTracker::Predict()
@@ -125,6 +148,8 @@ void TBeatTracker::Predict()
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
+    if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
+        lastBeat_ += int64_t(std::lround(p / 2));
     std::vector<double> score = cumulative_;
     const int ahead = int(std::ceil(1.5 * p));
     const double expected = double(lastBeat_) + p;

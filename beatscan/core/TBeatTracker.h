@@ -29,6 +29,7 @@ public:
 private:
     void AddFrame(const TOnsets &onset);
     void Predict();
+    bool KickOnOffBeat(int64_t first) const;
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
     int Tempo() const;
