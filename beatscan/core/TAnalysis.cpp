@@ -1,6 +1,7 @@
 #include "TAnalysis.h"
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -13,6 +14,14 @@ constexpr double kTickMs = 5.0;
 // The clock starts well past zero: the detection takes clock time 0 as a past
 // fall of the level, as with a real steady clock.
 constexpr int64_t kClockOrigin = 1000000;
+
+// CPU time of this thread: what the detection costs, whatever else the machine does.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 } // namespace
 
 std::unique_ptr<TDetection> MakeDetection(TDetectionMode mode)
@@ -25,12 +34,11 @@ std::unique_ptr<TDetection> MakeDetection(TDetectionMode mode)
 TAnalysisResult Analyse(gx::audio::TFileAnalysis &file, TDetection &detection,
                         const std::function<void(const TAnalysedBeat &)> &onBeat)
 {
-    using Clock = std::chrono::steady_clock;
     TAnalysisResult r;
     const uint32_t code = detection.FftCode();
-    std::vector<float> fft(8192, 0.0f); // room for the largest FFT
+    std::vector<float> fft(gx::audio::kMaxFftSamples, 0.0f);
     const double samplesPerTick = gx::audio::kSampleRate * kTickMs / 1000.0;
-    Clock::duration busy{};
+    double busy = 0;
     size_t advanced = 0;
     for (long tick = 1;; ++tick) {
         const size_t target = size_t(std::llround(double(tick) * samplesPerTick));
@@ -39,14 +47,14 @@ TAnalysisResult Analyse(gx::audio::TFileAnalysis &file, TDetection &detection,
         advanced = target;
         const double seconds = file.Position();
         const int64_t now = kClockOrigin + std::llround(seconds * 1000.0);
-        const Clock::time_point start = Clock::now();
+        const double start = ThreadSeconds();
         const int got = file.GetFft(fft.data(), fft.size(), code);
         TDetection::TResult result;
         if (got < 0)
             ++r.failedTicks;
         else
             result = detection.Tick(fft.data(), got, now);
-        busy += Clock::now() - start;
+        busy += ThreadSeconds() - start;
         ++r.ticks;
         r.seconds = seconds;
         if (result.beat) {
@@ -55,7 +63,7 @@ TAnalysisResult Analyse(gx::audio::TFileAnalysis &file, TDetection &detection,
                 onBeat(r.beats.back());
         }
     }
-    r.busySeconds = std::chrono::duration<double>(busy).count();
+    r.busySeconds = busy;
     return r;
 }
 

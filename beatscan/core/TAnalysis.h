@@ -19,7 +19,7 @@ struct TAnalysisResult {
     double seconds = 0;     // length analysed
     long ticks = 0;
     long failedTicks = 0;   // FFT requests that failed
-    double busySeconds = 0; // time spent in FFT requests and ticks
+    double busySeconds = 0; // CPU time spent in FFT requests and ticks
 };
 
 // A detection with its default settings.

@@ -14,7 +14,7 @@
 #include "TAnalysis.h"
 #include "corpus.h"
 #include "score.h"
-#include "wav_analysis.h"
+#include "gx_audio.h"
 
 using namespace beatbench;
 
@@ -64,7 +64,7 @@ TRun RunOurs(const std::string &wav, TDetectionMode mode)
     TRun r;
     r.who = DetectionModeName(mode);
     std::string error;
-    auto file = OpenWav(wav, &error);
+    auto file = gx::audio::TFileAnalysis::Open(wav, 1, &error);
     if (!file) {
         std::fprintf(stderr, "%s: %s\n", wav.c_str(), error.c_str());
         return r;
