@@ -7,16 +7,14 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "ape_interface.h"
+#include "beat_test_support.h"
 #include "gx_mailbox.h"
 
 using gx::mailbox::TMessage;
@@ -24,23 +22,13 @@ using gx::mailbox::TReceiver;
 
 namespace {
 
-// Runs the event loop for a while, or until pred holds.
-bool Pump(const std::function<bool()> &pred, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return pred();
-}
-
 class Ape : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(runtime_.isValid());
         chmod(runtime_.path().toLocal8Bit().constData(), 0700);
-        old_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        environment_.Set("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
         library_ = dlopen(GX_BIN_DIR "/glimmerax.ape", RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library_, nullptr) << dlerror();
         entry_ = reinterpret_cast<TApeEntry>(dlsym(library_, AVS_APE_ENTRY));
@@ -50,7 +38,6 @@ protected:
     {
         if (library_)
             dlclose(library_);
-        qputenv("XDG_RUNTIME_DIR", old_);
     }
     std::unique_ptr<TReceiver> Receiver(const char *title, std::vector<TMessage> &into)
     {
@@ -60,7 +47,7 @@ protected:
     }
 
     QTemporaryDir runtime_;
-    QByteArray old_;
+    TScopedEnvironment environment_;
     void *library_ = nullptr;
     TApeEntry entry_ = nullptr;
 };
@@ -101,9 +88,9 @@ TEST_F(Ape, EntryFactoryRenderConfigurationAndDestroy)
         for (C_RBASE *e : effects)
             EXPECT_EQ(e->render(vis, f.isBeat, frame.data(), out.data(), 64, 48), 0);
         if (f.expected > first.size())
-            EXPECT_TRUE(Pump([&] { return first.size() >= f.expected; }, 5000));
+            EXPECT_TRUE(WaitFor([&] { return first.size() >= f.expected; }, 5000));
         else
-            Pump([] { return false; }, 100);
+            WaitFor([] { return false; }, 100);
         EXPECT_EQ(first.size(), f.expected) << "after a frame with isBeat " << f.isBeat;
     }
     for (const TMessage &m : first) {
@@ -142,7 +129,7 @@ TEST_F(Ape, BeatWithoutAnyReceiverIsLostQuietly)
     std::vector<TMessage> got;
     auto r = Receiver("Glimmerax Beat", got);
     EXPECT_EQ(e->render(vis, 1, fb, out, 2, 2), 0);
-    EXPECT_TRUE(Pump([&] { return got.size() == 1; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return got.size() == 1; }, 5000));
     delete e;
 }
 

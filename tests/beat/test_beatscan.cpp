@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QSlider>
@@ -24,22 +23,12 @@
 #include "THistoryGraph.h"
 #include "TStoredSettings.h"
 #include "TformBeatscan.h"
+#include "beat_test_support.h"
 #include "click_track.h"
 #include "gx_audio.h"
 #include "gx_mailbox.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &pred, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Private settings and mailbox folders per test; a click track for the file device.
 class Beatscan : public ::testing::Test {
@@ -50,14 +39,12 @@ protected:
         runtime_ = dir_.path() + "/runtime";
         QDir().mkpath(runtime_);
         chmod(runtime_.toLocal8Bit().constData(), 0700);
-        for (const char *v : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "GLIMMERAX_AUDIO_FILE"})
-            saved_.push_back({v, qgetenv(v)});
-        qputenv("XDG_RUNTIME_DIR", runtime_.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
+        environment_.Set("XDG_RUNTIME_DIR", runtime_.toLocal8Bit());
+        environment_.Set("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
         clicks_ = ClickTimes(120, 20, 0.25);
         click_ = dir_.path() + "/click120.wav";
         ASSERT_TRUE(WriteClickTrack(click_.toStdString(), clicks_, 20));
-        qputenv("GLIMMERAX_AUDIO_FILE", click_.toLocal8Bit());
+        environment_.Set("GLIMMERAX_AUDIO_FILE", click_.toLocal8Bit());
         const auto devices = gx::audio::DeviceDescriptions();
         deviceCount_ = int(devices.size());
         const auto it = std::find(devices.begin(), devices.end(), "Sound file: click120.wav");
@@ -70,11 +57,6 @@ protected:
         QSettings s = Stored();
         s.setValue("soundcard", index);
     }
-    void TearDown() override
-    {
-        for (const auto &[name, value] : saved_)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    }
     QSettings Stored() const
     {
         return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Glimmerax", "Beat Detection");
@@ -84,7 +66,7 @@ protected:
     QString runtime_, click_;
     std::vector<double> clicks_;
     int deviceCount_ = 0, fileDevice_ = 0;
-    std::vector<std::pair<const char *, QByteArray>> saved_;
+    TScopedEnvironment environment_;
 };
 
 TEST_F(Beatscan, StoredSettingsAreReadLimitedAndWrittenAtExit)
