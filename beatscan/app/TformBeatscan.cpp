@@ -162,8 +162,9 @@ void TformBeatscan::BuildControls()
         bass_.SetParameters(p);
     });
 
-    Label(this, "&Extend time (ms):", 520, 12);
+    QLabel *extendLabel = Label(this, "&Extend time (ms):", 520, 12);
     extend_ = new QSpinBox(this);
+    extendLabel->setBuddy(extend_);
     extend_->setObjectName("eExtend");
     extend_->setGeometry(616, 8, 56, 21);
     extend_->setRange(1, 1000);
@@ -206,6 +207,7 @@ void TformBeatscan::BuildControls()
 
     QLabel *preset = Label(this, "Preset:", 696, 12);
     preset->setFont(bold);
+    preset->adjustSize();
     for (int i = 0; i < 3; ++i) {
         presets_[i] = new QToolButton(this);
         presets_[i]->setText(kPresets[i].caption);
