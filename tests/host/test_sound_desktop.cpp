@@ -8,31 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <map>
+#include <memory>
+
+#include "../modules/net_support.h"
 
 namespace {
-
-uint16_t FreeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // A desktop file's lines, with modules and wires added the way the file holds them.
 class TDesktopLines {
@@ -72,46 +55,28 @@ private:
 
 // Reads value units (channel, 0, value low, value high) from the NetworkServer
 // until channels 1 and 2 have both been above 0; answers each channel's loudest.
-std::map<int, int> ReadUntilBothChannelsSound(uint16_t port, std::chrono::seconds patience)
+std::map<int, int> ReadUntilBothChannelsSound(uint16_t port, int patienceMs)
 {
     std::map<int, int> loudest;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    int fd = -1;
+    std::unique_ptr<gxtest::net::RawClient> client;
     std::string pending;
-    while (std::chrono::steady_clock::now() < deadline && !(loudest[1] > 0 && loudest[2] > 0)) {
-        if (fd < 0) {
-            fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(port);
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-                ::close(fd);
-                fd = -1;
-                ::poll(nullptr, 0, 50); // the host is still starting
-                continue;
+    gxtest::net::PumpUntil(
+        [&] {
+            if (!client || !client->Connected() || client->Ended()) {
+                client = std::make_unique<gxtest::net::RawClient>(port); // the host may still be starting
+                pending.clear();
+                return false;
             }
-        }
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-            ::close(fd);
-            fd = -1;
-            continue;
-        }
-        pending.append(buffer, static_cast<size_t>(n));
-        size_t used = 0;
-        for (; pending.size() - used >= 4; used += 4) {
-            const auto *u = reinterpret_cast<const unsigned char *>(pending.data() + used);
-            loudest[u[0]] = std::max(loudest[u[0]], u[2] | (u[3] << 8));
-        }
-        pending.erase(0, used);
-    }
-    if (fd >= 0)
-        ::close(fd);
+            pending += client->Take();
+            size_t used = 0;
+            for (; pending.size() - used >= 4; used += 4) {
+                const auto *u = reinterpret_cast<const unsigned char *>(pending.data() + used);
+                loudest[u[0]] = std::max(loudest[u[0]], u[2] | (u[3] << 8));
+            }
+            pending.erase(0, used);
+            return loudest[1] > 0 && loudest[2] > 0;
+        },
+        patienceMs);
     return loudest;
 }
 
@@ -125,7 +90,7 @@ TEST(SoundDesktop, TheDemoHearsTheDrumLoopHeadless)
     ASSERT_TRUE(desktop.Module(1).startsWith("proc_fork.dll") && desktop.Module(2).startsWith("proc_fork.dll"))
         << "the demo's Splits of the left and right spectrum moved";
     // Output 3 of each Split is free: the left spectrum to channel 1, the right to 2.
-    const uint16_t port = FreeLoopbackPort();
+    const uint16_t port = gxtest::net::FreePort();
     const int server = desktop.Add(QString("out_netsend.dll|600|600|9999|||,||%1,").arg(port), 0);
     desktop.Wire(1, 3, server, 1);
     desktop.Wire(2, 3, server, 2);
@@ -144,7 +109,7 @@ TEST(SoundDesktop, TheDemoHearsTheDrumLoopHeadless)
     host.start(QString(GX_BIN_DIR) + "/glimmerax", {"--headless", file});
     ASSERT_TRUE(host.waitForStarted(10000));
 
-    const std::map<int, int> values = ReadUntilBothChannelsSound(port, std::chrono::seconds(30));
+    const std::map<int, int> values = ReadUntilBothChannelsSound(port, 30000);
     ::kill(static_cast<pid_t>(host.processId()), SIGTERM);
     ASSERT_TRUE(host.waitForFinished(15000));
     const std::string output = host.readAll().toStdString();

@@ -18,7 +18,9 @@ using TThreadBPMPtr = std::unique_ptr<TThreadBPM, TThreadStop>;
 TThreadBPMPtr StartThreadBPM(const std::string &server, int32_t intervalMs);
 uint16_t ThreadResult(const TThreadBPM &thread);
 
-struct BpmPanel; // the settings controls while they are shown
+namespace gx::panel {
+struct TSettingsBox; // the settings controls while they are shown
+}
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
@@ -35,5 +37,5 @@ struct TDetails : gx::TModuleBase {
     std::string server;
     int32_t interval = 100; // ms
     TThreadBPMPtr thread;   // none while the server is empty
-    BpmPanel *panel = nullptr;
+    gx::panel::TSettingsBox *panel = nullptr;
 };

@@ -2,16 +2,11 @@
 // over together by "Update".
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "deckbpm.h"
 #include "settings_box.h"
-
-struct BpmPanel {
-    QPointer<QGroupBox> box;
-};
 
 void TDetails::Show(void *parentWindow)
 {
@@ -28,14 +23,10 @@ void TDetails::Show(void *parentWindow)
     QObject::connect(update, &QPushButton::clicked, box,
                      [this, address, refresh] { Apply(address->text().toStdString(), refresh->value()); });
     box->show();
-    panel = new BpmPanel{box};
+    panel = new gx::panel::TSettingsBox{box};
 }
 
 void TDetails::Hide()
 {
-    if (!panel)
-        return;
-    delete panel->box.data();
-    delete panel;
-    panel = nullptr;
+    gx::panel::FreeSettingsBox(panel);
 }

@@ -9,7 +9,9 @@
 #include "gx_audio.h"
 #include "gx_module_class.h"
 
-struct SoundPanel; // the settings controls while they are shown
+namespace gx::panel {
+struct TSettingsBox; // the settings controls while they are shown
+}
 
 struct TDetails : gx::TModuleBase {
     explicit TDetails(void *hostWindow);
@@ -32,7 +34,7 @@ struct TDetails : gx::TModuleBase {
     std::vector<float> magnitudes; // one request's answer
     std::string lastProblem;       // said once, not at every restart
     char *outputNames = nullptr;
-    SoundPanel *panel = nullptr;
+    gx::panel::TSettingsBox *panel = nullptr;
 };
 
 // Stops the running recording and starts one on choice (0: none). The device

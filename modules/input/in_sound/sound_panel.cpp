@@ -3,15 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QPointer>
 #include <QSpinBox>
 
 #include "settings_box.h"
 #include "sound.h"
-
-struct SoundPanel {
-    QPointer<QGroupBox> box;
-};
 
 namespace {
 
@@ -74,16 +69,12 @@ void ShowSoundPanel(TDetails *d, void *parentWindow)
     QObject::connect(window, &QCheckBox::toggled, box, [d](bool on) { d->hanning = on; });
 
     box->show();
-    d->panel = new SoundPanel{box};
+    d->panel = new gx::panel::TSettingsBox{box};
 }
 
 void HideSoundPanel(TDetails *d)
 {
-    if (!d->panel)
-        return;
-    delete d->panel->box.data();
-    delete d->panel;
-    d->panel = nullptr;
+    gx::panel::FreeSettingsBox(d->panel);
 }
 
 void TDetails::Show(void *parentWindow)
