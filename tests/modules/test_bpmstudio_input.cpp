@@ -119,16 +119,18 @@ bool SendsSoon(ModuleInstance &m, int value, int timeoutMs = 5000)
     return gxtest::net::PumpUntil([&] { return Value(m) == value; }, timeoutMs);
 }
 
+// Made before the fixture's server: its sockets need the application's event loop.
+struct TApplicationFirst {
+    TApplicationFirst() { gxtest::EnsureApplication(); }
+};
+
 class BpmStudioInput : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gxtest::EnsureApplication();
-        gxtest::ClearReportedErrors();
-    }
+    void SetUp() override { gxtest::ClearReportedErrors(); }
     // Polls the test server every 20 ms.
     std::string Settings(int interval = 20) const { return server.Address() + "," + std::to_string(interval); }
 
+    TApplicationFirst application;
     TDeckServer server;
     ModuleLibrary lib{"in_deckbpm"};
 };
