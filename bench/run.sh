@@ -17,7 +17,7 @@ case "${1:-}" in
 esac
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -34,3 +34,5 @@ echo "== bench_clock"
 "$build/bench/bench_clock" $clock_args --chain 1000
 echo "== bench_network"
 "$build/bench/bench_network"
+echo "== bench_beat (the generated beat corpus in $build/beat-corpus; aubio from aubio-tools when installed)"
+"$build/bench/bench_beat" --corpus "$build/beat-corpus"
