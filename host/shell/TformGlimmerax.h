@@ -22,6 +22,7 @@ class TModuleMenus;
 class TformDetails;
 class TformTrace;
 class TApplicationEvents;
+class TCompanions;
 class TGlimmeraxSettings;
 class QSystemTrayIcon;
 struct TExternal;
@@ -182,4 +183,5 @@ private:
     TApplicationEvents *appEvents_ = nullptr;
     TformTrace *trace_ = nullptr;
     bool shutDown_ = false;
+    std::unique_ptr<TCompanions> companions_;
 };
