@@ -131,13 +131,17 @@ TEST_F(DmxModules, OutputTriesAgainWhenTheBridgesQueueWasFull)
     ModuleLibrary lib("out_busdmx");
     ModuleInstance m(lib);
     StandInBridge();
-    // The stand-in reads nothing during the first pass, so its queue fills.
-    for (int input = 1; input <= 32; ++input)
-        Send(m, input, static_cast<uint16_t>(input * 20));
-    const size_t firstPass = Pump().size();
+    // The stand-in reads only between passes, so its queue fills in each pass
+    // (a socket queue holds about ten messages).
+    size_t firstPass = 0;
+    for (int pass = 0; pass < 10; ++pass) {
+        for (int input = 1; input <= 32; ++input)
+            Send(m, input, static_cast<uint16_t>(input * 20));
+        if (pass == 0)
+            firstPass = Pump().size();
+        Pump();
+    }
     RecordProperty("taken in the first pass", static_cast<int>(firstPass));
-    for (int input = 1; input <= 32; ++input)
-        Send(m, input, static_cast<uint16_t>(input * 20));
     std::map<int, int> levels;
     for (int64_t l : Pump())
         EXPECT_TRUE(levels.emplace(bridge::ChannelOf(l), bridge::LevelOf(l)).second) << "twice: channel " << (l >> 8);

@@ -16,6 +16,10 @@ namespace {
 // at every changed value.
 constexpr uint64_t kLookAgainMs = 1000;
 uint64_t gNextLook = 0;
+// A bridge known to run within the last second still runs: a refused message
+// then means a full queue, without asking the mailbox again.
+uint64_t gBridgeSeen = 0;
+bool gBridgeSeenOnce = false;
 } // namespace
 
 TDetails::TDetails(void *hostWindow)
@@ -56,12 +60,16 @@ bool TDetails::deliver(int input, int32_t value) const
     const int level = std::min(value / 20, 255);
     const int channel = (input - 1 + channelOffset) % 256;
     const gx::mailbox::TMessage message{bridge::kLevelMessage, 0, bridge::Pack(channel, level)};
-    if (gx::mailbox::PostTo(bridge::kBridgeClass, bridge::kBridgeTitle, message))
-        return true;
     const std::string title = bridge::kBridgeTitle;
-    if (!gx::mailbox::ReceiverExists(bridge::kBridgeClass, &title))
+    const bool taken = gx::mailbox::PostTo(bridge::kBridgeClass, title, message);
+    const bool seenLately = gBridgeSeenOnce && now - gBridgeSeen < kLookAgainMs;
+    if (taken || (!seenLately && gx::mailbox::ReceiverExists(bridge::kBridgeClass, &title))) {
+        gBridgeSeen = now;
+        gBridgeSeenOnce = true;
+    } else if (!seenLately) {
         gNextLook = now + kLookAgainMs;
-    return false;
+    }
+    return taken;
 }
 
 void TDetails::Show(void *parentWindow)
