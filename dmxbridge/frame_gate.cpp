@@ -18,7 +18,7 @@ void TFrameGate::Changed()
     }
     // The timer looks again when it fires; a burst does not restart it.
     if (!timer_.isActive())
-        timer_.start(std::chrono::ceil<std::chrono::milliseconds>(due() - last_));
+        timer_.start(std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(due() - last_)));
 }
 
 TFrameGate::Clock::time_point TFrameGate::due() const

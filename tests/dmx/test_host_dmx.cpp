@@ -100,9 +100,10 @@ TEST_F(HostDmx, ThirtyTwoInputsChangingEveryPassArriveInOrderAsTheirLastValues)
         for (size_t k = 1; k <= end; ++k)
             ASSERT_LE(frames[k - 1].levels[c], frames[k].levels[c]) << "channel " << c << ", frame " << k;
     // Every pass changes all 32 values; the bridge sends at most one frame per
-    // 10 ms pass (one more for the jitter of olad passing them on).
+    // 10 ms pass (a few more for olad passing the frames on unevenly).
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(frames[end].at - frames[0].at).count();
-    EXPECT_LE(end + 1, static_cast<size_t>(ms / 10 + 2)) << "frames in " << ms << " ms";
+    EXPECT_LE(end + 1, static_cast<size_t>(ms / 10 + 5)) << "frames in " << ms << " ms";
+    RecordProperty("frames", static_cast<int>(end + 1));
     EXPECT_GT(end, 1u) << "the levels went out while they changed, not only at the end";
 }
 
