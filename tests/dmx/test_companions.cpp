@@ -27,7 +27,7 @@ protected:
     void StartHost(Child &host)
     {
         host.Start(folder.Host(), {"--headless"});
-        ASSERT_TRUE(host.WaitForOutput("running", 30000)) << host.Output().toStdString();
+        ASSERT_TRUE(host.WaitForOutput("headless; Ctrl+C stops", 30000)) << host.Output().toStdString();
     }
     static void StopHost(Child &host)
     {

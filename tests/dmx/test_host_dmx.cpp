@@ -1,6 +1,7 @@
 // The whole road: a desktop in the real host, headless, whose DMX output
 // module posts to the dmxbridge the host started, which feeds olad.
 #include <csignal>
+#include <set>
 
 #include "dmx_support.h"
 #include "gx_dmxbridge.h"
@@ -23,7 +24,7 @@ protected:
     void RunHost(const QString &desktop)
     {
         host.Start(folder.Host(), {"--headless", desktop});
-        ASSERT_TRUE(host.WaitForOutput("running", 30000)) << host.Output().toStdString();
+        ASSERT_TRUE(host.WaitForOutput("headless; Ctrl+C stops", 30000)) << host.Output().toStdString();
     }
     void StopHost()
     {
@@ -105,6 +106,38 @@ TEST_F(HostDmx, ThirtyTwoInputsChangingEveryPassArriveInOrderAsTheirLastValues)
     EXPECT_LE(end + 1, static_cast<size_t>(ms / 10 + 5)) << "frames in " << ms << " ms";
     RecordProperty("frames", static_cast<int>(end + 1));
     EXPECT_GT(end, 1u) << "the levels went out while they changed, not only at the end";
+}
+
+TEST_F(HostDmx, TheDmxDemoDesktopDrivesItsEightChannels)
+{
+    home->Settings("Glimmerax", {{"LaunchBeatscan", "0"}, {"LaunchDmxBridge", "1"}, {"CloseDmxBridge", "1"}});
+    ASSERT_TRUE(probe->Register(1));
+    RunHost(QString(GX_BIN_DIR) + "/desktop/dmx.gxd");
+    EXPECT_TRUE(host.Output().contains("(7 modules)")) << host.Output().toStdString();
+    // The chase lights one of channels 1-4 at a time, never the same twice running.
+    const auto lit = [](const OlaProbe::TFrame &f) {
+        int on = -1;
+        for (int c = 0; c < 4; ++c)
+            if (f.levels[c] == 255)
+                on = on < 0 ? c : 99;
+        return on;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::set<int> seen;
+            for (const auto &f : probe->Frames())
+                if (lit(f) >= 0 && lit(f) < 4)
+                    seen.insert(lit(f));
+            return seen.size() >= 2;
+        },
+        20000))
+        << host.Output().toStdString();
+    const std::vector<uint8_t> levels = Universe(1);
+    ASSERT_EQ(levels.size(), 512u);
+    const uint8_t dimmerAndColour[] = {192, 255, 128, 0}; // Level 3840; colour 255, 128, 0
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(levels[4 + c], dimmerAndColour[c]) << "channel " << 5 + c;
+    StopHost();
 }
 
 } // namespace
