@@ -59,26 +59,13 @@ void TBridge::receive(const gx::mailbox::TMessage &message)
 // On the link's thread: keep the newest frame, wake the main thread once.
 void TBridge::inputArrived(const TDmxFrame &levels, unsigned count)
 {
-    {
-        std::lock_guard<std::mutex> lock(inputMutex_);
-        input_ = levels;
-        inputCount_ = count;
-        if (inputQueued_)
-            return;
-        inputQueued_ = true;
-    }
-    QMetaObject::invokeMethod(this, [this] { takeInput(); }, Qt::QueuedConnection);
+    if (input_.Put({levels, count}))
+        QMetaObject::invokeMethod(this, [this] { takeInput(); }, Qt::QueuedConnection);
 }
 
 void TBridge::takeInput()
 {
-    TDmxFrame levels;
-    unsigned count;
-    {
-        std::lock_guard<std::mutex> lock(inputMutex_);
-        levels = input_;
-        count = inputCount_;
-        inputQueued_ = false;
-    }
-    poster_.Levels(levels, count);
+    TInputFrame frame;
+    if (input_.Take(&frame))
+        poster_.Levels(frame.levels, frame.count);
 }

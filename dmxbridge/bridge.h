@@ -6,12 +6,12 @@
 #include <QObject>
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "bridge_options.h"
 #include "channel_poster.h"
 #include "frame_gate.h"
+#include "hand_over.h"
 #include "gx_mailbox.h"
 #include "ola_link.h"
 
@@ -41,10 +41,11 @@ private:
     TFrameGate gate_;
     TChannelPoster poster_;
 
-    std::mutex inputMutex_;
-    TDmxFrame input_{};
-    unsigned inputCount_ = 0;
-    bool inputQueued_ = false;
+    struct TInputFrame {
+        TDmxFrame levels{};
+        unsigned count = 0;
+    };
+    THandOver<TInputFrame> input_;
 
     TOlaLink link_; // last: its thread stops before the rest goes
 };

@@ -1,8 +1,9 @@
 #include "ola_link.h"
 
+#include "hand_over.h"
+
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 // libola's headers still use std::auto_ptr.
@@ -27,7 +28,6 @@ public:
     TImpl(TSettings settings, TInput input, TNotice notice)
         : settings_(settings), input_(std::move(input)), notice_(std::move(notice))
     {
-        pending_.fill(0);
         current_.fill(0);
     }
 
@@ -48,15 +48,8 @@ public:
 
     void Send(const TDmxFrame &frame)
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            pending_ = frame;
-            hasLevels_ = true;
-            if (queued_)
-                return;
-            queued_ = true;
-        }
-        ss_.Execute(ola::NewSingleCallback(this, &TImpl::takePending));
+        if (pending_.Put(frame))
+            ss_.Execute(ola::NewSingleCallback(this, &TImpl::takePending));
     }
 
     uint64_t FramesSent() const { return framesSent_; }
@@ -166,14 +159,10 @@ private:
 
     void takePendingNow()
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!hasLevels_)
-                return; // nothing to say yet: a bridge nobody uses never blacks out a universe
-            current_ = pending_;
-            queued_ = false;
-        }
-        sendCurrent();
+        // Nothing to say before the first level: a bridge nobody uses never
+        // blacks out a universe.
+        if (pending_.Take(&current_))
+            sendCurrent();
     }
 
     bool resendTick()
@@ -204,10 +193,7 @@ private:
     const TInput input_;
     const TNotice notice_;
 
-    std::mutex mutex_;
-    TDmxFrame pending_;
-    bool hasLevels_ = false;
-    bool queued_ = false;
+    THandOver<TDmxFrame> pending_;
 
     // The link's thread only.
     TDmxFrame current_;
