@@ -49,12 +49,14 @@ TEST_F(Bridge, ABurstOfMessagesGoesOutAsFewFramesAndTheFrameIsResentEverySecond)
     BridgeSettings();
     Run();
     ASSERT_TRUE(probe->Register(1));
-    for (int c = 0; c < 256; ++c)
-        ASSERT_TRUE(PostLevel(c, 255 - c));
-    ASSERT_TRUE(WaitForLevel(1, 255, 0));
+    std::vector<uint8_t> expected(512, 0);
+    for (int c = 0; c < 256; ++c) {
+        expected[c] = static_cast<uint8_t>(255 - c);
+        ASSERT_TRUE(PostLevel(c, expected[c]));
+    }
     ASSERT_TRUE(WaitFor([&] {
         const auto frames = probe->Frames();
-        return !frames.empty() && frames.back().levels[255] == 0 && frames.back().levels[0] == 255;
+        return !frames.empty() && frames.back().levels == expected;
     }));
     const size_t burst = probe->FrameCount();
     EXPECT_LE(burst, 256u / 8) << "256 messages must not become one frame each";
