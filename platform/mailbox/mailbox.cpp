@@ -31,7 +31,7 @@ bool FillAddress(const std::string &path, sockaddr_un &address)
     return true;
 }
 
-// A sending socket of its own per call: posting may come from any thread.
+// A sending socket of its own per thread: posting may come from any thread.
 class TSender {
 public:
     TSender() : fd_(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
@@ -158,7 +158,7 @@ int Post(const std::string &className, const std::string *title, const TMessage 
     const std::string where = MailboxFolder();
     if (where.empty())
         return 0;
-    TSender sender;
+    thread_local TSender sender; // one sending socket per thread, for its life
     int taken = 0;
     for (const folder::TEntry &e : gPostTargets.Entries(where)) {
         if (e.info.className != className || (title && e.info.title != *title))
