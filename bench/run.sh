@@ -18,7 +18,7 @@ case "${1:-}" in
 esac
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_dmx >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat bench_dmx >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -35,4 +35,6 @@ echo "== bench_clock"
 "$build/bench/bench_clock" $clock_args --chain 1000
 echo "== bench_network"
 "$build/bench/bench_network"
+echo "== bench_beat (the generated beat corpus in $build/beat-corpus; aubio from aubio-tools when installed)"
+"$build/bench/bench_beat" --corpus "$build/beat-corpus"
 "$build/bench/bench_dmx" $dmx_args

@@ -150,8 +150,12 @@ void TConnector::mouseReleaseEvent(QMouseEvent *e)
         dragging_ = false;
         d->EndWireDrag(this, mapTo(d->Canvas(), e->position().toPoint()));
     } else if (e->button() == Qt::RightButton && !d->Locked()) {
+        const bool wired = IsInput() ? static_cast<TInput *>(this)->Source() != nullptr
+                                     : static_cast<TOutput *>(this)->Connected();
         Unhighlight();
         Disconnect();
+        if (wired)
+            d->NoteEdit();
     }
     e->accept();
 }

@@ -25,6 +25,8 @@ void TDesktopView::BringToFront()
         m->raise();
     }
     Canvas()->update();
+    if (!selected.empty())
+        NoteEdit();
 }
 
 void TDesktopView::SendToBack()
@@ -36,6 +38,7 @@ void TDesktopView::SendToBack()
             std::erase(modules_, m);
             modules_.insert(modules_.begin(), m);
             m->lower();
+            NoteEdit();
         }
     Canvas()->update();
 }
@@ -43,8 +46,10 @@ void TDesktopView::SendToBack()
 void TDesktopView::SetSelectedHidden(bool hidden)
 {
     for (TModule *m : modules_)
-        if (m->Selected())
+        if (m->Selected() && m->Hidden() != hidden) {
             m->SetHidden(hidden);
+            NoteEdit();
+        }
     Canvas()->update();
 }
 
@@ -59,8 +64,10 @@ int32_t TDesktopView::SelectedColor() const
 void TDesktopView::SetSelectedColor(int32_t bgr)
 {
     for (TModule *m : modules_)
-        if (m->Selected())
+        if (m->Selected()) {
             m->SetColor(bgr);
+            NoteEdit();
+        }
 }
 
 void TDesktopView::BeginBand(const QPoint &at, bool addToSelection)
@@ -140,6 +147,7 @@ void TDesktopView::DropCarry()
     carried_ = nullptr;
     UpdateCanvasSize();
     Canvas()->update();
+    NoteEdit(); // placed or pasted modules have landed
 }
 
 void TDesktopView::DispatchKey(int32_t virtualKey, int32_t keyData)

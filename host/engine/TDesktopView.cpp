@@ -288,6 +288,13 @@ void TDesktopView::MakeWire(TOutput *output, TInput *input)
     };
     walk(input->Module());
     output->Connect(input->Module(), input->Index());
+    NoteEdit();
+}
+
+void TDesktopView::NoteEdit()
+{
+    if (host_)
+        host_->DesktopEdited();
 }
 
 void TDesktopView::SetHighlightedOutput(TOutput *output)
@@ -454,6 +461,8 @@ void TDesktopView::ModuleMouseRelease(TModule *m, QMouseEvent *e)
     if (e->button() == Qt::LeftButton && moving_ == m) {
         moving_ = nullptr;
         UpdateCanvasSize();
+        if (m->pos() != moveStart_)
+            NoteEdit();
     } else if (e->button() == Qt::RightButton && !Locked()) {
         if (!m->Selected()) {
             SelectAll(false);
@@ -484,10 +493,15 @@ void TDesktopView::ToggleSceneFlag(TModule *m)
 
 void TDesktopView::ModuleDestroying(TModule *m)
 {
+    // Nothing that outlives this call may still point at the module or its ports.
     if (highlighted_ && (highlighted_->Module() == m || highlighted_->Target() == m))
         highlighted_ = nullptr;
     if (moving_ == m)
         moving_ = nullptr;
+    if (carried_ == m)
+        carried_ = nullptr;
+    if (wireDragFrom_ && wireDragFrom_->Module() == m)
+        wireDragFrom_ = nullptr;
     if (host_)
         host_->ModuleDestroying(m);
 }

@@ -41,6 +41,9 @@ public:
     // The pass of the top-level desktop starts / ends (trace window).
     virtual void PassStarted() {}
     virtual void PassEnded() {}
+    // The user changed what a save would write (wires, moves, order, layers,
+    // colours, titles).
+    virtual void DesktopEdited() {}
 };
 
 // Stops the clock of a desktop's host for the life of the object.
@@ -130,6 +133,8 @@ public:
     void OpenSettings(TModule *m);
     void ToggleSceneFlag(TModule *m);
     void ModuleDestroying(TModule *m);
+    // Tells the host that the user changed the desktop.
+    void NoteEdit();
     // Editing commands on the selection (the caller checks the lock).
     void BringToFront();
     void SendToBack();

@@ -3,6 +3,8 @@
 #include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 
@@ -340,12 +342,19 @@ bool TModule::eventFilter(QObject *watched, QEvent *event)
         // A click on the title renames; it does not start a move.
         if (t == QEvent::MouseButtonPress || me->button() != Qt::LeftButton || !TMessages::Interactive())
             return true;
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, "Module Title",
-                                                   "Please enter a new title for the selected module:",
-                                                   QLineEdit::Normal, Title(), &ok);
-        if (ok)
-            Rename(text);
+        // The dialog runs its own event loop, in which a desktop request may free
+        // this module: ask outside the event filter and check the module is still
+        // there afterwards.
+        QTimer::singleShot(0, this, [self = QPointer<TModule>(this)] {
+            bool ok = false;
+            const QString text = QInputDialog::getText(self, "Module Title",
+                                                       "Please enter a new title for the selected module:",
+                                                       QLineEdit::Normal, self->Title(), &ok);
+            if (ok && self) {
+                self->Rename(text);
+                self->desktop_->NoteEdit();
+            }
+        });
         return true;
     }
     return QFrame::eventFilter(watched, event);

@@ -1,5 +1,7 @@
 #include "TCommandLine.h"
 
+#include <QtGlobal>
+
 TCommandLine TCommandLine::Parse(const QStringList &arguments)
 {
     TCommandLine c;
@@ -24,11 +26,28 @@ QString TCommandLine::Usage()
     return "Usage: glimmerax [options] [desktop.gxd]\n"
            "\n"
            "Glimmerax light controller. Without a desktop file a new desktop is started;\n"
-           "a file name without a folder is looked up in the program's folder.\n"
+           "a relative file name is looked up in the current folder, then in the\n"
+           "program's folder. Headless, a desktop that is missing or does not load\n"
+           "whole ends the program with status 1.\n"
            "\n"
            "Options:\n"
            "  --headless   run the show without a screen: no windows are shown, messages go\n"
            "               to standard error, SIGINT or SIGTERM stops it cleanly\n"
            "  /M           start with the main window minimised\n"
            "  --help, -h   show this help\n";
+}
+
+bool TCommandLine::DisplayAvailable()
+{
+    // The first platform of the list, without its options ("xcb:option;wayland").
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(';', 0, 0).section(':', 0, 0);
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
+    if (platform.isEmpty())
+        return x11 || wayland;
+    if (platform == "xcb")
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return true; // offscreen, minimal, vnc, eglfs, linuxfb ... need no display server
 }

@@ -14,4 +14,7 @@ struct TCommandLine {
 
     static TCommandLine Parse(const QStringList &arguments); // without the program name
     static QString Usage();
+    // Whether the windowing system Qt will pick can be reached: a display server
+    // named in the environment, or a platform that needs none (offscreen ...).
+    static bool DisplayAvailable();
 };

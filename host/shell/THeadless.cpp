@@ -60,10 +60,10 @@ void THeadless::statusLine()
     const uint64_t passes = window_->Desktop()->PassCount();
     const double seconds = status_.interval() / 1000.0;
     const QString file = window_->Document().FileName();
-    const QString line = QString("glimmerax: %1, %2 modules, %3 passes/s")
-                             .arg(file.isEmpty() ? QString("new desktop") : QFileInfo(file).fileName())
-                             .arg(window_->Desktop()->Count())
-                             .arg((passes - lastPasses_) / seconds, 0, 'f', 0);
+    // Joined, not formatted: a file name may hold "%1".
+    const QString line = "glimmerax: " + (file.isEmpty() ? QString("new desktop") : QFileInfo(file).fileName())
+                         + ", " + QString::number(window_->Desktop()->Count()) + " modules, "
+                         + QString::number((passes - lastPasses_) / seconds, 'f', 0) + " passes/s";
     lastPasses_ = passes;
     if (tty_)
         std::fprintf(stderr, "\r%s   ", qPrintable(line));

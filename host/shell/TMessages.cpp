@@ -49,6 +49,20 @@ bool TMessages::Confirm(const QString &caption, const QString &text, bool defaul
         == QMessageBox::Yes;
 }
 
+TSaveAnswer TMessages::AskSave(const QString &caption, const QString &text)
+{
+    if (!g_interactive)
+        return TSaveAnswer::Discard;
+    QMessageBox box(QMessageBox::Question, caption, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: return TSaveAnswer::Save;
+    case QMessageBox::Discard: return TSaveAnswer::Discard;
+    default: return TSaveAnswer::Cancel;
+    }
+}
+
 void TMessages::SetInteractive(bool on)
 {
     g_interactive = on;

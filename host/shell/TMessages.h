@@ -8,6 +8,7 @@
 #include <functional>
 
 enum class TMessageIcon { None, Information, Warning, Error, Question };
+enum class TSaveAnswer { Save, Discard, Cancel };
 
 class TMessages {
 public:
@@ -15,6 +16,9 @@ public:
     static void Show(const QString &caption, const QString &text, TMessageIcon icon);
     // A Yes/No question; answers true for Yes. defaultYes is the headless answer.
     static bool Confirm(const QString &caption, const QString &text, bool defaultYes);
+    // Save / Discard / Cancel before unsaved changes would be dropped. Without a
+    // screen nothing is asked and the answer is Discard.
+    static TSaveAnswer AskSave(const QString &caption, const QString &text);
 
     // Dialogs on (a screen is in use) or off (messages go to the sink).
     static void SetInteractive(bool on);

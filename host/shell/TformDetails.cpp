@@ -1,6 +1,8 @@
 #include "TformDetails.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 
 #include "engine/TBitmaps.h"
 #include "engine/TModule.h"
@@ -18,7 +20,34 @@ TformDetails::TformDetails(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
     connect(pin_, &QToolButton::clicked, this, [this] {
         SetPinned(!pinned_);
         pin_->raise();
-    });
+    });    // The module's panel is its own; what the user did in it shows only in the
+    // settings text, looked at after each click, key or wheel turn here.
+    qApp->installEventFilter(this);
+}
+
+bool TformDetails::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease || t == QEvent::Wheel) && module_
+        && !checkQueued_ && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
+        checkQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            checkQueued_ = false;
+            checkSettings();
+        });
+    }
+    return false;
+}
+
+void TformDetails::checkSettings()
+{
+    if (!module_)
+        return;
+    std::string now = module_->SaveSettings();
+    if (now == seenSettings_)
+        return;
+    seenSettings_ = std::move(now);
+    emit SettingsEdited();
 }
 
 TformDetails::~TformDetails()
@@ -30,6 +59,7 @@ void TformDetails::ShowModule(TModule *module)
 {
     Release();
     module_ = module;
+    seenSettings_ = module->SaveSettings();
     module->Ops().show(module->Record(), static_cast<QWidget *>(client_));
     pin_->raise();
 }
@@ -38,6 +68,7 @@ void TformDetails::Release()
 {
     if (!module_)
         return;
+    checkSettings(); // an edit the last event did not show yet
     TModule *m = module_;
     module_ = nullptr;
     m->Ops().hide(m->Record());

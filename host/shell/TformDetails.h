@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <string>
+
 class TModule;
 
 class TformDetails : public QWidget {
@@ -25,12 +27,20 @@ public:
 
 signals:
     void Closed(TformDetails *self);
+    // The module's settings text differs from when it was shown (or last told).
+    void SettingsEdited();
 
 protected:
     void closeEvent(QCloseEvent *) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Compares the module's settings text with the one last seen.
+    void checkSettings();
+
     TModule *module_ = nullptr;
+    std::string seenSettings_;
+    bool checkQueued_ = false;
     QWidget *client_;
     QToolButton *pin_;
     bool pinned_ = false;

@@ -80,15 +80,20 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     menus_->Build();
     buildMenus();
     buildStatusBar();
-    // Closing a manager window unticks its View entry.
-    connect(&programStore_->ProgramManager(), &TformProgramManager::Closed, this, [this] {
-        GxSettings()->ProgramManager = false;
-        Action("actionProgramManager")->setChecked(false);
-    });
-    connect(&programStore_->SceneManager(), &TformSceneManager::Closed, this, [this] {
-        GxSettings()->SceneManager = false;
-        Action("actionSceneManager")->setChecked(false);
-    });
+    connectManagerWindows();
+    AskSaveChanges = [](const QString &text) { return TMessages::AskSave("Confirmation", text); };
+    AskFileName = [this](bool save, const QString &caption, const QString &filter, const QString &suffix) {
+        QFileDialog dialog(this, caption, appDir_ + "/desktop", filter);
+        if (save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(suffix);
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
+    };
     setWindowIcon(QIcon(GxBitmap("MAINICON")));
     resize(777, 560);
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -112,8 +117,46 @@ TformGlimmerax::~TformGlimmerax()
 void TformGlimmerax::SetShowStore(TShowStore *store)
 {
     store_ = store ? store : defaultStore_.get();
+    store_->Changed = [this] { DesktopEdited(); };
     document_ = std::make_unique<TDesktopDocument>(*desktop_, *this, *store_);
     document_->CaptionChanged = [this](const QString &caption) { setWindowTitle(caption); };
+}
+
+void TformGlimmerax::connectManagerWindows()
+{
+    // Closing a manager window unticks its View entry. Only the user's close
+    // counts: the windows also close while the program shuts down, and that
+    // must not change what the next start shows.
+    connect(&programStore_->ProgramManager(), &TformProgramManager::Closed, this, [this] {
+        if (shutDown_)
+            return;
+        GxSettings()->ProgramManager = false;
+        Action("actionProgramManager")->setChecked(false);
+    });
+    connect(&programStore_->SceneManager(), &TformSceneManager::Closed, this, [this] {
+        if (shutDown_)
+            return;
+        GxSettings()->SceneManager = false;
+        Action("actionSceneManager")->setChecked(false);
+    });
+}
+
+void TformGlimmerax::DesktopEdited()
+{
+    if (!shutDown_)
+        document_->SetModified(true);
+}
+
+bool TformGlimmerax::MayDiscardChanges()
+{
+    if (!document_->Modified() || !AskSaveChanges)
+        return true;
+    switch (AskSaveChanges("Save changes to " + document_->DisplayName() + "?")) {
+    case TSaveAnswer::Save: return FileSave();
+    case TSaveAnswer::Discard: return true;
+    case TSaveAnswer::Cancel: break;
+    }
+    return false;
 }
 
 void TformGlimmerax::ShowTrace(bool on)
@@ -198,7 +241,9 @@ void TformGlimmerax::Tick()
         rq.NextScene = false;
         RunCommand([this] { store_->NextScene(); });
     }
-    if (rq.Program.Pending || !rq.PendingDesktop.isEmpty()) {
+    // An armed timer is left running: restarting it every tick would put the
+    // request off for as long as the ticks outpace it.
+    if ((rq.Program.Pending || !rq.PendingDesktop.isEmpty()) && !loadTimer_.isActive()) {
         loadTimer_.setInterval(GxSettings() ? GxSettings()->Interval : 10);
         loadTimer_.start();
     }
@@ -209,6 +254,15 @@ void TformGlimmerax::Tick()
 void TformGlimmerax::ServeLoadTimer()
 {
     loadTimer_.stop();
+    // A question asked while serving runs an event loop in which the timer fires
+    // again; the requests wait for the next firing after this one.
+    if (servingLoadTimer_)
+        return;
+    servingLoadTimer_ = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{servingLoadTimer_};
     THostRequests &rq = THostRequests::Instance();
     if (rq.Program.Pending) {
         // A program request goes first; a desktop request waits for a later firing.
@@ -221,24 +275,38 @@ void TformGlimmerax::ServeLoadTimer()
     const QString name = rq.PendingDesktop;
     rq.PendingDesktop.clear();
     if (!name.isEmpty() && QFileInfo(name).isFile()) {
-        CloseAllDetails();
-        RunCommand([&] { document_->OpenDesktop(name); });
+        RunCommand([&] {
+            if (!MayDiscardChanges())
+                return;
+            CloseAllDetails();
+            document_->OpenDesktop(name);
+        });
     }
 }
 
-void TformGlimmerax::OpenStartDesktop(const QString &fileName)
+QStringList TformGlimmerax::StartDesktopCandidates(const QString &fileName) const
+{
+    if (QFileInfo(fileName).isAbsolute())
+        return {fileName};
+    return {QDir::current().absoluteFilePath(fileName), QDir(appDir_).absoluteFilePath(fileName)};
+}
+
+bool TformGlimmerax::OpenStartDesktop(const QString &fileName)
 {
     if (fileName.isEmpty()) {
         RunCommand([this] { document_->NewDesktop(); });
-        return;
+        return true;
     }
-    QString path = fileName;
-    if (!fileName.contains('/'))
-        path = appDir_ + "/" + fileName;
-    if (QFileInfo(path).isFile())
-        RunCommand([&] { document_->OpenDesktop(QFileInfo(path).absoluteFilePath()); });
-    else
-        RunCommand([this] { document_->NewDesktop(); });
+    const QStringList candidates = StartDesktopCandidates(fileName);
+    for (const QString &path : candidates)
+        if (QFileInfo(path).isFile()) {
+            bool whole = false;
+            RunCommand([&] { whole = document_->OpenDesktop(QFileInfo(path).absoluteFilePath()); });
+            return whole;
+        }
+    RunCommand([this] { document_->NewDesktop(); });
+    TMessages::Show("Error", "The desktop file was not found:\r\n" + candidates.join("\r\n"), TMessageIcon::Error);
+    return false;
 }
 
 TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
@@ -247,6 +315,7 @@ TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
         TModule *m = desktop_->AddModule(popupPoint_.y(), popupPoint_.x(), true, desktop_->NewModuleId(),
                                          entry.FileName);
         desktop_->SelectAll(false);
+        DesktopEdited();
         return m;
     }
     // From the main menu the new module follows the cursor until it is dropped.
@@ -274,6 +343,7 @@ void TformGlimmerax::OpenSettings(TModule *module)
             }
     if (!window) {
         window = new TformDetails(this);
+        connect(window, &TformDetails::SettingsEdited, this, [this] { DesktopEdited(); });
         connect(window, &TformDetails::Closed, this, [this](TformDetails *d) {
             std::erase(details_, d);
             d->deleteLater();
@@ -299,6 +369,8 @@ void TformGlimmerax::CloseAllDetails()
 
 void TformGlimmerax::ModuleDestroying(TModule *module)
 {
+    if (contextModule_ == module)
+        closeContextMenu();
     for (auto it = details_.begin(); it != details_.end(); ++it)
         if ((*it)->Module() == module) {
             TformDetails *d = *it;
@@ -311,19 +383,23 @@ void TformGlimmerax::ModuleDestroying(TModule *module)
 void TformGlimmerax::ModuleRemoving(TModule *module)
 {
     RunCommand([&] { store_->ModuleRemoving(module); });
+    DesktopEdited();
 }
 
 void TformGlimmerax::FileNew()
 {
+    if (!MayDiscardChanges())
+        return;
     CloseAllDetails();
     document_->NewDesktop();
 }
 
 void TformGlimmerax::FileOpen()
 {
+    if (!MayDiscardChanges())
+        return;
     CloseAllDetails();
-    const QString name = QFileDialog::getOpenFileName(this, "Open", appDir_ + "/desktop",
-                                                      "Glimmerax files (*.gxd)");
+    const QString name = AskFileName(false, "Open", "Glimmerax files (*.gxd)", "gxd");
     if (!name.isEmpty())
         document_->OpenDesktop(name);
 }
@@ -340,12 +416,10 @@ bool TformGlimmerax::FileSave()
 bool TformGlimmerax::FileSaveAs()
 {
     CloseAllDetails();
-    QFileDialog dialog(this, "Save As", appDir_ + "/desktop", "Glimmerax files (*.gxd)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("gxd");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString name = AskFileName(true, "Save As", "Glimmerax files (*.gxd)", "gxd");
+    if (name.isEmpty())
         return false;
-    document_->SaveDesktopAs(dialog.selectedFiles().first());
+    document_->SaveDesktopAs(name);
     return true;
 }
 
@@ -396,6 +470,13 @@ void TformGlimmerax::PassEnded()
 
 void TformGlimmerax::closeEvent(QCloseEvent *e)
 {
+    bool goOn = shutDown_;
+    if (!goOn)
+        RunCommand([&] { goOn = MayDiscardChanges(); });
+    if (!goOn) {
+        e->ignore();
+        return;
+    }
     Shutdown();
     e->accept();
 }

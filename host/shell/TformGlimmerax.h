@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/TDesktopView.h"
+#include "TMessages.h"
 
 class TProcessingClock;
 class TDesktopDocument;
@@ -50,9 +51,23 @@ public:
     void ReportError(const QString &text);
     QString StatusText(int panel) const;
 
-    // Start-up after the window is made: open the desktop of the command line
-    // (a name without folder is looked up in the program's folder) or a new one.
-    void OpenStartDesktop(const QString &fileName);
+    // Start-up after the window is made: open the desktop of the command line or
+    // a new one. A relative name is looked up in the current folder, then in the
+    // program's folder. Answers false, after saying why, when the named file is
+    // missing (a new desktop is started) or did not load whole.
+    bool OpenStartDesktop(const QString &fileName);
+    // Where a command-line name is looked for, in order.
+    QStringList StartDesktopCandidates(const QString &fileName) const;
+
+    // Before the desktop is dropped (New, Open, Exit, a desktop request): with
+    // unsaved changes asks "Save changes to NAME?"; answers whether to go on.
+    bool MayDiscardChanges();
+    // The question itself; the default asks only with a screen.
+    std::function<TSaveAnswer(const QString &text)> AskSaveChanges;
+    // The file dialogs of the File menu (save or open, caption, filter, default
+    // suffix): the chosen file, or an empty text when cancelled.
+    std::function<QString(bool save, const QString &caption, const QString &filter, const QString &suffix)>
+        AskFileName;
     // The tick: pass, scene step, requests. Public for tests and benchmarks.
     void Tick();
     // The load timer's firing.
@@ -135,6 +150,7 @@ public:
     void ModuleContextMenu(TModule *module) override;
     void PassStarted() override;
     void PassEnded() override;
+    void DesktopEdited() override;
 
 protected:
     void closeEvent(QCloseEvent *) override;
@@ -148,6 +164,8 @@ private:
     void buildLayerAndToolsMenus();
     void buildHelpMenus();
     void buildContextMenu();
+    void closeContextMenu();
+    void connectManagerWindows();
     QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
                         std::function<void()> command);
     QAction *addToggle(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
@@ -183,5 +201,6 @@ private:
     TApplicationEvents *appEvents_ = nullptr;
     TformTrace *trace_ = nullptr;
     bool shutDown_ = false;
+    bool servingLoadTimer_ = false;
     std::unique_ptr<TCompanions> companions_;
 };

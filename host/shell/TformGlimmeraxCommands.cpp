@@ -297,26 +297,32 @@ void TformGlimmerax::StressTest(int rounds)
 
 void TformGlimmerax::FileOpenXml()
 {
+    if (!MayDiscardChanges())
+        return;
     CloseAllDetails();
-    const QString name =
-        QFileDialog::getOpenFileName(this, "Open from XML", appDir_ + "/desktop", "XML Files (*.xml)");
+    const QString name = AskFileName(false, "Open from XML", "XML Files (*.xml)", "xml");
     if (name.isEmpty())
         return;
     TClockHold hold(this);
     document_->NewDesktop();
-    DesktopXml::LoadDesktopXmlFile(*desktop_, name, DesktopXml::DesktopRoot);
+    try {
+        DesktopXml::LoadDesktopXmlFile(*desktop_, name, DesktopXml::DesktopRoot);
+    } catch (...) {
+        // What did load is on screen and in no file.
+        if (desktop_->Count() > 0)
+            document_->SetModified(true);
+        throw;
+    }
 }
 
 void TformGlimmerax::FileSaveXml()
 {
     CloseAllDetails();
-    QFileDialog dialog(this, "Save to XML", appDir_ + "/desktop", "XML Files (*.xml)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("xml");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString name = AskFileName(true, "Save to XML", "XML Files (*.xml)", "xml");
+    if (name.isEmpty())
         return;
     TClockHold hold(this);
-    DesktopXml::SaveDesktopXml(*desktop_, dialog.selectedFiles().first(), DesktopXml::DesktopRoot);
+    DesktopXml::SaveDesktopXml(*desktop_, name, DesktopXml::DesktopRoot);
 }
 
 // ---- Keys ----

@@ -169,6 +169,9 @@ void TformGlimmerax::buildHelpMenus()
                                          [this] { store_->StoreScene(); }));
     hideKeepingShortcut(this, addCommand(scenes, "actionSceneRecall", "Recall", QKeySequence(Qt::Key_F4),
                                          [this] { store_->RecallScene(); }));
+    // F3 stays one key for live use; a wrong Store is taken back with Ctrl+Z.
+    hideKeepingShortcut(this, addCommand(scenes, "actionSceneUndoStore", "Undo Store", QKeySequence("Ctrl+Z"),
+                                         [this] { store_->UndoStoreScene(); }));
     scenes->menuAction()->setVisible(false);
 }
 
@@ -179,8 +182,10 @@ void TformGlimmerax::buildContextMenu()
     exclude->setObjectName("contextExcludeFromFade");
     exclude->setCheckable(true);
     connect(exclude, &QAction::triggered, this, [this](bool on) {
-        if (contextModule_)
+        if (contextModule_ && contextModule_->ExcludeFromFade != on) {
             contextModule_->ExcludeFromFade = on;
+            DesktopEdited();
+        }
     });
     addCommand(contextMenu_, "contextApplyToAllScenes", "Apply to &All Scenes in Current Program", {}, [this] {
         if (contextModule_)
@@ -205,8 +210,25 @@ void TformGlimmerax::ModuleContextMenu(TModule *module)
     if (Locked())
         return;
     contextModule_ = module;
-    findChild<QAction *>("contextExcludeFromFade")->setChecked(module->ExcludeFromFade);
+    // The scene items only for modules that take part in scenes; Hide and Show
+    // only where the selection has a module to hide or to show.
+    const bool scenes = module->HasSceneSupport();
+    bool anyShown = false, anyHidden = false;
+    for (TModule *m : desktop_->SelectedModules())
+        (m->Hidden() ? anyHidden : anyShown) = true;
+    Action("contextExcludeFromFade")->setVisible(scenes);
+    Action("contextExcludeFromFade")->setChecked(module->ExcludeFromFade);
+    Action("contextApplyToAllScenes")->setVisible(scenes);
+    Action("contextHide")->setVisible(anyShown);
+    Action("contextShow")->setVisible(anyHidden);
     contextMenu_->popup(QCursor::pos());
+}
+
+void TformGlimmerax::closeContextMenu()
+{
+    // The menu's module is going: nothing in it may act on it any more.
+    contextModule_ = nullptr;
+    contextMenu_->hide();
 }
 
 void TformGlimmerax::applyLockToMenus()

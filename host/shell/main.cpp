@@ -54,6 +54,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "glimmerax: unknown option %s ignored (see --help)\n", qPrintable(u));
     if (cmd.Headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!cmd.Headless && !TCommandLine::DisplayAvailable()) {
+        // Qt would abort in the QApplication constructor.
+        std::fputs("glimmerax: no display: set DISPLAY or use --headless\n", stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Glimmerax");
@@ -91,16 +96,19 @@ int main(int argc, char **argv)
             if (cmd.Minimized || settings->StartMinimized)
                 window.showMinimized();
         }
-        window.OpenStartDesktop(cmd.DesktopFile);
-        if (cmd.Headless) {
-            const QString file = window.Document().FileName();
-            if (!cmd.DesktopFile.isEmpty() && file.isEmpty())
-                std::fprintf(stderr, "glimmerax: %s was not found; a new desktop is started\n",
-                             qPrintable(cmd.DesktopFile));
-            std::fprintf(stderr, "glimmerax: running %s (%d modules) headless; Ctrl+C stops\n",
-                         file.isEmpty() ? "a new desktop" : qPrintable(file), window.Desktop()->Count());
+        const bool opened = window.OpenStartDesktop(cmd.DesktopFile);
+        if (cmd.Headless && !opened) {
+            // Nobody watches a headless show: an empty one must not look alive.
+            std::fputs("glimmerax: the desktop did not load; stopping\n", stderr);
+            rc = 1;
+        } else {
+            if (cmd.Headless) {
+                const QString file = window.Document().FileName();
+                std::fprintf(stderr, "glimmerax: running %s (%d modules) headless; Ctrl+C stops\n",
+                             file.isEmpty() ? "a new desktop" : qPrintable(file), window.Desktop()->Count());
+            }
+            rc = app.exec();
         }
-        rc = app.exec();
         window.Shutdown();
     }
     settings.reset(); // writes the settings

@@ -90,7 +90,7 @@ QString DesktopText(const TDesktopView &desktop)
             if (port->Connected()) {
                 const int t = desktop.IndexOf(port->Target());
                 if (t >= 0) {
-                    out += QString("%1|%2\r\n").arg(t).arg(port->TargetInput());
+                    out += QString::number(t) + "|" + QString::number(port->TargetInput()) + "\r\n";
                     continue;
                 }
                 lost = true;
@@ -112,12 +112,12 @@ void SaveDesktopText(const TDesktopView &desktop, const QString &fileName)
         throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
 }
 
-void LoadDesktopText(TDesktopView &desktop, const QString &fileName)
+bool LoadDesktopText(TDesktopView &desktop, const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
-    LoadDesktopFromText(desktop, QString::fromUtf8(file.readAll()));
+    return LoadDesktopFromText(desktop, QString::fromUtf8(file.readAll()));
 }
 
 namespace {
@@ -154,7 +154,7 @@ void readLinks(TDesktopView &desktop, const QStringList &lines, const std::vecto
 }
 } // namespace
 
-void LoadDesktopFromText(TDesktopView &desktop, const QString &text)
+bool LoadDesktopFromText(TDesktopView &desktop, const QString &text)
 {
     LoadingScope loading(desktop);
     try {
@@ -167,7 +167,7 @@ void LoadDesktopFromText(TDesktopView &desktop, const QString &text)
             throw CorruptFile{"Corrupt file: invalid file format!"};
         const int n = intOr(lines.at(1), 0);
         if (n <= 0)
-            return;
+            return true;
         std::vector<TModule *> created;
         for (int k = 0; k < n; ++k) {
             if (k + 2 >= lines.size())
@@ -175,8 +175,10 @@ void LoadDesktopFromText(TDesktopView &desktop, const QString &text)
             created.push_back(CreateModuleFromLine(desktop, lines.at(k + 2), false, 0, 0));
         }
         readLinks(desktop, lines, created, n + 2);
+        return true;
     } catch (const CorruptFile &c) {
         TMessages::Show("Error", c.message, TMessageIcon::Error);
+        return false;
     }
 }
 

@@ -29,12 +29,13 @@ QString DesktopText(const TDesktopView &desktop);
 // disk never leaves half a desktop. Throws EFCreateError when it cannot.
 void SaveDesktopText(const TDesktopView &desktop, const QString &fileName);
 
-// Reads a desktop file into the (cleared) desktop. Corrupt files stop with an
-// "Error" message box and keep what was built; a missing extension or a second
-// DLOP raises EGlimmerax. An unreadable file raises EFOpenError.
-void LoadDesktopText(TDesktopView &desktop, const QString &fileName);
+// Reads a desktop file into the (cleared) desktop; answers whether the whole
+// file was read. Corrupt files stop with an "Error" message box and keep what
+// was built; a missing extension or a second DLOP raises EGlimmerax. An
+// unreadable file raises EFOpenError.
+bool LoadDesktopText(TDesktopView &desktop, const QString &fileName);
 // The same from text already read.
-void LoadDesktopFromText(TDesktopView &desktop, const QString &text);
+bool LoadDesktopFromText(TDesktopView &desktop, const QString &text);
 
 // Creates one module from a module line and appends it.
 TModule *CreateModuleFromLine(TDesktopView &desktop, const QString &line, bool selected, int offsetLeft,

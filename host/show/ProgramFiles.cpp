@@ -130,7 +130,8 @@ QStringList FormatProgram(const QString &name, int fadeTime, const std::vector<c
 {
     QStringList lines{name + "|" + QString::number(fadeTime)};
     for (const TScene *s : scenes) {
-        lines << QString("%1|%2|%3").arg(s->Name).arg(s->FadeTime).arg(s->AdvanceAfter);
+        // Joined, never formatted: a name may hold "%1".
+        lines << s->Name + "|" + QString::number(s->FadeTime) + "|" + QString::number(s->AdvanceAfter);
         for (int k = 0; k < s->ModuleIds.size(); ++k)
             lines << s->ModuleIds[k] + "|" + s->ModuleTexts.value(k);
         lines << QString();

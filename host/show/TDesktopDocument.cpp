@@ -5,7 +5,9 @@
 
 #include "DesktopTextFile.h"
 #include "TShowStore.h"
+#include "engine/GxError.h"
 #include "engine/TDesktopView.h"
+#include "shell/TMessages.h"
 
 TDesktopDocument::TDesktopDocument(TDesktopView &desktop, TDesktopHost &host, TShowStore &store)
     : desktop_(desktop), host_(host), store_(store)
@@ -14,31 +16,68 @@ TDesktopDocument::TDesktopDocument(TDesktopView &desktop, TDesktopHost &host, TS
 
 QString TDesktopDocument::Caption() const
 {
-    return fileName_.isEmpty() ? QString("Glimmerax") : "Glimmerax - " + QFileInfo(fileName_).fileName();
+    const QString caption =
+        fileName_.isEmpty() ? QString("Glimmerax") : "Glimmerax - " + QFileInfo(fileName_).fileName();
+    return modified_ ? caption + "*" : caption;
+}
+
+QString TDesktopDocument::DisplayName() const
+{
+    return fileName_.isEmpty() ? QString("Untitled") : QFileInfo(fileName_).fileName();
+}
+
+void TDesktopDocument::captionChanged()
+{
+    if (CaptionChanged)
+        CaptionChanged(Caption());
 }
 
 void TDesktopDocument::setFileName(const QString &fileName)
 {
     fileName_ = fileName;
-    if (CaptionChanged)
-        CaptionChanged(Caption());
+    captionChanged();
+}
+
+void TDesktopDocument::SetModified(bool on)
+{
+    if (on == modified_)
+        return;
+    modified_ = on;
+    captionChanged();
 }
 
 void TDesktopDocument::NewDesktop()
 {
     TClockHold hold(&host_);
     desktop_.Clear();
+    modified_ = false;
     setFileName(QString());
     store_.Reset();
 }
 
-void TDesktopDocument::OpenDesktop(const QString &fileName)
+bool TDesktopDocument::OpenDesktop(const QString &fileName)
 {
     TClockHold hold(&host_);
     NewDesktop();
     setFileName(fileName);
-    DesktopText::LoadDesktopText(desktop_, fileName);
+    bool whole = false;
+    try {
+        whole = DesktopText::LoadDesktopText(desktop_, fileName);
+    } catch (const EFOpenError &) {
+        setFileName(QString());
+        throw;
+    } catch (const EGlimmerax &e) {
+        TMessages::Show("Error", QString::fromStdString(e.what()), TMessageIcon::Error);
+    }
+    if (!whole) {
+        // What is on screen is not what the file holds: only Save As may write it.
+        modified_ = true;
+        setFileName(QString());
+        return false;
+    }
+    SetModified(false);
     store_.Open(fileName);
+    return true;
 }
 
 void TDesktopDocument::SaveDesktopAs(const QString &fileName)
@@ -51,4 +90,5 @@ void TDesktopDocument::SaveDesktopAs(const QString &fileName)
     store_.SaveCurrentProgram(fileName);
     DesktopText::SaveDesktopText(desktop_, fileName);
     store_.WriteProgramList(fileName);
+    SetModified(false);
 }

@@ -1,5 +1,6 @@
 // The desktop procedures that tie the desktop to its file and program store:
-// NewDesktop, OpenDesktop, SaveDesktopAs. Dialogs belong to the main window.
+// NewDesktop, OpenDesktop, SaveDesktopAs, and whether the desktop holds changes
+// that no file has yet. Dialogs belong to the main window.
 #pragma once
 
 #include <QString>
@@ -15,23 +16,35 @@ public:
     TDesktopDocument(TDesktopView &desktop, TDesktopHost &host, TShowStore &store);
 
     const QString &FileName() const { return fileName_; }
-    // "Glimmerax" or "Glimmerax - <file name>".
+    // "Glimmerax" or "Glimmerax - <file name>", with "*" while modified.
     QString Caption() const;
+    // The file name without its folder, or "Untitled" for a desktop never saved.
+    QString DisplayName() const;
     // Called whenever the caption changes.
     std::function<void(const QString &)> CaptionChanged;
 
+    // Set by every edit that the next save would write; cleared by save and load.
+    bool Modified() const { return modified_; }
+    void SetModified(bool on);
+
     void NewDesktop();
-    // Raises EGlimmerax from the loader (missing extension, second DLOP, unreadable
-    // file); the modules built so far stay and the program store is not read.
-    void OpenDesktop(const QString &fileName);
+    // Answers whether the file was read whole. A file that did not load whole
+    // (corrupt, of another format version, naming a missing extension) is
+    // reported in an "Error" message box; the modules that did load stay, but
+    // the desktop is no longer tied to the file, so no save can write the half
+    // desktop over it, and the program store is not read. An unreadable file
+    // raises EFOpenError and leaves a new desktop.
+    bool OpenDesktop(const QString &fileName);
     // Raises EFCreateError when a file cannot be written.
     void SaveDesktopAs(const QString &fileName);
 
 private:
     void setFileName(const QString &fileName);
+    void captionChanged();
 
     TDesktopView &desktop_;
     TDesktopHost &host_;
     TShowStore &store_;
     QString fileName_;
+    bool modified_ = false;
 };

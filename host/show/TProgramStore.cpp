@@ -20,6 +20,8 @@ TProgramStore::TProgramStore(TDesktopView *desktop, QWidget *parent) : desktop_(
     programs_ = new TformProgramManager(*this, parent);
     scenes_ = new TformSceneManager(parent);
     scenes_->SetDesktop(desktop);
+    scenes_->Changed = [this] { changed(); };
+    QObject::connect(programs_.data(), &TformProgramManager::FadeTimeEdited, [this] { changed(); });
     Confirm = [](const QString &caption, const QString &text) { return TMessages::Confirm(caption, text, false); };
     AskText = [this](const QString &caption, const QString &prompt, const QString &value) {
         return scenes_->AskText(caption, prompt, value);
@@ -59,6 +61,12 @@ void TProgramStore::holdClock(const std::function<void()> &step)
     step();
 }
 
+void TProgramStore::changed()
+{
+    if (Changed)
+        Changed();
+}
+
 void TProgramStore::refreshList(int select)
 {
     programs_->SetNames(names_, select);
@@ -95,18 +103,28 @@ void TProgramStore::ReadProgramList()
     QStringList problems;
     for (int i = 1; i < lines.size(); ++i) {
         const int n = ProgramNumber(lines[i].trimmed());
-        if (n < 0 || numbers_.contains(QString::number(n))) {
-            problems << QString("The program list entry \"%1\" is not a program number and was left out.").arg(lines[i]);
+        if (n < 0) {
+            problems << "The program list entry \"" + lines[i] + "\" is not a program number and was left out.";
+            continue;
+        }
+        if (numbers_.contains(QString::number(n))) {
+            problems << "The program list entry \"" + lines[i] + "\" repeats an earlier entry and was left out.";
             continue;
         }
         QString name;
         const QString file = ProgramFiles::ProgramFileName(desktop, n);
         if (!QFileInfo::exists(file)) {
-            problems << QString("The program file \"%1\" is missing.").arg(QFileInfo(file).fileName());
+            problems << "The program file \"" + QFileInfo(file).fileName() + "\" is missing.";
         } else {
-            const QStringList programLines = ReadLines(file);
-            if (!programLines.isEmpty())
-                name = FirstField(programLines[0]);
+            // An unreadable file keeps its place in the list, so that the next
+            // save of the list does not drop it.
+            try {
+                const QStringList programLines = ReadLines(file);
+                if (!programLines.isEmpty())
+                    name = FirstField(programLines[0]);
+            } catch (const EGlimmerax &e) {
+                problems << QString::fromStdString(e.what());
+            }
         }
         numbers_ << QString::number(n);
         names_ << name;
@@ -239,6 +257,8 @@ void TProgramStore::Rename(int position)
     if (position < 0 || position >= numbers_.size())
         return;
     const QString name = AskText("Rename", "Please enter new program name:", names_[position]);
+    if (position >= numbers_.size()) // the list changed while the box was open
+        return;
     if (position != current_) {
         const QString file = ProgramFileName(position);
         QStringList lines = QFileInfo::exists(file) ? ReadLines(file) : QStringList();
@@ -249,6 +269,7 @@ void TProgramStore::Rename(int position)
         WriteLines(file, lines);
     } else {
         currentName_ = name;
+        changed();
     }
     names_[position] = name;
     refreshList(position);
@@ -418,4 +439,9 @@ void TProgramStore::StoreScene()
 void TProgramStore::RecallScene()
 {
     scenes_->RecallSelected();
+}
+
+void TProgramStore::UndoStoreScene()
+{
+    scenes_->UndoStore();
 }

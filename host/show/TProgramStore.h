@@ -79,12 +79,14 @@ public:
     void AddScene() override;
     void StoreScene() override;
     void RecallScene() override;
+    void UndoStoreScene() override;
 
 private:
     QString desktopFile() const;
     void refreshList(int select);
     void move(int position, int step);
     void holdClock(const std::function<void()> &step);
+    void changed();
 
     TDesktopView *desktop_;
     QPointer<TformProgramManager> programs_;

@@ -5,11 +5,17 @@
 
 #include <QString>
 
+#include <functional>
+
 class TModule;
 
 class TShowStore {
 public:
     virtual ~TShowStore() = default;
+    // Called when the user changes what the next save of the current program
+    // would write (scenes, their names and fade times, the program's name and
+    // fade time).
+    std::function<void()> Changed;
     // NewDesktop: forget scenes and programs, then one empty program.
     virtual void Reset() {}
     // OpenDesktop: read the program list beside the file and open the first program.
@@ -39,6 +45,8 @@ public:
     virtual void AddScene() {}
     virtual void StoreScene() {}
     virtual void RecallScene() {}
+    // Ctrl+Z right after a Store: the scene gets back what it held before.
+    virtual void UndoStoreScene() {}
     // Load timer: serve a program request (index or offset).
     virtual void SelectProgram(int value, bool absolute)
     {

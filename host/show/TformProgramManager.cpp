@@ -43,6 +43,10 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     fadeBox_ = new QSpinBox(this);
     fadeBox_->setRange(0, 32767);
     fadeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fadeBox_, &QSpinBox::valueChanged, this, [this] {
+        if (!settingFade_)
+            emit FadeTimeEdited();
+    });
     auto *popup = new QMenu(this);
     popup->addAction("Apply to All Programs", this,
                      [this] { RunShowCommand([this] { store_.ApplyFadeToAllPrograms(); }); });
@@ -102,7 +106,9 @@ int TformProgramManager::FadeTime() const
 
 void TformProgramManager::SetFadeTime(int ms)
 {
+    settingFade_ = true;
     fadeBox_->setValue(ms);
+    settingFade_ = false;
 }
 
 bool TformProgramManager::Override() const

@@ -31,6 +31,8 @@ public:
 
 signals:
     void Closed();
+    // The user changed the fade time box.
+    void FadeTimeEdited();
 
 protected:
     void closeEvent(QCloseEvent *) override;
@@ -44,4 +46,5 @@ private:
     QSpinBox *fadeBox_;
     QCheckBox *override_;
     QCheckBox *noSwitch_;
+    bool settingFade_ = false;
 };

@@ -162,8 +162,16 @@ void TformSceneManager::storeInto(TScene &scene)
     }
 }
 
+void TformSceneManager::edited()
+{
+    undoScene_ = nullptr;
+    if (Changed)
+        Changed();
+}
+
 void TformSceneManager::Add()
 {
+    edited();
     auto scene = std::make_unique<TScene>();
     scene->FadeTime = FadeTime();
     storeInto(*scene);
@@ -176,8 +184,26 @@ void TformSceneManager::Add()
 void TformSceneManager::Store()
 {
     const int at = Selected();
-    if (at >= 0)
-        storeInto(*scenes_[at]);
+    if (at < 0)
+        return;
+    TScene &scene = *scenes_[at];
+    const TScene before = scene;
+    storeInto(scene);
+    edited();
+    undoScene_ = &scene;
+    undoBefore_ = before;
+}
+
+bool TformSceneManager::UndoStore()
+{
+    if (!undoScene_)
+        return false;
+    TScene &scene = *undoScene_;
+    scene.FadeTime = undoBefore_.FadeTime;
+    scene.ModuleIds = undoBefore_.ModuleIds;
+    scene.ModuleTexts = undoBefore_.ModuleTexts;
+    edited();
+    return true;
 }
 
 void TformSceneManager::Recall(bool keepFadeBox)
@@ -218,9 +244,15 @@ void TformSceneManager::Rename()
     const int at = Selected();
     if (at < 0)
         return;
-    const QString name = AskText("Rename", "Please enter new scene name:", scenes_[at]->Name);
-    scenes_[at]->Name = name;
+    TScene *scene = scenes_[at].get();
+    const QString name = AskText("Rename", "Please enter new scene name:", scene->Name);
+    // The input box runs its own event loop, in which a program request may
+    // replace the scenes.
+    if (at >= Count() || scenes_[at].get() != scene)
+        return;
+    scene->Name = name;
     list_->item(at)->setText(name);
+    edited();
 }
 
 void TformSceneManager::Delete()
@@ -231,6 +263,7 @@ void TformSceneManager::Delete()
     current_ = nullptr;
     delete list_->takeItem(at);
     scenes_.erase(scenes_.begin() + at);
+    edited();
 }
 
 void TformSceneManager::move(int step)
@@ -246,12 +279,15 @@ void TformSceneManager::move(int step)
         list_->item(to)->setText(a);
         Select(to);
     });
+    edited();
 }
 
 void TformSceneManager::ApplyFadeToAll()
 {
     for (auto &s : scenes_)
         s->FadeTime = FadeTime();
+    if (!scenes_.empty())
+        edited();
 }
 
 void TformSceneManager::Properties()
@@ -259,11 +295,13 @@ void TformSceneManager::Properties()
     const int at = Selected();
     if (at < 0)
         return;
-    int32_t value = scenes_[at]->AdvanceAfter;
-    if (!AskAdvance(value))
+    TScene *scene = scenes_[at].get();
+    int32_t value = scene->AdvanceAfter;
+    if (!AskAdvance(value) || at >= Count() || scenes_[at].get() != scene)
         return;
-    scenes_[at]->AdvanceAfter = value;
-    scenes_[at]->AdvanceLeft = TScene::NotStarted;
+    scene->AdvanceAfter = value;
+    scene->AdvanceLeft = TScene::NotStarted;
+    edited();
 }
 
 void TformSceneManager::Cleanup()
@@ -272,6 +310,7 @@ void TformSceneManager::Cleanup()
         list_->clear();
         scenes_.clear();
         current_ = nullptr;
+        undoScene_ = nullptr;
     });
 }
 
@@ -328,6 +367,7 @@ void TformSceneManager::ApplyModuleToAllScenes(TModule *module)
                 if (s->ModuleIds[k] == module->Id())
                     s->ModuleTexts[k] = text;
     });
+    edited();
 }
 
 bool TformSceneManager::RemoveModule(const QString &id)
@@ -339,5 +379,7 @@ bool TformSceneManager::RemoveModule(const QString &id)
             s->ModuleTexts.removeAt(k);
             removed = true;
         }
+    if (removed)
+        undoScene_ = nullptr;
     return removed;
 }

@@ -73,6 +73,14 @@ public:
     // Removes the module's entries from every scene; answers whether any went.
     bool RemoveModule(const QString &id);
 
+    // Ctrl+Z right after a Store: the scene stored into gets back what it held
+    // before (contents and fade time). Answers whether there was a Store to undo;
+    // any other change of the scenes ends the chance.
+    bool UndoStore();
+    bool CanUndoStore() const { return undoScene_ != nullptr; }
+
+    // Called when the user changes what the next save of the program would write.
+    std::function<void()> Changed;
     // Input box (caption, prompt, default); Cancel answers the default.
     std::function<QString(const QString &, const QString &, const QString &)> AskText;
     // The properties dialog on a scene's AdvanceAfter; answers whether OK.
@@ -88,10 +96,14 @@ private:
     void storeInto(TScene &scene);
     void move(int step);
     void clockHold(const std::function<void()> &step);
+    // A user's change of the scenes: no Store to undo any more; tell the owner.
+    void edited();
 
     TDesktopView *desktop_ = nullptr;
     std::vector<std::unique_ptr<TScene>> scenes_;
     TScene *current_ = nullptr;
+    TScene *undoScene_ = nullptr; // the scene of the last Store, while undoable
+    TScene undoBefore_;
     uint64_t recallTime_ = 0;
     int32_t recallFade_ = 0;
     uint64_t countdownTime_ = 0;

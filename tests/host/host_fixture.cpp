@@ -13,6 +13,7 @@
 
 namespace {
 std::vector<ProbeCall> g_calls;
+std::function<void(const ProbeCall &)> g_callHook;
 int64_t g_fakeMs = -1;
 } // namespace
 
@@ -37,6 +38,8 @@ extern "C" __attribute__((visibility("default"))) void GlimmeraxProbeRecord(cons
                                                                             unsigned value, const void *)
 {
     g_calls.push_back({label, input, output, inConn, outConn, value});
+    if (g_callHook)
+        g_callHook(g_calls.back());
 }
 
 std::ostream &operator<<(std::ostream &os, const ProbeCall &c)
@@ -53,6 +56,11 @@ std::vector<ProbeCall> &ProbeCalls()
 void ClearProbeCalls()
 {
     g_calls.clear();
+}
+
+void SetProbeCallHook(std::function<void(const ProbeCall &)> hook)
+{
+    g_callHook = std::move(hook);
 }
 
 QString TestAppDir()
@@ -96,6 +104,7 @@ void HostTest::TearDown()
     GxRegistry().UnloadAll();
     GxRegistry().Clear();
     TMessages::SetSink({});
+    SetProbeCallHook({});
     SetFakeClockMs(-1);
     SetGxSettings(nullptr);
     settings.reset();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ std::ostream &operator<<(std::ostream &os, const ProbeCall &c);
 // Calls recorded since the last ClearProbeCalls.
 std::vector<ProbeCall> &ProbeCalls();
 void ClearProbeCalls();
+// Called with every call recorded, as it happens (empty: none).
+void SetProbeCallHook(std::function<void(const ProbeCall &)> hook);
 
 // Fixes the common unit's clock at ms (after ClockInit); -1 = real time again.
 void SetFakeClockMs(int64_t ms);

@@ -2,10 +2,12 @@
 #include "host_fixture.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTextBrowser>
 
 #include "gx_common.h"
 #include "shell/TformAbout.h"
@@ -77,12 +79,31 @@ TEST_F(ConfigurationTest, PagesFollowTheListAndTheDriverPageSaysItIsUnavailable)
     EXPECT_TRUE(state->text().contains("not available on this system"));
 }
 
-TEST(AboutWindow, ListsQtWithItsLicence)
+TEST(AboutWindow, ListsEachLibraryWithVersionLicenceAndALinkToItsText)
 {
     const auto libs = TformAbout::LibrariesInUse();
     ASSERT_FALSE(libs.empty());
-    EXPECT_TRUE(libs[0].name.startsWith("Qt 6"));
-    EXPECT_FALSE(libs[0].licence.isEmpty());
+    EXPECT_EQ(libs[0].name, "Qt");
+    EXPECT_EQ(libs[0].version, qVersion());
+    for (const auto &lib : libs) {
+        SCOPED_TRACE(lib.name.toStdString());
+        EXPECT_FALSE(lib.version.isEmpty());
+        EXPECT_FALSE(lib.licence.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(lib.licenceFile)) << lib.licenceFile.toStdString();
+    }
+    TformAbout about(nullptr);
+    auto *text = about.findChild<QTextBrowser *>("Libraries");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->openExternalLinks());
+    const QString html = text->toHtml();
+    EXPECT_TRUE(html.contains("href=\"file:///usr/share/common-licenses/LGPL-3\"")) << html.toStdString();
+    EXPECT_TRUE(text->toPlainText().contains("GNU Lesser General Public License, version 3"));
+    // The packaging's copyright file is linked, never shown.
+    EXPECT_FALSE(text->toPlainText().contains("Upstream-Name")) << text->toPlainText().toStdString();
+    // A licence whose text is not on the system says so instead of linking.
+    const QString missing = TformAbout::LibrariesHtml({{"X", "1", "x", "Some Licence", "/nonexistent/LICENCE"}});
+    EXPECT_FALSE(missing.contains("href"));
+    EXPECT_TRUE(missing.contains("not installed"));
 }
 
 } // namespace

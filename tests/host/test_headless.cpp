@@ -64,24 +64,87 @@ TEST(Headless, HelpListsTheOptions)
     EXPECT_TRUE(out.contains("/M"));
 }
 
-TEST(Headless, CorruptDesktopIsReportedAndTheHostKeepsRunning)
+namespace {
+struct ProgramRun {
+    int exitCode;
+    QByteArray output;
+};
+// Runs the program to its end with the arguments, in a folder, with an environment.
+ProgramRun runToEnd(const QStringList &arguments, const QString &folder, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(QString(GX_BIN_DIR) + "/glimmerax", arguments);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, p.readAll() + "[did not end]"};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, p.readAll()};
+}
+} // namespace
+
+TEST(Headless, AMissingOrHalfLoadedDesktopEndsWithStatus1)
 {
     QTemporaryDir home;
-    const QString file = home.path() + "/bad.gxd";
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Glimmerax|9.9\r\n0\r\n");
-    f.close();
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QFile f(home.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("newer.gxd", "Glimmerax|2.0\r\n0\r\n");
+    write("needs.gxd", "Glimmerax|1.0\r\n1\r\nin_not_installed.dll|1|1|1||||\r\n0\r\n");
+    const struct {
+        const char *file;
+        const char *message;
+    } cases[] = {
+        {"newer.gxd", "Corrupt file: invalid file format!"},
+        {"needs.gxd", "depends on the \"in_not_installed.dll\" extension"},
+        {"nowhere.gxd", "The desktop file was not found:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProgramRun r = runToEnd({"--headless", c.file}, home.path(), headlessEnv(home.path()));
+        EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
+        EXPECT_TRUE(r.output.contains(c.message)) << r.output.toStdString();
+        EXPECT_FALSE(r.output.contains("running")) << r.output.toStdString();
+    }
+    // Both places a relative name is looked for are named.
+    const ProgramRun r = runToEnd({"--headless", "nowhere.gxd"}, home.path(), headlessEnv(home.path()));
+    EXPECT_TRUE(r.output.contains((home.path() + "/nowhere.gxd").toUtf8())) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains((QString(GX_BIN_DIR) + "/nowhere.gxd").toUtf8())) << r.output.toStdString();
+}
+
+TEST(Headless, ARelativeNameIsLookedUpInTheCurrentFolderFirst)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(QFile::copy(QString(GX_BIN_DIR) + "/desktop/demo.gxd", home.path() + "/mine.gxd"));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setProcessEnvironment(headlessEnv(home.path()));
-    p.start(QString(GX_BIN_DIR) + "/glimmerax", {"--headless", file});
+    p.setWorkingDirectory(home.path());
+    p.start(QString(GX_BIN_DIR) + "/glimmerax", {"--headless", "mine.gxd"});
     ASSERT_TRUE(p.waitForStarted(10000));
     QByteArray err;
     while (!err.contains("running") && p.waitForReadyRead(10000))
         err += p.readAll();
-    EXPECT_TRUE(err.contains("Corrupt file: invalid file format!")) << err.toStdString();
-    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    EXPECT_TRUE(err.contains("running " + (home.path() + "/mine.gxd (20 modules)").toUtf8())) << err.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(Headless, WithoutADisplayTheWindowedProgramSaysSoInOneLine)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = headlessEnv(home.path());
+    env.remove("WAYLAND_DISPLAY");
+    const ProgramRun r = runToEnd({}, home.path(), env);
+    EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
+    EXPECT_EQ(r.output, "glimmerax: no display: set DISPLAY or use --headless\n");
+    // Asking for X11 by name without a DISPLAY is the same.
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    EXPECT_EQ(runToEnd({}, home.path(), env).exitCode, 1);
 }

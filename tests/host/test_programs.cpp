@@ -3,12 +3,17 @@
 // writes.
 #include "show_fixture.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/resource.h>
 
 #include "engine/GxError.h"
@@ -272,6 +277,47 @@ TEST_F(ProgramsTest, ModuleRequestsAreServedByTheLoadTimer)
     EXPECT_FALSE(THostRequests::Instance().Program.Pending);
 }
 
+TEST_F(ProgramsTest, RequestsAreServedInOrderRightAfterTheirPassWhileTheClockRuns)
+{
+    threePrograms();
+    TModule *src = place("test_src1.dll", "src,,");
+    auto passes = [] {
+        return std::count_if(ProbeCalls().begin(), ProbeCalls().end(),
+                             [](const ProbeCall &c) { return c.label == "src" && c.inConn != "request"; });
+    };
+    std::vector<long> requested, served;
+    QStringList opened;
+    QObject listening; // ends the connection with the test
+    QObject::connect(programs().List(), &QListWidget::currentRowChanged, &listening, [&](int row) {
+        served.push_back(passes());
+        opened << QString::number(row);
+    });
+    // After the pass that asks, the main thread is busy for a while (a repaint, a
+    // slow window), so that the next tick is queued by the time the load timer
+    // is due: that tick must not put the request off.
+    SetProbeCallHook([&](const ProbeCall &c) {
+        if (c.inConn != "request")
+            return;
+        requested.push_back(passes());
+        QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+    });
+    ClearProbeCalls();
+    window->Clock().SetPaused(false);
+    for (size_t k = 1; k <= 5; ++k) {
+        src->Ops().open(src->Record(), "src,,,once:program:1:r");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.size() == k; }, 10000)) << "request " << k;
+        // Some passes without a request before the next one.
+        const long now = passes();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passes() >= now + 3; }, 10000));
+    }
+    window->Clock().SetPaused(true);
+    EXPECT_EQ(opened, (QStringList{"1", "2", "0", "1", "2"}));
+    ASSERT_EQ(requested.size(), 5u);
+    for (size_t k = 0; k < 5; ++k)
+        EXPECT_LE(served[k] - requested[k], 1) << "request " << k + 1 << " made in pass " << requested[k]
+                                               << ", served after pass " << served[k];
+}
+
 TEST_F(ProgramsTest, AProgramRequestGoesBeforeADesktopRequestAndMissingDesktopsAreDropped)
 {
     // Another desktop to load, with one module of its own.
@@ -317,6 +363,7 @@ TEST_F(ProgramsTest, MalformedProgramListsKeepNumbersAndNamesInStep)
     EXPECT_EQ(programs().List()->count(), 4);
     EXPECT_TRUE(window->StatusText(0).contains("show.001")) << window->StatusText(0).toStdString();
     EXPECT_TRUE(window->StatusText(0).contains("\"abc\"")) << window->StatusText(0).toStdString();
+    EXPECT_TRUE(window->StatusText(0).contains("\"0\" repeats an earlier entry")) << window->StatusText(0).toStdString();
     EXPECT_EQ(store().CurrentProgramName(), "Zero");
 
     // Opening the empty one says so and keeps its listed (empty) name, not Zero's.
@@ -459,4 +506,25 @@ TEST_F(ProgramsTest, TheProgramManagerWindowDrivesTheCommands)
     // Closing the window unticks its setting.
     programs().close();
     EXPECT_FALSE(GxSettings()->ProgramManager);
+}
+
+TEST_F(ProgramsTest, TheManagerWindowsAreStillOpenAtTheNextStartAfterExit)
+{
+    ASSERT_TRUE(GxSettings()->ProgramManager);
+    ASSERT_TRUE(GxSettings()->SceneManager);
+    window->show();
+    programs().show();
+    scenes().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scenes()));
+    // The user closes the main window; the application then quits and closes
+    // every window it still has.
+    QTimer::singleShot(0, window.get(), [this] { window->close(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    safety.start(10000);
+    QApplication::exec();
+    EXPECT_TRUE(safety.isActive()) << "the application did not quit with its last window";
+    EXPECT_TRUE(GxSettings()->ProgramManager);
+    EXPECT_TRUE(GxSettings()->SceneManager);
 }

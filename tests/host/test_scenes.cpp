@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "show/ProgramFiles.h"
 #include "show/TformSceneProperties.h"
 
 namespace {
@@ -294,6 +295,49 @@ TEST_F(ScenesTest, HotKeysAndTheSceneManagerWindow)
     EXPECT_EQ(recalls(), QStringList{"a=two@0"});
     scenes().close();
     EXPECT_FALSE(GxSettings()->SceneManager);
+}
+
+TEST_F(ScenesTest, CtrlZRightAfterAStoreTakesItBack)
+{
+    twoScenes();
+    const QString file = saveAs();
+    a->SetUsedForScene(true);
+    b->SetUsedForScene(false);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto contents = [this](int k) {
+        const TScene &s = scenes().Scene(k);
+        return QStringList{QString::number(s.FadeTime)} + s.ModuleIds + s.ModuleTexts;
+    };
+    const QStringList before = contents(0);
+
+    scenes().Select(0);
+    setState(a, "oops");
+    scenes().SetFadeTime(999);
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    ASSERT_EQ(contents(0), (QStringList{"999", a->Id(), "oops"}));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(contents(0), before);
+    ASSERT_TRUE(window->FileSave());
+    EXPECT_TRUE(fileText(ProgramFiles::ProgramFileName(file, 0)).contains(a->Id() + "|a0"));
+    EXPECT_FALSE(fileText(ProgramFiles::ProgramFileName(file, 0)).contains("oops"));
+
+    // Only right after the Store: once undone, or after another change, Ctrl+Z
+    // leaves the scenes alone.
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(contents(0), before);
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    texts = {"Renamed"};
+    scenes().Rename();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(contents(0), (QStringList{"999", a->Id(), "oops"}));
+    // A Store into a scene that is then deleted cannot be undone into nothing.
+    scenes().Select(1);
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    scenes().Delete();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(scenes().Count(), 1);
 }
 
 TEST_F(ScenesTest, ThePropertiesDialogEditsTheAdvanceTime)

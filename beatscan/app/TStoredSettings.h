@@ -1,0 +1,28 @@
+// The beat detector's stored settings: QSettings of organisation "Glimmerax",
+// application "Beat Detection", every value a 32-bit integer.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct TStoredSettings {
+    int soundcard = 0;
+    int extend = 80;
+    int preboost = 4;
+    int runningAverage1 = 10;
+    int runningAverage2 = 1000;
+    int selectMaxFactor = 1000;
+    bool tracker = false; // the "Tracker" detection instead of the bass bin's
+};
+
+// Reads each value on its own; a missing one keeps its default, a malformed one
+// keeps its default with a line on standard error. Nothing is created.
+TStoredSettings LoadStoredSettings();
+
+// Writes name = value pairs in this order: "soundcard", "runningaverage1",
+// "runningaverage2", "extend", "preboost", "selectmaxfactor", then "tracker".
+using TSettingWriter = std::function<void(const char *name, int value)>;
+void WriteStoredSettings(const TStoredSettings &s, const TSettingWriter &write);
+// WriteStoredSettings into QSettings, synced; false (with a line on standard
+// error) when the settings file could not be written.
+bool SaveStoredSettings(const TStoredSettings &s);

@@ -1,0 +1,238 @@
+#include "TBeatTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gx_audio.h"
+
+namespace {
+constexpr int kFftSize = 1024;
+constexpr double kHistorySeconds = 6.0;
+constexpr int kTempoEveryFrames = 25;
+constexpr double kCarry = 0.9;      // share of the cumulative score carried from the previous beat
+constexpr double kTightness = 5.0;  // how strongly a beat keeps to one period from the last
+constexpr double kDriftFollow = 0.3;
+constexpr int kGuardBeats = 8;       // beats looked back at for kicks on the off-beat
+constexpr double kOffBeatKick = 2.0; // how much more the off-beat's kicks must weigh
+constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
+constexpr double kSilenceResetMs = 500.0;
+// An onset shows in the onset strength once it reaches the middle of the
+// analysis window: announce that much earlier than the frame the score names.
+constexpr double kAnalysisDelayMs = 0.5 * kFftSize * 1000.0 / gx::audio::kSampleRate;
+} // namespace
+
+TBeatTracker::TBeatTracker()
+    : tempo_(kFrameMs)
+{
+}
+
+uint32_t TBeatTracker::FftCode() const
+{
+    return gx::audio::kFft1024;
+}
+
+void TBeatTracker::Reset()
+{
+    onset_.Reset();
+    tempo_.Reset();
+    onsets_.clear();
+    kick_.clear();
+    body_.clear();
+    cumulative_.clear();
+    lastFrame_ = -1;
+    lastBeat_ = -1;
+    scheduled_ = -1;
+    drift_ = 0;
+    driftPeriod_ = 0;
+    silentMs_ = 0;
+    sinceTempo_ = 0;
+}
+
+int TBeatTracker::Tempo() const
+{
+    const double period = PeriodMs();
+    if (period <= 0)
+        return 0;
+    return std::min(5119, int(std::lround(600000.0 / period)));
+}
+
+void TBeatTracker::PrepareWeights()
+{
+    const double p = tempo_.Period();
+    if (p == weightsPeriod_)
+        return;
+    weightsPeriod_ = p;
+    const int last = int(std::ceil(2 * p));
+    weights_.assign(last + 1, 0.0);
+    for (int d = std::max(1, int(std::floor(p / 2))); d <= last; ++d) {
+        const double x = kTightness * std::log(d / p);
+        weights_[d] = std::exp(-0.5 * x * x);
+    }
+}
+
+// Best weighted score one period before frame (score[i] is frame first + i).
+double TBeatTracker::CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const
+{
+    double best = 0;
+    for (int d = 1; d < int(weights_.size()); ++d) {
+        if (weights_[d] == 0)
+            continue;
+        const int64_t i = frame - d - first;
+        if (i < 0)
+            break;
+        if (i < int64_t(score.size()))
+            best = std::max(best, weights_[d] * score[i]);
+    }
+    return best;
+}
+
+void TBeatTracker::AddFrame(const TOnsets &frame)
+{
+    ++lastFrame_;
+    const double onset = frame.total;
+    onsets_.push_back(float(onset));
+    kick_.push_back(float(frame.kick));
+    body_.push_back(float(frame.body));
+    double c = onset;
+    if (tempo_.Period() > 0) {
+        PrepareWeights();
+        const int64_t first = lastFrame_ - int64_t(cumulative_.size());
+        c = (1 - kCarry) * onset + kCarry * CumulativeFrom(cumulative_, lastFrame_, first);
+    }
+    cumulative_.push_back(c);
+    const size_t keep = size_t(kHistorySeconds * 1000.0 / kFrameMs);
+    if (onsets_.size() > 2 * keep) {
+        onsets_.erase(onsets_.begin(), onsets_.end() - keep);
+        kick_.erase(kick_.begin(), kick_.end() - keep);
+        body_.erase(body_.begin(), body_.end() - keep);
+        cumulative_.erase(cumulative_.begin(), cumulative_.end() - keep);
+    }
+    if (++sinceTempo_ >= kTempoEveryFrames) {
+        sinceTempo_ = 0;
+        const size_t n = std::min(onsets_.size(), keep);
+        tempo_.Estimate(std::vector<float>(onsets_.end() - n, onsets_.end()),
+                        std::vector<float>(kick_.end() - n, kick_.end()), std::vector<float>(body_.end() - n, body_.end()));
+    }
+}
+
+// Whether the kick band rises clearly more half a period away from the beats
+// of the last seconds than on them: the beats have settled on the off-beat.
+bool TBeatTracker::KickOnOffBeat(int64_t first) const
+{
+    const double p = tempo_.Period();
+    auto near = [&](double centre) {
+        double sum = 0;
+        for (int64_t f = int64_t(std::lround(centre)) - 2; f <= int64_t(std::lround(centre)) + 2; ++f)
+            if (f >= first && f <= lastFrame_)
+                sum += kick_[size_t(f - first)];
+        return sum;
+    };
+    double on = 0, off = 0;
+    int beats = 0;
+    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kGuardBeats; b -= p, ++beats) {
+        on += near(b);
+        off += near(b - p / 2);
+    }
+    return beats >= 2 && off > kOffBeatKick * on;
+}
+
+// Carries the cumulative score on into the next period with no new onsets and
+// picks the frame where it peaks, near one period after the last beat.
+void TBeatTracker::Predict()
+{
+    const double p = tempo_.Period();
+    PrepareWeights();
+    const int64_t first = lastFrame_ - int64_t(cumulative_.size()) + 1;
+    if (lastBeat_ < 0) { // first beat: the strongest score of the last period
+        const int span = std::min<int>(int(cumulative_.size()), int(std::lround(p)));
+        const auto from = cumulative_.end() - span;
+        lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
+    }
+    if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
+        lastBeat_ += int64_t(std::lround(p / 2));
+    std::vector<double> score = cumulative_;
+    const int ahead = int(std::ceil(1.5 * p));
+    const double expected = double(lastBeat_) + p;
+    const double spread = p / 6.0;
+    double best = -1;
+    int64_t bestFrame = -1;
+    for (int j = 1; j <= ahead; ++j) {
+        const int64_t f = lastFrame_ + j;
+        const double c = kCarry * CumulativeFrom(score, f, first);
+        score.push_back(c);
+        const double x = (double(f) - expected) / spread;
+        const double s = c * std::exp(-0.5 * x * x);
+        if (s > best) {
+            best = s;
+            bestFrame = f;
+        }
+    }
+    // Where did the last beat's onset really peak? A steady lead or lag of the
+    // onsets (a tempo on the move) moves the next beat along with it.
+    if (std::abs(p - driftPeriod_) > 0.04 * p) { // another tempo: the old drift says nothing
+        drift_ = 0;
+    driftPeriod_ = 0;
+        driftPeriod_ = p;
+    }
+    if (lastBeat_ >= 0) {
+        const int64_t reach = int64_t(p / 10);
+        int64_t peak = -1;
+        float strongest = 0;
+        for (int64_t f = lastBeat_ - reach; f <= lastBeat_ + reach && f <= lastFrame_; ++f) {
+            const int64_t i = f - first;
+            if (i >= 0 && onsets_[size_t(i)] > strongest) {
+                strongest = onsets_[size_t(i)];
+                peak = f;
+            }
+        }
+        if (peak >= 0)
+            drift_ = (1 - kDriftFollow) * drift_ + kDriftFollow * double(peak - lastBeat_);
+        drift_ = std::clamp(drift_, -p / 16, p / 16);
+    }
+    scheduled_ = std::max(lastFrame_ + 1, bestFrame + int64_t(std::lround(drift_)));
+}
+
+TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64_t now)
+{
+    const TOnsets onset = onset_.Next(magnitudes, count, double(gx::audio::kSampleRate) / kFftSize);
+    if (lastTick_ >= 0 && onset_.Loudness() < kSilence) {
+        silentMs_ += double(now - lastTick_);
+        if (silentMs_ >= kSilenceResetMs) {
+            Reset();
+            lastTick_ = now;
+            return {false, 0};
+        }
+    } else {
+        silentMs_ = 0;
+    }
+    lastTick_ = now;
+
+    const int64_t frame = int64_t(std::floor(double(now) / kFrameMs));
+    if (lastFrame_ < 0)
+        lastFrame_ = frame - 1;
+    if (frame <= lastFrame_) { // two ticks in one frame: keep the stronger
+        if (!onsets_.empty()) {
+            onsets_.back() = std::max(onsets_.back(), float(onset.total));
+            kick_.back() = std::max(kick_.back(), float(onset.kick));
+            body_.back() = std::max(body_.back(), float(onset.body));
+        }
+    } else {
+        while (lastFrame_ < frame - 1) // a late tick: the frames between hold nothing new
+            AddFrame(TOnsets{});
+        AddFrame(onset);
+    }
+
+    TResult result;
+    result.tempo = Tempo();
+    const double p = tempo_.Period();
+    if (p <= 0)
+        return result;
+    if (scheduled_ < 0 && (lastBeat_ < 0 || double(lastFrame_) >= double(lastBeat_) + p / 2))
+        Predict();
+    if (scheduled_ >= 0 && double(scheduled_) * kFrameMs - kAnalysisDelayMs <= double(now) + kFrameMs / 2) {
+        result.beat = true;
+        lastBeat_ = scheduled_;
+        scheduled_ = -1;
+    }
+    return result;
+}

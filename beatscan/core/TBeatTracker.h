@@ -1,0 +1,52 @@
+// The "Tracker" detection: onset strength of the full mix on a 5 ms frame grid,
+// the tempo by periodicity, and the beat phase by a cumulative score in which
+// each frame's onset strength adds to the best score one beat period earlier.
+// The next beat is predicted half a period ahead from the score carried into
+// the future and announced when its time comes, so beats go out on time and
+// keep going through a bar without drums.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TDetection.h"
+#include "TOnsetFunction.h"
+#include "TTempoEstimator.h"
+
+class TBeatTracker : public TDetection {
+public:
+    static constexpr double kFrameMs = 5.0;
+
+    TBeatTracker();
+
+    uint32_t FftCode() const override;
+    TResult Tick(const float *magnitudes, int count, int64_t now) override;
+    void Reset() override;
+
+    // Beat period in ms, 0 while unknown.
+    double PeriodMs() const { return tempo_.Period() * kFrameMs; }
+
+private:
+    void AddFrame(const TOnsets &onset);
+    void Predict();
+    bool KickOnOffBeat(int64_t first) const;
+    double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
+    void PrepareWeights();
+    int Tempo() const;
+
+    TOnsetFunction onset_;
+    TTempoEstimator tempo_;
+    std::vector<float> onsets_;     // newest last; onsets_.back() is frame lastFrame_
+    std::vector<float> kick_, body_; // the bands' rises, aligned with onsets_
+    std::vector<double> cumulative_; // aligned with onsets_
+    int64_t lastFrame_ = -1;
+    double weightsPeriod_ = 0;
+    std::vector<double> weights_; // by distance in frames, 0 outside the allowed band
+    int64_t lastBeat_ = -1;       // frame of the last announced beat
+    int64_t scheduled_ = -1;      // frame of the next beat, -1 when none is predicted
+    double drift_ = 0;            // frames the onsets came after their beats, smoothed
+    double driftPeriod_ = 0;      // the period the drift was measured at
+    double silentMs_ = 0;
+    int64_t lastTick_ = -1;
+    int sinceTempo_ = 0;
+};

@@ -1,0 +1,166 @@
+#include "TTempoEstimator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kFastestBpm = 200.0;
+constexpr double kSlowestBpm = 60.0;
+constexpr double kPreferredBpm = 125.0; // centre of the preference, in octaves around it
+constexpr double kPreferenceOctaves = 0.9;
+constexpr int kHarmonics = 4;
+constexpr double kMinSeconds = 1.5;
+constexpr double kRecentMs = 2000.0;
+constexpr int kWinsToChange = 3;
+constexpr int kWinsToChangeOctave = 16;
+constexpr int kLooksToSettle = 24; // a tempo younger than this changes octave as readily as any other way
+constexpr double kBackbeatContrast = 1.5; // how much a band's own phase must outweigh the other's
+
+// The onset strength folded over the period: strength at each phase (frames
+// from the newest), summed with the frames either side.
+std::vector<double> Folded(const std::vector<float> &onsets, double lag)
+{
+    const int bins = std::max(1, int(std::lround(lag)));
+    std::vector<double> folded(bins, 0.0);
+    const int n = int(onsets.size());
+    for (int i = 0; i < n; ++i)
+        folded[int(std::fmod(double(n - 1 - i), lag)) % bins] += onsets[i];
+    std::vector<double> smoothed(bins);
+    for (int b = 0; b < bins; ++b)
+        smoothed[b] = folded[(b + bins - 1) % bins] + folded[b] + folded[(b + 1) % bins];
+    return smoothed;
+}
+constexpr double kSameTempo = 0.04; // relative change still counted as the same tempo
+
+double Interpolated(const std::vector<double> &v, double x)
+{
+    const int i = int(x);
+    if (i < 0 || i + 1 >= int(v.size()))
+        return 0;
+    const double f = x - i;
+    return v[i] * (1 - f) + v[i + 1] * f;
+}
+} // namespace
+
+TTempoEstimator::TTempoEstimator(double frameMs)
+    : frameMs_(frameMs)
+    , minLag_(int(std::floor(60000.0 / kFastestBpm / frameMs)))
+    , maxLag_(int(std::ceil(60000.0 / kSlowestBpm / frameMs)))
+{
+}
+
+void TTempoEstimator::Reset()
+{
+    period_ = 0;
+    age_ = 0;
+    candidate_ = 0;
+    candidateWins_ = 0;
+}
+
+double TTempoEstimator::Score(const std::vector<double> &acf, double lag) const
+{
+    double s = 0;
+    int used = 0;
+    for (int m = 1; m <= kHarmonics; ++m) {
+        if (m * lag + 1 >= acf.size())
+            break;
+        s += Interpolated(acf, m * lag);
+        ++used;
+    }
+    if (used == 0)
+        return 0;
+    const double bpm = 60000.0 / (lag * frameMs_);
+    const double octaves = std::log2(bpm / kPreferredBpm) / kPreferenceOctaves;
+    return s / used * std::exp(-0.5 * octaves * octaves);
+}
+
+bool TTempoEstimator::Backbeat(const std::vector<float> &kick, const std::vector<float> &body, double lag) const
+{
+    const std::vector<double> k = Folded(kick, lag), b = Folded(body, lag);
+    const int bins = int(k.size());
+    const int kickPhase = int(std::max_element(k.begin(), k.end()) - k.begin());
+    const int snarePhase = int(std::max_element(b.begin(), b.end()) - b.begin());
+    const int apart = std::abs(kickPhase - snarePhase);
+    const int distance = std::min(apart, bins - apart); // around the circle
+    if (std::abs(distance - bins / 2) > bins / 8)
+        return false;
+    return k[kickPhase] >= kBackbeatContrast * k[snarePhase] && b[snarePhase] >= kBackbeatContrast * b[kickPhase];
+}
+
+double TTempoEstimator::Estimate(const std::vector<float> &history, const std::vector<float> &kick,
+                                 const std::vector<float> &body)
+{
+    const int n = int(history.size());
+    if (n * frameMs_ < kMinSeconds * 1000.0)
+        return period_;
+
+    // Onset strength above its local mean, so steady parts do not correlate.
+    std::vector<double> o(n);
+    const int half = std::max(1, int(40.0 / frameMs_));
+    double running = 0;
+    for (int i = 0; i < n; ++i) {
+        running += history[i];
+        if (i > 2 * half)
+            running -= history[i - 2 * half - 1];
+        const int width = std::min(i, 2 * half) + 1;
+        o[i] = std::max(0.0, double(history[i]) - running / width);
+    }
+
+    // Autocorrelation up to the longest lag the comb needs, the newest frames
+    // weighing most so that a changing tempo is followed closely; each lag is
+    // divided by the weight it saw, so long lags are not put at a disadvantage.
+    const int maxLag = std::min(n - 1, maxLag_ * kHarmonics + 1);
+    std::vector<double> weight(n);
+    for (int i = 0; i < n; ++i)
+        weight[i] = std::exp(-(n - 1 - i) * frameMs_ / kRecentMs);
+    std::vector<double> acf(maxLag + 1, 0.0);
+    for (int lag = 0; lag <= maxLag; ++lag) {
+        double s = 0, w = 0;
+        for (int i = lag; i < n; ++i) {
+            s += weight[i] * o[i] * o[i - lag];
+            w += weight[i];
+        }
+        acf[lag] = s / w;
+    }
+    if (acf[0] <= 0)
+        return period_;
+
+    double best = 0, bestLag = 0;
+    for (int lag = minLag_; lag <= maxLag_; ++lag) {
+        const double s = Score(acf, lag);
+        if (s > best) {
+            best = s;
+            bestLag = lag;
+        }
+    }
+    if (bestLag == 0)
+        return period_;
+    // Refine between the neighbouring lags (parabola through three scores).
+    const double a = Score(acf, bestLag - 1), c = Score(acf, bestLag + 1);
+    const double denom = a - 2 * best + c;
+    double lag = bestLag;
+    if (denom < 0)
+        lag += std::clamp(0.5 * (a - c) / denom, -0.5, 0.5);
+
+    if (lag / 2 >= minLag_ && Backbeat(kick, body, lag))
+        lag /= 2;
+
+    ++age_;
+    const bool octave = period_ != 0 && age_ >= kLooksToSettle && (std::abs(lag - 2 * period_) <= kSameTempo * 2 * period_ ||
+                                         std::abs(2 * lag - period_) <= kSameTempo * period_);
+    if (period_ == 0 || std::abs(lag - period_) <= kSameTempo * period_) {
+        period_ = period_ == 0 ? lag : 0.7 * period_ + 0.3 * lag;
+        candidateWins_ = 0;
+    } else if (candidate_ != 0 && std::abs(lag - candidate_) <= kSameTempo * candidate_) {
+        candidate_ = lag;
+        if (++candidateWins_ >= (octave ? kWinsToChangeOctave : kWinsToChange)) {
+            period_ = lag;
+            candidateWins_ = 0;
+            age_ = 0;
+        }
+    } else {
+        candidate_ = lag;
+        candidateWins_ = 1;
+    }
+    return period_;
+}
