@@ -10,14 +10,15 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=${GLIMMERAX_BENCH_BUILD:-$src/build-bench}
 pass_args="--benchmark_repetitions=5 --benchmark_display_aggregates_only=true"
 clock_args=""
+dmx_args=""
 case "${1:-}" in
-  --short) pass_args="--benchmark_min_time=0.05"; clock_args="--short" ;;
+  --short) pass_args="--benchmark_min_time=0.05"; clock_args="--short"; dmx_args="--seconds 10" ;;
   "") ;;
   *) echo "usage: $0 [--short]" >&2; exit 2 ;;
 esac
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat bench_dmx >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -36,3 +37,4 @@ echo "== bench_network"
 "$build/bench/bench_network"
 echo "== bench_beat (the generated beat corpus in $build/beat-corpus; aubio from aubio-tools when installed)"
 "$build/bench/bench_beat" --corpus "$build/beat-corpus"
+"$build/bench/bench_dmx" $dmx_args

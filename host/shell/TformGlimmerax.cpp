@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include "TApplicationEvents.h"
+#include "TCompanions.h"
 #include "TDiscovery.h"
 #include "engine/TBitmaps.h"
 #include "TGlimmeraxSettings.h"
@@ -99,6 +100,8 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
         move(screen->availableGeometry().center() - rect().center());
     appEvents_ = new TApplicationEvents(this);
     ApplyViewSettings();
+    companions_ = std::make_unique<TCompanions>(appDir);
+    companions_->Start(*GxSettings());
     TErrorReports::SetHandler([this](const QString &text) { ReportError(text); });
     ClockInit();
     clock_->Start();
@@ -107,6 +110,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
 TformGlimmerax::~TformGlimmerax()
 {
     Shutdown();
+    companions_->Close(ownSettings_ ? ownSettings_.get() : GxSettings());
     DesktopText::SetDlopChooser({});
 }
 

@@ -23,6 +23,7 @@ class TModuleMenus;
 class TformDetails;
 class TformTrace;
 class TApplicationEvents;
+class TCompanions;
 class TGlimmeraxSettings;
 class QSystemTrayIcon;
 struct TExternal;
@@ -201,4 +202,5 @@ private:
     TformTrace *trace_ = nullptr;
     bool shutDown_ = false;
     bool servingLoadTimer_ = false;
+    std::unique_ptr<TCompanions> companions_;
 };

@@ -1,7 +1,9 @@
 // Posting and receiving. A post is one non-blocking sendto per receiver; a full
 // receiver loses the message, a dead one loses its socket file.
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "gx_mailbox.h"
 #include "mailbox_folder.h"
@@ -28,7 +31,7 @@ bool FillAddress(const std::string &path, sockaddr_un &address)
     return true;
 }
 
-// A sending socket of its own per call: posting may come from any thread.
+// A sending socket of its own per thread: posting may come from any thread.
 class TSender {
 public:
     TSender() : fd_(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
@@ -99,21 +102,74 @@ std::vector<folder::TEntry> LiveEntries(const std::string *className, const std:
     return live;
 }
 
+// The folder's receivers as last read, for posting: reading the folder costs a
+// dozen system calls, and the DMX output posts up to 32 messages a pass. The
+// list is used again while the folder is unchanged; a change in the last
+// moments is not trusted (time stamps are coarse), so then it is read anew. A
+// receiver that went away since is found by its failed send, which removes
+// its socket and so changes the folder.
+class TPostTargets {
+public:
+    std::vector<folder::TEntry> Entries(const std::string &where)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        struct stat st {};
+        if (lstat(where.c_str(), &st) != 0)
+            return LiveEntries(nullptr, nullptr);
+        if (settled_ && where == where_ && st.st_dev == dev_ && st.st_ino == ino_ &&
+            st.st_mtim.tv_sec == mtime_.tv_sec && st.st_mtim.tv_nsec == mtime_.tv_nsec)
+            return entries_;
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        entries_ = LiveEntries(nullptr, nullptr); // may remove dead sockets
+        settled_ = lstat(where.c_str(), &st) == 0 &&
+                   (now.tv_sec - st.st_mtim.tv_sec) * 1000000000L + (now.tv_nsec - st.st_mtim.tv_nsec) > kSettledNs;
+        where_ = where;
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        mtime_ = st.st_mtim;
+        return entries_;
+    }
+    void Forget()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        settled_ = false;
+    }
+
+private:
+    static constexpr long kSettledNs = 50000000L;
+    std::mutex mutex_;
+    bool settled_ = false;
+    std::string where_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    timespec mtime_ {};
+    std::vector<folder::TEntry> entries_;
+};
+
+TPostTargets gPostTargets;
+
 int Post(const std::string &className, const std::string *title, const TMessage &message, bool firstOnly)
 {
     unsigned char datagram[wire::kMaxDatagram];
     const size_t length = wire::Encode(message, datagram);
     if (length == 0)
         return 0;
-    TSender sender;
+    const std::string where = MailboxFolder();
+    if (where.empty())
+        return 0;
+    thread_local TSender sender; // one sending socket per thread, for its life
     int taken = 0;
-    for (const folder::TEntry &e : LiveEntries(&className, title)) {
+    for (const folder::TEntry &e : gPostTargets.Entries(where)) {
+        if (e.info.className != className || (title && e.info.title != *title))
+            continue;
         switch (sender.Send(e.path, datagram, length)) {
         case TSender::TResult::Sent:
             ++taken;
             break;
         case TSender::TResult::Dead:
             unlink(e.path.c_str());
+            gPostTargets.Forget();
             continue;
         case TSender::TResult::Full:
             break;

@@ -12,6 +12,11 @@
 namespace {
 QProcessEnvironment headlessEnv(const QString &home)
 {
+    // Companion programs are not these tests' business.
+    QSettings settings(home + "/Glimmerax/Glimmerax.conf", QSettings::IniFormat);
+    settings.setValue("LaunchBeatscan", 0);
+    settings.setValue("LaunchDmxBridge", 0);
+    settings.sync();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home);
     env.remove("QT_QPA_PLATFORM"); // --headless must choose offscreen itself

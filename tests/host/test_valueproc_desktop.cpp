@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -206,6 +207,10 @@ TEST_F(ValueProcDesktop, TheHeadlessProgramRunsTheDesktop)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home.path());
+    QSettings settings(home.path() + "/Glimmerax/Glimmerax.conf", QSettings::IniFormat);
+    settings.setValue("LaunchBeatscan", 0); // no companion programs
+    settings.setValue("LaunchDmxBridge", 0);
+    settings.sync();
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setProcessEnvironment(env);

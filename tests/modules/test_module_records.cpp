@@ -76,6 +76,10 @@ std::vector<RecordCase> RecordCases()
         {"proc_twice", "PDouble|Panels", "Double", false, -1, -1, -1, 8, 16, spectra8,
          spectra8 + spectra8, false},
         {"in_ticker", "IPulse", "Pulse", true, -1, -1, -1, 0, 1, "", "Pulse", true},
+        {"out_busdmx", "ODMX|Hardware", "DMX", true, -1, -1, -1, 32, 0, Numbered("Channel ", 1, 32, " value"), "",
+         true},
+        {"in_busdmx", "IDMX|Hardware", "DMX", false, -1, -1, -1, 0, 32, "", Numbered("Channel ", 1, 32, " value"),
+         false},
     };
 }
 

@@ -1,0 +1,73 @@
+#include "channel_poster.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "gx_dmxbridge.h"
+#include "gx_mailbox.h"
+
+namespace bridge = gx::dmxbridge;
+
+TChannelPoster::TChannelPoster()
+{
+    told_.fill(0); // the input modules start with every level at 0
+    retry_.setSingleShot(true);
+    retry_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&retry_, &QTimer::timeout, this, [this] { drain(); });
+}
+
+void TChannelPoster::Levels(const TDmxFrame &levels, unsigned count)
+{
+    for (size_t c = 0; c < levels_.size(); ++c)
+        levels_[c] = c < count ? levels[c] : 0;
+    if (!retry_.isActive())
+        drain();
+}
+
+// Receivers of the input class now; a receiver not seen before gets every channel.
+int TChannelPoster::liveReceivers()
+{
+    std::set<std::pair<int64_t, std::string>> now;
+    for (const auto &r : gx::mailbox::ListReceivers())
+        if (r.className == bridge::kInputClass)
+            now.insert({r.pid, r.title});
+    for (const auto &r : now)
+        if (!receivers_.count(r)) {
+            told_.fill(-1);
+            break;
+        }
+    receivers_ = std::move(now);
+    return static_cast<int>(receivers_.size());
+}
+
+void TChannelPoster::drain()
+{
+    const int receivers = liveReceivers();
+    if (receivers == 0) {
+        std::copy(levels_.begin(), levels_.end(), told_.begin());
+        stalledSince_ = -1;
+        return;
+    }
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    const bool pushThrough = stalledSince_ >= 0 && now - stalledSince_ >= kStallMs;
+    bool progress = false;
+    for (size_t c = 0; c < levels_.size(); ++c) {
+        if (told_[c] == levels_[c])
+            continue;
+        const gx::mailbox::TMessage message{bridge::kChannelMessage, 0,
+                                            bridge::Pack(static_cast<int>(c), levels_[c])};
+        const int taken = gx::mailbox::PostToClass(bridge::kInputClass, message);
+        posted_ += taken;
+        if (taken < receivers && !pushThrough) {
+            if (progress || stalledSince_ < 0)
+                stalledSince_ = now;
+            retry_.start(kRetryMs);
+            return;
+        }
+        told_[c] = levels_[c];
+        progress = true;
+    }
+    stalledSince_ = -1;
+}

@@ -1,0 +1,42 @@
+#include "frame_gate.h"
+
+#include <algorithm>
+
+TFrameGate::TFrameGate(std::function<void()> flush) : flush_(std::move(flush))
+{
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
+}
+
+void TFrameGate::Changed()
+{
+    last_ = Clock::now();
+    if (!pending_) {
+        pending_ = true;
+        first_ = last_;
+    }
+    // The timer looks again when it fires; a burst does not restart it.
+    if (!timer_.isActive())
+        timer_.start(std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(due() - last_)));
+}
+
+TFrameGate::Clock::time_point TFrameGate::due() const
+{
+    return std::max(std::min(last_ + kQuiet, first_ + kMaxHold), lastFlush_ + kMinSpacing);
+}
+
+void TFrameGate::fire()
+{
+    if (!pending_)
+        return;
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point when = due();
+    if (when > now) {
+        timer_.start(std::chrono::ceil<std::chrono::milliseconds>(when - now));
+        return;
+    }
+    pending_ = false;
+    lastFlush_ = now;
+    flush_();
+}

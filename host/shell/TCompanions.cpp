@@ -1,0 +1,71 @@
+#include "TCompanions.h"
+
+#include <QProcess>
+
+#include <cstdio>
+#include <iterator>
+
+#include "TGlimmeraxSettings.h"
+#include "gx_dmxbridge.h"
+
+namespace {
+
+const char *const kHostClass = "TformGlimmerax";
+
+struct TCompanion {
+    const char *file;
+    const char *className;
+    const char *title;
+    bool TGlimmeraxSettingsValues::*launch;
+    bool TGlimmeraxSettingsValues::*close;
+};
+
+// In starting order; closing goes the other way (the DMX bridge first).
+const TCompanion kCompanions[] = {
+    {"beatscan", "TformBeatscan", "Beat Detection", &TGlimmeraxSettingsValues::LaunchBeatscan,
+     &TGlimmeraxSettingsValues::CloseBeatscan},
+    {"dmxbridge", gx::dmxbridge::kBridgeClass, gx::dmxbridge::kBridgeTitle,
+     &TGlimmeraxSettingsValues::LaunchDmxBridge, &TGlimmeraxSettingsValues::CloseDmxBridge},
+};
+
+// Host windows alive now, this one included, counted up to two.
+int HostWindows()
+{
+    int count = 0;
+    for (const auto &r : gx::mailbox::ListReceivers())
+        if (r.className == kHostClass && ++count == 2)
+            break;
+    return count;
+}
+
+} // namespace
+
+TCompanions::TCompanions(const QString &appDir) : appDir_(appDir)
+{
+    std::string error;
+    window_ = gx::mailbox::TReceiver::Create(kHostClass, "Glimmerax", {}, &error);
+    if (!window_)
+        std::fprintf(stderr, "glimmerax: other programs cannot see this window: %s\n", error.c_str());
+}
+
+TCompanions::~TCompanions() = default;
+
+void TCompanions::Start(const TGlimmeraxSettingsValues &settings)
+{
+    for (const TCompanion &c : kCompanions) {
+        const std::string title = c.title;
+        if (!(settings.*c.launch) || gx::mailbox::ReceiverExists(c.className, &title))
+            continue;
+        // A missing or failing companion is not reported.
+        QProcess::startDetached(appDir_ + "/" + c.file, {}, appDir_);
+    }
+}
+
+void TCompanions::Close(const TGlimmeraxSettingsValues *settings)
+{
+    if (!settings || HostWindows() >= 2)
+        return;
+    for (auto c = std::rbegin(kCompanions); c != std::rend(kCompanions); ++c)
+        if (settings->*c->close && gx::mailbox::ReceiverExists(c->className))
+            gx::mailbox::PostToClass(c->className, {gx::mailbox::kCloseMessage, 0, 0});
+}

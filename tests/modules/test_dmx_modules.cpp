@@ -1,0 +1,247 @@
+// The DMX output and input modules through their exported functions, with a
+// test receiver in place of the bridge and test posts in place of it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "gx_dmxbridge.h"
+#include "gx_mailbox.h"
+#include "module_harness.h"
+#include "panel_support.h"
+#include "test_clock.h"
+
+using gxtest::Block;
+using gxtest::ModuleInstance;
+using gxtest::ModuleLibrary;
+namespace bridge = gx::dmxbridge;
+
+namespace {
+
+// A private mailbox for each test, so no other test's bridge answers.
+class DmxModules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gxtest::EnsureApplication();
+        chmod(runtime_.path().toLocal8Bit().constData(), 0700);
+        old_ = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", old_); }
+
+    // A receiver in place of the bridge; it reads only while Pump runs.
+    void StandInBridge()
+    {
+        bridge_ = gx::mailbox::TReceiver::Create(bridge::kBridgeClass, bridge::kBridgeTitle,
+                                                  [this](const gx::mailbox::TMessage &m) {
+                                                      if (m.name == bridge::kLevelMessage)
+                                                          got_.push_back(m.lParam);
+                                                  });
+        ASSERT_NE(bridge_, nullptr);
+    }
+    // Everything the stand-in bridge received so far.
+    const std::vector<int64_t> &Pump()
+    {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        return got_;
+    }
+    static void Send(ModuleInstance &m, int input, uint16_t value)
+    {
+        TValueBlock b = Block(value);
+        EXPECT_FALSE(m.action(input, 0, b));
+    }
+
+    QTemporaryDir runtime_;
+    QByteArray old_;
+    std::unique_ptr<gx::mailbox::TReceiver> bridge_;
+    std::vector<int64_t> got_;
+};
+
+TEST_F(DmxModules, OutputPostsAChannelWhenItsValueChanges)
+{
+    struct Step {
+        int input;
+        uint16_t value;
+        int repeat;
+    };
+    struct Case {
+        const char *name;
+        const char *settings;
+        std::vector<Step> steps;
+        std::vector<int64_t> messages; // level + 256 * channel
+    };
+    const Case cases[] = {
+        {"a steady 5119 is posted once", "", {{1, 5119, 50}}, {0x00FF}},
+        {"the value decides, not the level", "", {{1, 2559, 1}, {1, 2560, 1}, {1, 2579, 3}}, {0x7F, 0x80, 0x80}},
+        {"each input its own channel", "", {{1, 100, 1}, {2, 100, 1}, {1, 100, 1}}, {0x0005, 0x0105}},
+        {"first channel 10", "9", {{1, 0, 1}, {32, 5119, 1}}, {0x0900, 0x28FF}},
+        {"first channel 250 wraps", "249", {{8, 2000, 1}, {7, 20, 1}}, {0x0064, 0xFF01}},
+        {"above full scale stays in its byte", "", {{2, 65535, 1}, {2, 5100, 1}}, {0x01FF, 0x01FF}},
+    };
+    ModuleLibrary lib("out_busdmx");
+    StandInBridge();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        got_.clear();
+        ModuleInstance m(lib);
+        m.open(c.settings);
+        for (const Step &s : c.steps)
+            for (int k = 0; k < s.repeat; ++k) {
+                Send(m, s.input, s.value);
+                Pump();
+            }
+        EXPECT_EQ(Pump(), c.messages);
+    }
+}
+
+TEST_F(DmxModules, OutputGivesABridgeThatStartsLaterTheSteadyLevelsWithinASecond)
+{
+    ModuleLibrary lib("out_busdmx");
+    lib.descriptor(); // init: the module's clock is the test clock
+    gxtest::SetClockMs(50000);
+    ModuleInstance m(lib);
+    Send(m, 1, 5119);
+    Send(m, 2, 2560);
+    StandInBridge();
+    gxtest::AdvanceClockMs(999);
+    Send(m, 1, 5119); // no bridge a moment ago: not looked for yet
+    EXPECT_TRUE(Pump().empty());
+    gxtest::AdvanceClockMs(1);
+    for (int pass = 0; pass < 3; ++pass) {
+        Send(m, 1, 5119);
+        Send(m, 2, 2560);
+    }
+    EXPECT_EQ(Pump(), (std::vector<int64_t>{0x00FF, 0x0180}));
+}
+
+TEST_F(DmxModules, OutputTriesAgainWhenTheBridgesQueueWasFull)
+{
+    ModuleLibrary lib("out_busdmx");
+    ModuleInstance m(lib);
+    StandInBridge();
+    // The stand-in reads only between passes, so its queue fills in each pass
+    // (a socket queue holds about ten messages).
+    size_t firstPass = 0;
+    for (int pass = 0; pass < 10; ++pass) {
+        for (int input = 1; input <= 32; ++input)
+            Send(m, input, static_cast<uint16_t>(input * 20));
+        if (pass == 0)
+            firstPass = Pump().size();
+        Pump();
+    }
+    RecordProperty("taken in the first pass", static_cast<int>(firstPass));
+    std::map<int, int> levels;
+    for (int64_t l : Pump())
+        EXPECT_TRUE(levels.emplace(bridge::ChannelOf(l), bridge::LevelOf(l)).second) << "twice: channel " << (l >> 8);
+    ASSERT_EQ(levels.size(), 32u);
+    for (const auto &[channel, level] : levels)
+        EXPECT_EQ(level, channel + 1);
+}
+
+TEST_F(DmxModules, OutputSettingsTextIsTheChannelOffset)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"", "0"}, {"9", "9"}, {"12,xyz", "12"}, {" 7 ", "7"}, {"abc", "0"}, {"-5", "0"}, {"999", "480"}};
+    ModuleLibrary lib("out_busdmx");
+    for (const auto &[text, saved] : cases) {
+        ModuleInstance m(lib);
+        m.open("100");
+        m.open(text);
+        EXPECT_EQ(m.save(), saved) << '"' << text << '"';
+    }
+}
+
+TEST_F(DmxModules, OutputPanelChangesTheAddressOnlyOnUpdate)
+{
+    ModuleLibrary lib("out_busdmx");
+    ModuleInstance m(lib);
+    m.open("9");
+    StandInBridge();
+    QWidget details;
+    lib.show(m.record, &details);
+    QGroupBox *box = gxtest::OnlyGroupBox(details);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), "DMX Output Settings");
+    EXPECT_EQ(box->geometry(), QRect(4, 4, 728, 176));
+    auto *label = box->findChild<QLabel *>();
+    auto *spin = box->findChild<QSpinBox *>();
+    auto *update = box->findChild<QPushButton *>();
+    ASSERT_TRUE(label && spin && update);
+    EXPECT_EQ(label->text(), "First DMX output channel:");
+    EXPECT_EQ(label->pos(), QPoint(8, 20));
+    EXPECT_EQ(spin->pos(), QPoint(8, 40));
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_EQ(spin->maximum(), 481);
+    EXPECT_EQ(spin->value(), 10);
+    EXPECT_EQ(update->text(), "Update");
+    EXPECT_EQ(update->geometry(), QRect(140, 40, 120, spin->height()));
+
+    Send(m, 1, 5119);
+    spin->setValue(100);
+    Send(m, 1, 2000); // the spin edit alone changes nothing
+    EXPECT_EQ(m.save(), "9");
+    update->click();
+    EXPECT_EQ(m.save(), "99");
+    Send(m, 1, 2000); // nothing is resent for the new address
+    Send(m, 1, 20);
+    EXPECT_EQ(Pump(), (std::vector<int64_t>{0x09FF, 0x0964, 0x6301}));
+    lib.hide(m.record);
+    EXPECT_EQ(gxtest::OnlyGroupBox(details), nullptr);
+}
+
+TEST_F(DmxModules, InputShowsTheChannelMessagesOfTheBridge)
+{
+    ModuleLibrary lib("in_busdmx");
+    auto first = std::make_unique<ModuleInstance>(lib);
+    auto second = std::make_unique<ModuleInstance>(lib);
+    const auto output = [](ModuleInstance &m, int o) {
+        TValueBlock b = Block(1);
+        EXPECT_TRUE(m.action(0, o, b));
+        return b.Values[1023];
+    };
+    const auto post = [](const char *name, int64_t lParam) {
+        EXPECT_EQ(gx::mailbox::PostToClass(bridge::kInputClass, {name, 0, lParam}), 1) << "one receiver a library";
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char *name;
+        int64_t lParam;
+        int output;
+        uint16_t value; // of output afterwards
+    };
+    const Case cases[] = {
+        {bridge::kChannelMessage, 0x0A80, 11, 2560}, {bridge::kChannelMessage, 0x1FFF, 32, 5100},
+        {bridge::kChannelMessage, 0x0000, 1, 0},     {bridge::kChannelMessage, 0x2080, 1, 0},
+        {"DMXBRIDGE", 0x0A01, 11, 2560},             {bridge::kChannelMessage, 0x10A05, 11, 100},
+    };
+    for (const Case &c : cases) {
+        post(c.name, c.lParam);
+        EXPECT_EQ(output(*first, c.output), c.value) << c.name << " " << c.lParam;
+        EXPECT_EQ(output(*second, c.output), c.value) << c.name << " " << c.lParam;
+    }
+
+    // The receiver lives while an instance does; the levels live with the library.
+    const std::string title = bridge::kInputTitle;
+    first.reset();
+    EXPECT_TRUE(gx::mailbox::ReceiverExists(bridge::kInputClass, &title));
+    second.reset();
+    EXPECT_FALSE(gx::mailbox::ReceiverExists(bridge::kInputClass, &title));
+    ModuleInstance third(lib);
+    EXPECT_TRUE(gx::mailbox::ReceiverExists(bridge::kInputClass, &title));
+    EXPECT_EQ(output(third, 11), 100);
+}
+
+} // namespace
