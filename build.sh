@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 verb=${1:-run}
 
-packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev)
+packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
+  libsdl2-dev qt6-serialport-dev socat)
 
 install_missing() {
   local missing=()

@@ -1,0 +1,12 @@
+// The joystick modules' settings panel: "<module> Settings", a label and the
+// list "(none)" plus every joystick present ("ID" and the number when it has no
+// name); a choice takes effect at once.
+#pragma once
+
+#include <cstdint>
+
+struct TJoystickPanel;
+
+TJoystickPanel *ShowJoystickPanel(void *parentWindow, const char *moduleName, const char *label,
+                                  int32_t *deviceNumber);
+void HideJoystickPanel(TJoystickPanel *&panel);
