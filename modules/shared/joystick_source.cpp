@@ -65,8 +65,9 @@ bool TJoystickSource::Ready()
 {
     if (ready_ || failed_)
         return ready_;
-    // No SDL window ever has the focus here.
+    // No SDL window ever has the focus here; Ctrl+C and SIGTERM stay the host's.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         failed_ = true;
         return false;

@@ -2,6 +2,8 @@
 // choose a port or a device.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -87,6 +89,21 @@ TEST(HardwareRecords, DescriptorsNamesAndPorts)
         for (int32_t field : {r->Width, r->MinHeight, r->InputsTop, r->TitleTop, r->OutputsTop})
             EXPECT_EQ(field, -1);
         EXPECT_EQ(r->Services, nullptr);
+    }
+}
+
+TEST(HardwareRecords, JoysticksLeaveTheProgramsSignalsAlone)
+{
+    // SDL would turn Ctrl+C and SIGTERM into events nobody reads.
+    ModuleLibrary lib("in_gamepad");
+    ModuleInstance m(lib);
+    m.open("1");
+    TValueBlock block = gxtest::Block(0);
+    m.action(0, 1, block);
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
     }
 }
 
