@@ -46,4 +46,14 @@ inline QComboBox *AddChoiceList(QGroupBox *box, const char *label, const std::ve
     return list;
 }
 
+// Shows a finished panel's box and hands it over in the holder the module keeps
+// (freed with FreeSettingsBox).
+inline TSettingsBox *ShownPanel(QGroupBox *box)
+{
+    box->show();
+    auto *panel = new TSettingsBox;
+    panel->box = box;
+    return panel;
+}
+
 } // namespace gx::panel

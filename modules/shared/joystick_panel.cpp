@@ -4,10 +4,6 @@
 #include "gx_module_support.h"
 #include "joystick_source.h"
 
-struct TJoystickPanel {
-    QPointer<QGroupBox> box;
-};
-
 TJoystickPanel *ShowJoystickPanel(void *parentWindow, const char *moduleName, const char *label,
                                   int32_t *deviceNumber)
 {
@@ -26,15 +22,10 @@ TJoystickPanel *ShowJoystickPanel(void *parentWindow, const char *moduleName, co
     }
     gx::panel::AddChoiceList(box, label, items, *deviceNumber,
                              [deviceNumber](int32_t number) { *deviceNumber = number; });
-    box->show();
-    return new TJoystickPanel{box};
+    return gx::panel::ShownPanel(box);
 }
 
 void HideJoystickPanel(TJoystickPanel *&panel)
 {
-    if (!panel)
-        return;
-    delete panel->box.data();
-    delete panel;
-    panel = nullptr;
+    gx::panel::FreeSettingsBox(panel);
 }

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
-struct TJoystickPanel;
+namespace gx::panel {
+struct TSettingsBox; // the shown panel
+}
+using TJoystickPanel = gx::panel::TSettingsBox;
 
 TJoystickPanel *ShowJoystickPanel(void *parentWindow, const char *moduleName, const char *label,
                                   int32_t *deviceNumber);

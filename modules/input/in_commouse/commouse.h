@@ -8,7 +8,10 @@
 #include "gx_module_class.h"
 #include "mouse_port.h"
 
-struct TMousePanel; // the settings controls while shown
+namespace gx::panel {
+struct TSettingsBox; // the settings controls while shown
+}
+using TMousePanel = gx::panel::TSettingsBox;
 
 class TSerialMouse : public gx::TModuleBase {
 public:

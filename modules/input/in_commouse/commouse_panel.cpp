@@ -4,10 +4,6 @@
 #include "commouse.h"
 #include "unitportdetect.h"
 
-struct TMousePanel {
-    QPointer<QGroupBox> box;
-};
-
 TMousePanel *ShowMousePanel(TSerialMouse *mouse, void *parentWindow)
 {
     QGroupBox *box = gx::panel::NewSettingsBox(parentWindow, "SerialMouse");
@@ -26,15 +22,10 @@ TMousePanel *ShowMousePanel(TSerialMouse *mouse, void *parentWindow)
     gx::panel::AddLabel(box, "Multiplier:", 8, 70);
     QSpinBox *spin = gx::panel::AddSpin(box, 8, 90, 80, 1, 4096, 1, mouse->multiplier);
     QObject::connect(spin, &QSpinBox::valueChanged, box, [mouse](int value) { mouse->multiplier = value; });
-    box->show();
-    return new TMousePanel{box};
+    return gx::panel::ShownPanel(box);
 }
 
 void HideMousePanel(TMousePanel *&panel)
 {
-    if (!panel)
-        return;
-    delete panel->box.data();
-    delete panel;
-    panel = nullptr;
+    gx::panel::FreeSettingsBox(panel);
 }

@@ -3,10 +3,8 @@
 // pin is high; the port inverts S7, C3, C1 and C0 at the connector.
 #include <string>
 
-#include "gx_module_class.h"
 #include "gx_module_support.h"
-#include "port_panel.h"
-#include "smallport_link.h"
+#include "parallel_module.h"
 
 namespace {
 
@@ -29,60 +27,36 @@ constexpr Pin kPins[kOutputs] = {
     {false, 3, false}, // S3 (pin 15)
 };
 
-class TParallelPins : public gx::TModuleBase {
+class TParallelPins : public TParallelPortModule {
 public:
-    explicit TParallelPins(void *hostWindow) : TModuleBase(hostWindow, "ParallelPort")
+    explicit TParallelPins(void *hostWindow) : TParallelPortModule(hostWindow, "ParallelPort", true)
     {
-        const bool open = TSmallPortLink::Library().Attach();
-        R().Name = TSmallPortLink::Title(open, "ParallelPort");
-        R().HasSettings = open;
         R().OutputCount = kOutputs;
         R().OutputNames = "S7 (pin 11) status|S6 (pin 10) status|S5 (pin 12) Status|S4 (pin 13) status|"
                           "C3 (pin 17) status|C2 (pin 16) status|C1 (pin 14) status|C0 (pin 1) status|"
                           "S3 (pin 15) status";
     }
 
-    ~TParallelPins() override
-    {
-        HidePortPanel(panel_);
-        TSmallPortLink::Library().Detach();
-    }
-
     bool Action(const gx::TActionCall &call) override
     {
-        const TSmallPortLink &link = TSmallPortLink::Library();
-        const TDetectedPort *port = UsablePort(link.DetectedPorts, portNumber_);
-        if (!link.IsOpen() || !port || call.output < 1 || call.output > kOutputs) {
+        const TDetectedPort *port = Port();
+        if (!port || call.output < 1 || call.output > kOutputs) {
             FillBlock(call.block, 0);
             return true;
         }
         const uint16_t base = PortBase(*port);
-        const uint8_t status = link.Read(base + 1);
-        const uint8_t control = link.Read(base + 2);
+        const uint8_t status = Link().Read(base + 1);
+        const uint8_t control = Link().Read(base + 2);
         const Pin &pin = kPins[call.output - 1];
         const bool set = (((pin.control ? control : status) >> pin.bit) & 1u) != 0;
         FillBlock(call.block, set == pin.onWhenSet ? GX_VALUE_MAX : 0);
         return true;
     }
 
-    void Show(void *parentWindow) override
-    {
-        TSmallPortLink &link = TSmallPortLink::Library();
-        DetectPorts(link.DetectedPorts);
-        HidePortPanel(panel_);
-        panel_ = ShowPortPanel(parentWindow, "ParallelPort", link.DetectedPorts, &portNumber_);
-    }
-
-    void Hide() override { HidePortPanel(panel_); }
-
     // The port number, first field.
     void Open(const char *settingsText) override { portNumber_ = PortNumberField(settingsText, 1); }
 
     std::string Save() override { return gx::Decimal(portNumber_); }
-
-private:
-    int32_t portNumber_ = 0; // 1..8 = LPT1..LPT8, 0 = none
-    TPortPanel *panel_ = nullptr;
 };
 
 void FinishLibrary() {}

@@ -4,10 +4,8 @@
 // them over; every update first lowers all four control pins.
 #include <string>
 
-#include "gx_module_class.h"
 #include "gx_module_support.h"
-#include "port_panel.h"
-#include "smallport_link.h"
+#include "parallel_module.h"
 
 namespace {
 
@@ -29,30 +27,23 @@ uint8_t RaiseGroupPin(uint8_t control, int group)
     return static_cast<uint8_t>(control & ~(1u << group));
 }
 
-class TParallelMultiplex : public gx::TModuleBase {
+// The list shows the ports found at the last create.
+class TParallelMultiplex : public TParallelPortModule {
 public:
-    explicit TParallelMultiplex(void *hostWindow) : TModuleBase(hostWindow, "ParallelPortMultiplex")
+    explicit TParallelMultiplex(void *hostWindow)
+        : TParallelPortModule(hostWindow, "ParallelPortMultiplex", false)
     {
-        const bool open = TSmallPortLink::Library().Attach();
-        R().Name = TSmallPortLink::Title(open, "ParallelPortMultiplex");
-        R().HasSettings = open;
         R().InputCount = kLights;
         R().InputNames = names_;
     }
 
-    ~TParallelMultiplex() override
-    {
-        HidePortPanel(panel_);
-        TSmallPortLink::Library().Detach();
-        gx::FreeText(names_);
-    }
+    ~TParallelMultiplex() override { gx::FreeText(names_); }
 
     bool Action(const gx::TActionCall &call) override
     {
-        const TSmallPortLink &link = TSmallPortLink::Library();
-        const TDetectedPort *port = UsablePort(link.DetectedPorts, portNumber_);
+        const TDetectedPort *port = Port();
         const int k = call.input;
-        if (!link.IsOpen() || !port || k < 1 || k > kLights)
+        if (!port || k < 1 || k > kLights)
             return false;
         lights_[k - 1] = BlockIsOn(call.block);
         if (k % 8 != 0)
@@ -62,22 +53,13 @@ public:
         for (int i = 0; i < 8; ++i)
             if (lights_[8 * group + i])
                 data = static_cast<uint8_t>(data | (1u << i));
+        const TSmallPortLink &link = Link();
         const uint16_t base = PortBase(*port);
         link.Write(base, data);
         link.Write(base + 2, AllPinsLow(link.Read(base + 2)));
         link.Write(base + 2, RaiseGroupPin(link.Read(base + 2), group));
         return false;
     }
-
-    // Lists the ports found at the last create.
-    void Show(void *parentWindow) override
-    {
-        HidePortPanel(panel_);
-        panel_ = ShowPortPanel(parentWindow, "ParallelPortMultiplex", TSmallPortLink::Library().DetectedPorts,
-                               &portNumber_);
-    }
-
-    void Hide() override { HidePortPanel(panel_); }
 
     // "," port number: the second field; 0 when it is missing or not a number.
     void Open(const char *settingsText) override { portNumber_ = PortNumberField(settingsText, 2); }
@@ -86,9 +68,7 @@ public:
 
 private:
     char *names_ = gx::NumberedNames("Light ", 1, kLights, " status");
-    int32_t portNumber_ = 0;
     bool lights_[kLights] = {};
-    TPortPanel *panel_ = nullptr;
 };
 
 void FinishLibrary() {}

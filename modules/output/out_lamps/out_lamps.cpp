@@ -3,10 +3,8 @@
 // drives every unwired pin off.
 #include <string>
 
-#include "gx_module_class.h"
 #include "gx_module_support.h"
-#include "port_panel.h"
-#include "smallport_link.h"
+#include "parallel_module.h"
 
 namespace {
 
@@ -34,28 +32,18 @@ uint8_t Apply(uint8_t reg, int bit, Command command, bool inverted)
     return set ? static_cast<uint8_t>(reg | (1u << bit)) : static_cast<uint8_t>(reg & ~(1u << bit));
 }
 
-class TParallelLamps : public gx::TModuleBase {
+class TParallelLamps : public TParallelPortModule {
 public:
-    explicit TParallelLamps(void *hostWindow) : TModuleBase(hostWindow, "ParallelPort")
+    explicit TParallelLamps(void *hostWindow) : TParallelPortModule(hostWindow, "ParallelPort", true)
     {
-        const bool open = TSmallPortLink::Library().Attach();
-        R().Name = TSmallPortLink::Title(open, "ParallelPort");
-        R().HasSettings = open;
         R().InputCount = kInputs;
         R().InputNames = kInputNames;
     }
 
-    ~TParallelLamps() override
-    {
-        HidePortPanel(panel_);
-        TSmallPortLink::Library().Detach();
-    }
-
     bool Action(const gx::TActionCall &call) override
     {
-        const TSmallPortLink &link = TSmallPortLink::Library();
-        const TDetectedPort *port = UsablePort(link.DetectedPorts, portNumber_);
-        if (!link.IsOpen() || !port)
+        const TDetectedPort *port = Port();
+        if (!port)
             return false;
         Command commands[kInputs];
         for (int j = 1; j <= kInputs; ++j) {
@@ -66,6 +54,7 @@ public:
             else
                 commands[j - 1] = Command::Leave;
         }
+        const TSmallPortLink &link = Link();
         const uint16_t base = PortBase(*port);
         uint8_t data = link.Read(base);
         uint8_t control = link.Read(base + 2);
@@ -78,24 +67,10 @@ public:
         return false;
     }
 
-    void Show(void *parentWindow) override
-    {
-        TSmallPortLink &link = TSmallPortLink::Library();
-        DetectPorts(link.DetectedPorts);
-        HidePortPanel(panel_);
-        panel_ = ShowPortPanel(parentWindow, "ParallelPort", link.DetectedPorts, &portNumber_);
-    }
-
-    void Hide() override { HidePortPanel(panel_); }
-
     // "," port number: the second field; 0 when it is missing or not a number.
     void Open(const char *settingsText) override { portNumber_ = PortNumberField(settingsText, 2); }
 
     std::string Save() override { return PortNumberText(portNumber_); }
-
-private:
-    int32_t portNumber_ = 0; // 1..8 = LPT1..LPT8, 0 = none
-    TPortPanel *panel_ = nullptr;
 };
 
 void FinishLibrary() {}

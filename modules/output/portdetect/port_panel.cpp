@@ -2,8 +2,6 @@
 
 #include "choice_panel.h"
 
-struct TPortPanel : gx::panel::TSettingsBox {};
-
 TPortPanel *ShowPortPanel(void *parentWindow, const char *moduleName,
                           const TDetectedPort (&ports)[kParallelPortCount], int32_t *portNumber)
 {
@@ -16,17 +14,10 @@ TPortPanel *ShowPortPanel(void *parentWindow, const char *moduleName,
             items.push_back({PortListText(ports[n]), n + 1});
     gx::panel::AddChoiceList(box, "Parallel port:", items, *portNumber,
                              [portNumber](int32_t number) { *portNumber = number; });
-    box->show();
-    auto *panel = new TPortPanel;
-    panel->box = box;
-    return panel;
+    return gx::panel::ShownPanel(box);
 }
 
 void HidePortPanel(TPortPanel *&panel)
 {
-    if (!panel)
-        return;
-    delete panel->box.data(); // unless the details window went first
-    delete panel;
-    panel = nullptr;
+    gx::panel::FreeSettingsBox(panel);
 }

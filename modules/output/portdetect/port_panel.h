@@ -7,7 +7,10 @@
 
 #include "unitportdetect.h"
 
-struct TPortPanel; // the shown panel's controls
+namespace gx::panel {
+struct TSettingsBox; // the shown panel
+}
+using TPortPanel = gx::panel::TSettingsBox;
 
 TPortPanel *ShowPortPanel(void *parentWindow, const char *moduleName,
                           const TDetectedPort (&ports)[kParallelPortCount], int32_t *portNumber);
