@@ -9,6 +9,7 @@ cd "$(dirname "$0")"
 verb=${1:-run}
 
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
+  portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev
   libsdl2-dev qt6-serialport-dev socat)
 
 install_missing() {
