@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "TDriverPage.h"
 #include "TGlimmeraxSettings.h"
 #include "gx_common.h"
 
@@ -174,10 +175,7 @@ QWidget *TformConfiguration::startupPage()
 
 QWidget *TformConfiguration::driverPage()
 {
-    // The port driver's controls come with parallel-port support.
-    auto *state = new QLabel("Status: not available on this system");
-    state->setObjectName("DriverState");
-    return page(kPages[3], state);
+    return page(kPages[3], new TDriverPage);
 }
 
 void TformConfiguration::processingChanged(int position)

@@ -65,7 +65,7 @@ TEST_F(ConfigurationTest, OkStoresCheckBoxesThenIntervalsWithTheClockStopped)
     EXPECT_TRUE(settings->CloseBeatscan);
 }
 
-TEST_F(ConfigurationTest, PagesFollowTheListAndTheDriverPageSaysItIsUnavailable)
+TEST_F(ConfigurationTest, PagesFollowTheListAndTheLastIsTheDriverPage)
 {
     TformConfiguration dialog(nullptr);
     dialog.Load(*settings);
@@ -74,9 +74,9 @@ TEST_F(ConfigurationTest, PagesFollowTheListAndTheDriverPageSaysItIsUnavailable)
     EXPECT_EQ(dialog.Pages()->item(3)->text(), "Smallport driver");
     dialog.Pages()->setCurrentRow(3);
     EXPECT_EQ(dialog.Stack()->currentIndex(), 3);
-    auto *state = dialog.findChild<QLabel *>("DriverState");
-    ASSERT_NE(state, nullptr);
-    EXPECT_TRUE(state->text().contains("not available on this system"));
+    auto *page = dialog.findChild<QWidget *>("DriverPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
 }
 
 TEST(AboutWindow, ListsEachLibraryWithVersionLicenceAndALinkToItsText)

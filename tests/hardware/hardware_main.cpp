@@ -1,0 +1,13 @@
+// The hardware tests run with a widget application (settings panels) and its
+// event loop (serial ports deliver their bytes through it).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
