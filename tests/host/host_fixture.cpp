@@ -8,11 +8,13 @@
 #include <ostream>
 
 #include "engine/TModuleRegistry.h"
+#include "gx_common.h"
 #include "shell/TDiscovery.h"
 #include "shell/TMessages.h"
 
 namespace {
 std::vector<ProbeCall> g_calls;
+std::vector<std::vector<uint16_t>> g_blocks; // parallel to g_calls
 int64_t g_fakeMs = -1;
 } // namespace
 
@@ -34,9 +36,11 @@ extern "C" __attribute__((visibility("default"))) uint64_t GlimmeraxTestClockMs(
 
 extern "C" __attribute__((visibility("default"))) void GlimmeraxProbeRecord(const char *label, int input, int output,
                                                                             const char *inConn, const char *outConn,
-                                                                            unsigned value, const void *)
+                                                                            unsigned value, const void *block)
 {
     g_calls.push_back({label, input, output, inConn, outConn, value});
+    const auto *values = block ? static_cast<const TValueBlock *>(block)->Values : nullptr;
+    g_blocks.emplace_back(values, values ? values + GX_BLOCK_SIZE : nullptr);
 }
 
 std::ostream &operator<<(std::ostream &os, const ProbeCall &c)
@@ -50,9 +54,15 @@ std::vector<ProbeCall> &ProbeCalls()
     return g_calls;
 }
 
+const std::vector<std::vector<uint16_t>> &ProbeBlocks()
+{
+    return g_blocks;
+}
+
 void ClearProbeCalls()
 {
     g_calls.clear();
+    g_blocks.clear();
 }
 
 QString TestAppDir()

@@ -31,6 +31,9 @@ std::ostream &operator<<(std::ostream &os, const ProbeCall &c);
 
 // Calls recorded since the last ClearProbeCalls.
 std::vector<ProbeCall> &ProbeCalls();
+// The block each of those calls got, position by position (empty for calls
+// without one), parallel to ProbeCalls().
+const std::vector<std::vector<uint16_t>> &ProbeBlocks();
 void ClearProbeCalls();
 
 // Fixes the common unit's clock at ms (after ClockInit); -1 = real time again.
