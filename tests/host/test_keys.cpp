@@ -137,7 +137,8 @@ TEST_F(KeyDispatchTest, ShiftAndCtrlStateFollowTheKeys)
 
 TEST_F(KeyDispatchTest, SystemKeysStayWithTheWindowAndTheKeysAroundThemReachModules)
 {
-    // Alt alone, keys with Alt held and F10 (Pause) are system keys.
+    // Alt alone, keys with Alt held and F10 (Pause) are system keys. Qt flips
+    // a modifier key's own flag, so Alt pressed alone reads as no modifier.
     using K = std::tuple<std::string, int, unsigned>;
     const unsigned release = 1u | GX_KEYDATA_REPEAT | GX_KEYDATA_RELEASE;
     const struct {
