@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 verb=${1:-run}
 
-packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev)
+packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
+  portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev)
 
 install_missing() {
   local missing=()

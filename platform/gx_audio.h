@@ -1,14 +1,16 @@
-// The audio capture library: recording devices listed by description, 44100 Hz
-// mono or stereo capture, and FFT magnitudes of the newest samples.
+// The audio capture library (libglimmerax_audio.so): recording devices listed
+// by description, 44100 Hz mono or stereo capture, and FFT magnitudes of the
+// newest samples. A library of its own, so that only its users load PortAudio.
 //
-// Magnitudes are linear with 1.0 as full scale: a full-scale sine reads about
-// 1.0 in its bin, with or without the Hann window.
+// Magnitudes are linear with 1.0 as full scale: a full-scale sine centred on a
+// bin reads 1.0 in that bin, with or without the Hann window.
 //
 // With GLIMMERAX_AUDIO_FILE=path set, a device that plays that file in real time
-// (looping) is added to the list and is the default device (index -1).
+// (looping) is added at the end of the list and is the default device (index -1).
 //
-// Threads: every call from the caller's main thread. The capture callback only
-// copies samples into a lock-free ring.
+// Threads: a TRecording is started, asked and destroyed on one thread (the
+// caller's main thread); the capture callback only copies samples into a
+// lock-free ring. A TFileAnalysis belongs to the thread that uses it.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,7 @@
 namespace gx::audio {
 
 constexpr int kSampleRate = 44100;
+inline constexpr const char *kFileDeviceVariable = "GLIMMERAX_AUDIO_FILE";
 
 // FFT request codes: a size code plus flags.
 constexpr uint32_t kFft512 = 0x80000000u;  // 256 bins
@@ -35,8 +38,10 @@ constexpr uint32_t kFft4096 = 0x80000003u; // 2048 bins
 constexpr uint32_t kFft8192 = 0x80000004u; // 4096 bins
 constexpr uint32_t kFftIndividual = 0x10u; // one FFT per channel, bins interleaved
 constexpr uint32_t kFftNoWindow = 0x20u;   // no Hann window
+constexpr int kMaxFftSamples = 8192;
 
-// Samples of a request code's FFT (512..8192); 0 for an unknown code.
+// Samples of a request code's FFT (512..8192); 0 for a code that is not a size
+// code plus the two flags above.
 GX_AUDIO_API int FftSamples(uint32_t code);
 
 // Description of recording device index (0, 1, 2, ...); false past the last one.
@@ -48,29 +53,35 @@ class GX_AUDIO_API TSpectrumSource {
 public:
     virtual ~TSpectrumSource() = default;
     virtual int Channels() const = 0;
-    // Fills out (capacity floats) with the magnitudes the code asks for: bins of
-    // channel 1 and 2 interleaved with kFftIndividual, else of the channels' mix.
-    // Answers the number of floats written, or -1 on failure. Floats past the
-    // answer are left as they were.
+    // Frames (one sample per channel) taken in so far.
+    virtual uint64_t Frames() const = 0;
+    // Fills out with the magnitudes of the newest FftSamples(code) frames (older
+    // missing frames count as silence): bins 0..N/2-1 of the channels' mix, or
+    // with kFftIndividual bin i of channel c at position i * Channels() + c.
+    // Writes at most capacity floats and answers how many it wrote, or -1 for a
+    // code it does not know. Floats past the answer are left as they were.
     virtual int GetFft(float *out, size_t capacity, uint32_t code) = 0;
 };
 
-// A running recording from a device (index -1 = the default device).
+// A running recording from a device (index -1 = the default device), at 44100 Hz
+// with 1 or 2 channels (a mono device gives the same samples on both).
 class GX_AUDIO_API TRecording : public TSpectrumSource {
 public:
     // null with the reason in *error when the device cannot be opened.
     static std::unique_ptr<TRecording> Start(int device, int channels, std::string *error = nullptr);
 };
 
-// A sound file read as fast as the caller steps it, for analysis off line
-// (any rate or channel count the file reader takes; resampled to 44100 Hz).
+// A sound file read as fast as the caller steps it, for analysis off line (any
+// rate or channel count the file reader takes; resampled to 44100 Hz; more than
+// two channels: the first two, or their mix for one).
 class GX_AUDIO_API TFileAnalysis : public TSpectrumSource {
 public:
     static std::unique_ptr<TFileAnalysis> Open(const std::string &path, int channels,
                                                std::string *error = nullptr);
-    // Moves the newest sample forward; false once the file has ended.
+    // Takes in the next `samples` frames; false when the file ended before all of
+    // them were read (those that were are taken in).
     virtual bool Advance(size_t samples) = 0;
-    // Seconds of the newest sample from the start of the file.
+    // Seconds of sound taken in so far (Frames() / 44100).
     virtual double Position() const = 0;
 };
 
