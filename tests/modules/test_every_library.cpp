@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "error_capture.h"
+#include "host_services.h"
 #include "module_harness.h"
 #include "panel_support.h"
 
@@ -63,18 +64,10 @@ void IgnoreFadeTime(int32_t) {}
 void IgnoreProgram(int32_t, TGxBool) {}
 void IgnoreDesktop(const char *) {}
 
-// Fills the callbacks the way the host does after create.
 void ConnectServices(TModuleRecord *r)
 {
-    r->LoadDesktop = &IgnoreDesktop;
-    if (THostServices *s = r->Services) {
-        s->Present = 1;
-        s->NextScene = &IgnoreNextScene;
-        s->NextProgram = &IgnoreNextScene;
-        s->SetFadeTime = &IgnoreFadeTime;
-        if (s->SelectProgram)
-            *s->SelectProgram = &IgnoreProgram;
-    }
+    gxtest::ConnectHostServices(r,
+                                {&IgnoreDesktop, &IgnoreNextScene, &IgnoreNextScene, &IgnoreFadeTime, &IgnoreProgram});
 }
 
 // One block through the module as a pass would bring it, every port wired.
@@ -82,8 +75,11 @@ void PassOnce(ModuleInstance &m)
 {
     const int inputs = m.record->InputCount;
     const int outputs = m.record->OutputCount;
-    const std::string inConn = gxtest::Connections(inputs, {1, 2, 3, 4, 5, 6, 7, 8});
-    const std::string outConn = gxtest::Connections(outputs, {1, 2, 3, 4, 5, 6, 7, 8});
+    std::string inConn, outConn;
+    for (int k = 0; k < inputs; ++k)
+        inConn += "1|";
+    for (int k = 0; k < outputs; ++k)
+        outConn += "1|";
     for (int o = outputs > 0 ? 1 : 0; o <= outputs; ++o) {
         TValueBlock b = Block(3000);
         m.action(inputs > 0 ? 1 : 0, o, b, inConn, outConn);
