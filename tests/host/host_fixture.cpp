@@ -8,12 +8,14 @@
 #include <ostream>
 
 #include "engine/TModuleRegistry.h"
+#include "gx_common.h"
 #include "shell/TDiscovery.h"
 #include "shell/TMessages.h"
 
 namespace {
 std::vector<ProbeCall> g_calls;
 std::function<void(const ProbeCall &)> g_callHook;
+std::vector<std::vector<uint16_t>> g_blocks; // parallel to g_calls
 int64_t g_fakeMs = -1;
 } // namespace
 
@@ -35,11 +37,13 @@ extern "C" __attribute__((visibility("default"))) uint64_t GlimmeraxTestClockMs(
 
 extern "C" __attribute__((visibility("default"))) void GlimmeraxProbeRecord(const char *label, int input, int output,
                                                                             const char *inConn, const char *outConn,
-                                                                            unsigned value, const void *)
+                                                                            unsigned value, const void *block)
 {
     g_calls.push_back({label, input, output, inConn, outConn, value});
     if (g_callHook)
         g_callHook(g_calls.back());
+    const auto *values = block ? static_cast<const TValueBlock *>(block)->Values : nullptr;
+    g_blocks.emplace_back(values, values ? values + GX_BLOCK_SIZE : nullptr);
 }
 
 std::ostream &operator<<(std::ostream &os, const ProbeCall &c)
@@ -53,9 +57,15 @@ std::vector<ProbeCall> &ProbeCalls()
     return g_calls;
 }
 
+const std::vector<std::vector<uint16_t>> &ProbeBlocks()
+{
+    return g_blocks;
+}
+
 void ClearProbeCalls()
 {
     g_calls.clear();
+    g_blocks.clear();
 }
 
 void SetProbeCallHook(std::function<void(const ProbeCall &)> hook)

@@ -32,6 +32,9 @@ std::ostream &operator<<(std::ostream &os, const ProbeCall &c);
 
 // Calls recorded since the last ClearProbeCalls.
 std::vector<ProbeCall> &ProbeCalls();
+// The block each of those calls got, position by position (empty for calls
+// without one), parallel to ProbeCalls().
+const std::vector<std::vector<uint16_t>> &ProbeBlocks();
 void ClearProbeCalls();
 // Called with every call recorded, as it happens (empty: none).
 void SetProbeCallHook(std::function<void(const ProbeCall &)> hook);

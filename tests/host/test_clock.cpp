@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include "engine/THostRequests.h"
 #include "engine/TProcessingClock.h"
 #include "shell/TformGlimmerax.h"
@@ -52,25 +54,20 @@ TEST(ProcessingClock, NestedStopsAndPause)
     EXPECT_EQ(clock.StopCount(), 0);
 }
 
-TEST(ProcessingClock, StopRunsNoTickInParallelAndLaterTicksStop)
+TEST(ProcessingClock, TicksRunOnTheMainThreadAndNoneAfterTheStop)
 {
-    int ticks = 0;
-    bool inside = false;
-    TProcessingClock clock(
-        [&] {
-            EXPECT_FALSE(inside);
-            inside = true;
-            ++ticks;
-            inside = false;
-        },
-        [] { return 1; });
+    // Ticks run where edits run, on the main thread, so no tick runs in
+    // parallel with an edit.
+    std::vector<std::thread::id> threads;
+    TProcessingClock clock([&] { threads.push_back(std::this_thread::get_id()); }, [] { return 1; });
     clock.Start();
-    EXPECT_TRUE(waitFor([&] { return ticks >= 2; }));
+    EXPECT_TRUE(waitFor([&] { return threads.size() >= 2; }));
     clock.Stop();
-    const int stopped = ticks;
+    EXPECT_EQ(threads, std::vector<std::thread::id>(threads.size(), std::this_thread::get_id()));
+    const size_t stopped = threads.size();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    EXPECT_EQ(ticks, stopped) << "no tick after the stop returned";
+    EXPECT_EQ(threads.size(), stopped) << "no tick after the stop returned";
 }
 
 TEST(HostRequests, ProgramTargetsWrapIntoRange)

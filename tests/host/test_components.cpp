@@ -92,11 +92,13 @@ TEST_F(ComponentTest, PortsFollowTheHighestWiredPortsOfTheInnerPortModules)
 
 TEST_F(ComponentTest, BlocksEnterOnceAndLeaveThroughTheComponentsOutput)
 {
-    // Two inputs, one output: input 1 runs through p1 to the output; input 2 ends at p2.
+    // Two inputs, one output: input 1 runs through p1 to the output; input 2 ends
+    // at p2. Blocks are ramps, so every position must cross the border as it was:
+    // the source sends 13, 17, ... (mean 2059), p1 sends 100, 102, ... (mean 1123).
     Component("two.gxc", mod("1", "in_nested.dll", "", out(1, "2", 1) + out(2, "3", 1))
-                             + mod("2", "test_1x1.dll", "p1,,77", out(1, "4", 1)) + mod("3", "test_1x1.dll", "p2")
+                             + mod("2", "test_1x1.dll", "p1,,100+2", out(1, "4", 1)) + mod("3", "test_1x1.dll", "p2")
                              + mod("4", "out_nested.dll"));
-    TModule *src = Add("test_src3.dll", "s,,500");
+    TModule *src = Add("test_src3.dll", "s,,13+4");
     TModule *c = Add("two.gxc");
     TModule *sink = Add("test_sink.dll", "z");
     ASSERT_EQ(c->InputCount(), 2);
@@ -109,8 +111,17 @@ TEST_F(ComponentTest, BlocksEnterOnceAndLeaveThroughTheComponentsOutput)
     for (const ProbeCall &call : calls)
         summary.push_back(call.label + ":" + std::to_string(call.input) + ":" + std::to_string(call.output) + "="
                           + std::to_string(call.value));
-    EXPECT_EQ(summary, (std::vector<std::string>{"s:0:1=0", "p1:1:1=500", "z:1:0=77", "s:0:2=0", "p2:1:1=500",
-                                                 "s:0:3=0"}));
+    ASSERT_EQ(summary, (std::vector<std::string>{"s:0:1=0", "p1:1:1=2059", "z:1:0=1123", "s:0:2=0",
+                                                 "p2:1:1=2059", "s:0:3=0"}));
+    auto ramp = [](int base, int step) {
+        std::vector<uint16_t> values;
+        for (int k = 0; k < GX_BLOCK_SIZE; ++k)
+            values.push_back(static_cast<uint16_t>(base + k * step));
+        return values;
+    };
+    EXPECT_EQ(ProbeBlocks()[1], ramp(13, 4)) << "entering on input 1";
+    EXPECT_EQ(ProbeBlocks()[2], ramp(100, 2)) << "leaving through the output";
+    EXPECT_EQ(ProbeBlocks()[4], ramp(13, 4)) << "entering on input 2";
 }
 
 TEST_F(ComponentTest, WithoutOutputsEveryArrivingBlockEntersOnce)

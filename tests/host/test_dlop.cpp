@@ -70,25 +70,26 @@ TEST_F(DlopTest, LevelsAreSentOnlyWhenTheyChange)
     TModule *m = Add("test_dlop4.dll");
     desktop->ConnectLoaded(src, 1, m, 3);
     struct Step {
-        int value;
+        QString value; // the probe's value text
         std::vector<DlopCall> sent;
     } steps[] = {
-        {5119, {{"datain", 3, 255}}}, // full level sends 255
-        {5119, {}},
-        {2000, {{"datain", 3, 101}}},
-        {2000, {}},
-        {40, {{"datain", 3, 3}}},
-        {0, {{"datain", 3, 0}}},
-        {0, {}},
-        {19, {}}, // still level 0
-        {20, {{"datain", 3, 2}}},
-        {5099, {{"datain", 3, 255}}}, // level 254
+        {"5119", {{"datain", 3, 255}}}, // full level sends 255
+        {"5119", {}},
+        {"2000", {{"datain", 3, 101}}},
+        {"2000", {}},
+        {"13+4", {{"datain", 3, 103}}}, // a ramp: the mean of all 1024 positions is 2059
+        {"40", {{"datain", 3, 3}}},
+        {"0", {{"datain", 3, 0}}},
+        {"0", {}},
+        {"19", {}}, // still level 0
+        {"20", {{"datain", 3, 2}}},
+        {"5099", {{"datain", 3, 255}}}, // level 254
     };
     for (const Step &s : steps) {
-        src->Ops().open(src->Record(), QString("s,,%1").arg(s.value).toUtf8().constData());
+        src->Ops().open(src->Record(), ("s,," + s.value).toUtf8().constData());
         DlopCalls().clear();
         desktop->Pass();
-        EXPECT_EQ(DlopCalls(), s.sent) << "value " << s.value;
+        EXPECT_EQ(DlopCalls(), s.sent) << "value " << s.value.toStdString();
     }
     EXPECT_EQ(TDlopAdapter::SentValue(0), 0);
     EXPECT_EQ(TDlopAdapter::SentValue(1), 2);

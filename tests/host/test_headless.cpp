@@ -1,15 +1,32 @@
-// The real program, headless: runs a desktop until SIGTERM, then stops cleanly.
-#include <QDir>
+// The real program, headless: a desktop named on the command line runs pass
+// after pass (a Level's value reaches a plain TCP client through a
+// NetworkServer), a corrupt desktop is reported without stopping the show, and
+// a signal stops the program cleanly. Also: the shipped demo desktop opens whole.
+#include "host_fixture.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <csignal>
 
+#include "engine/TProcessingClock.h"
+#include "reserved_port.h"
+#include "shell/TformGlimmerax.h"
+#include "show/TDesktopDocument.h"
+
 namespace {
+
+constexpr int kDeadlineMs = 20000;
+
 QProcessEnvironment headlessEnv(const QString &home)
 {
     // Companion programs are not these tests' business.
@@ -23,41 +40,107 @@ QProcessEnvironment headlessEnv(const QString &home)
     env.remove("DISPLAY");
     return env;
 }
+
+// Connects to the server on loopback and reads its value units until `channel`
+// carries `value`; false when the deadline passes first.
+bool ChannelReaches(uint16_t port, int channel, uint16_t value)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool reached = false;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+        QElapsedTimer timer;
+        timer.start();
+        std::string bytes;
+        size_t next = 0; // the first unit not yet looked at
+        while (!reached && timer.elapsed() < kDeadlineMs) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            char chunk[512];
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                break; // the server went
+            bytes.append(chunk, static_cast<size_t>(n));
+            for (; next + 4 <= bytes.size(); next += 4) {
+                const auto *u = reinterpret_cast<const unsigned char *>(bytes.data() + next);
+                reached = reached || (u[0] == channel && (u[2] | u[3] << 8) == value);
+            }
+        }
+    }
+    ::close(fd);
+    return reached;
+}
+
 } // namespace
 
-TEST(Headless, RunsADesktopUntilTerminatedAndExitsCleanly)
+TEST(Headless, ValuesFlowPassAfterPassUntilASignalStopsTheProgram)
 {
-    QTemporaryDir home;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setProcessEnvironment(headlessEnv(home.path()));
-    p.start(QString(GX_BIN_DIR) + "/glimmerax", {"--headless", QString(GX_BIN_DIR) + "/desktop/demo.gxd"});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    QByteArray err;
-    while (!err.contains("running") && p.waitForReadyRead(10000))
-        err += p.readAll();
-    ASSERT_TRUE(err.contains("running")) << err.toStdString();
-    EXPECT_TRUE(err.contains("demo.gxd (20 modules)")) << err.toStdString();
-    // Let it run a few passes, then stop it as a service manager would.
-    p.waitForFinished(500);
-    ASSERT_EQ(p.state(), QProcess::Running) << "stopped on its own: " << (err + p.readAll()).toStdString();
-    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(15000));
-    err += p.readAll();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
-    EXPECT_FALSE(err.contains("Corrupt")) << err.toStdString();
-    EXPECT_FALSE(err.contains("depends on")) << err.toStdString();
-    // Settings are written at a clean stop.
-    QSettings q(home.path() + "/Glimmerax/Glimmerax.conf", QSettings::IniFormat);
-    EXPECT_EQ(q.value("Interval").toInt(), 10);
+    const gxtest::ReservedPort port;
+    ASSERT_NE(port.Number(), 0);
+    // Level (1234) -> NetworkServer input 1, then the server's link section.
+    const QString modules = QString("Glimmerax|1.0\r\n2\r\n"
+                                    "in_fader.dll|10|10|1|||,||1234,0\r\n"
+                                    "out_netsend.dll|10|100|2|||,||%1,,127.0.0.1\r\n"
+                                    "1\r\n1|1\r\n")
+                                .arg(port.Number());
+    const struct {
+        const char *name;
+        QString serverLinks;
+        QStringList messages; // what loading reports
+        int signal;
+    } cases[] = {
+        {"whole", "0\r\n", {}, SIGTERM},
+        {"corrupt after the wire", "1\r\n0|1\r\n",
+         {"glimmerax: Error: Corrupt file: the module contains specifications for more output links than exist in "
+          "the module!"},
+         SIGINT},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString file = home.path() + "/show.gxd";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((modules + c.serverLinks).toUtf8());
+        f.close();
+
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setProcessEnvironment(headlessEnv(home.path()));
+        p.start(QString(GX_BIN_DIR) + "/glimmerax", {"--headless", file});
+        ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
+        QByteArray out;
+        while (!out.contains("headless;") && p.waitForReadyRead(kDeadlineMs))
+            out += p.readAll();
+        ASSERT_TRUE(out.contains("running " + file.toUtf8() + " (2 modules) headless")) << out.toStdString();
+        QStringList reported;
+        for (const QByteArray &line : out.split('\n'))
+            if (line.startsWith("glimmerax: ") && !line.contains("headless;"))
+                reported << QString::fromUtf8(line);
+        EXPECT_EQ(reported, c.messages);
+
+        EXPECT_TRUE(ChannelReaches(port.Number(), 1, 1234)) << "the Level's value never reached the client";
+
+        ::kill(static_cast<pid_t>(p.processId()), c.signal);
+        ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+        out += p.readAll();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+        // Settings are written at a clean stop.
+        QSettings q(home.path() + "/Glimmerax/Glimmerax.conf", QSettings::IniFormat);
+        EXPECT_EQ(q.value("Interval").toInt(), 10);
+    }
 }
 
 TEST(Headless, HelpListsTheOptions)
 {
     QProcess p;
     p.start(QString(GX_BIN_DIR) + "/glimmerax", {"--help"});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
     const QByteArray out = p.readAllStandardOutput();
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(out.contains("--headless"));
@@ -134,6 +217,25 @@ TEST(Headless, ARelativeNameIsLookedUpInTheCurrentFolderFirst)
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+class ShippedDesktop : public HostTest {};
+
+TEST_F(ShippedDesktop, TheDemoOpensWithEveryModuleItListsAndRuns)
+{
+    const QString demo = QString(GX_BIN_DIR) + "/desktop/demo.gxd";
+    QFile f(demo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    f.readLine();
+    const int listed = f.readLine().trimmed().toInt(); // line 2: the module count
+    ASSERT_GT(listed, 0);
+    TformGlimmerax window(TestAppDir());
+    window.Clock().SetPaused(true);
+    window.Document().OpenDesktop(demo);
+    EXPECT_EQ(window.Desktop()->Count(), listed);
+    window.Tick();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(window.StatusText(0), "");
 }
 
 TEST(Headless, WithoutADisplayTheWindowedProgramSaysSoInOneLine)

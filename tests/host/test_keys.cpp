@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -134,11 +135,34 @@ TEST_F(KeyDispatchTest, ShiftAndCtrlStateFollowTheKeys)
     EXPECT_EQ(std::get<1>(keys()[0]), 16) << "modifier keys are key messages too";
 }
 
-TEST_F(KeyDispatchTest, AltCombinationsAndEditFieldsKeepTheirKeys)
+TEST_F(KeyDispatchTest, SystemKeysStayWithTheWindowAndTheKeysAroundThemReachModules)
 {
-    send(window.get(), QEvent::KeyPress, Qt::Key_X, Qt::AltModifier);
-    EXPECT_TRUE(keys().empty());
+    // Alt alone, keys with Alt held and F10 (Pause) are system keys. Qt flips
+    // a modifier key's own flag, so Alt pressed alone reads as no modifier.
+    using K = std::tuple<std::string, int, unsigned>;
+    const unsigned release = 1u | GX_KEYDATA_REPEAT | GX_KEYDATA_RELEASE;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int vk; // 0: no module hears the key
+    } cases[] = {
+        {Qt::Key_F9, Qt::NoModifier, 120},  {Qt::Key_F10, Qt::NoModifier, 0}, {Qt::Key_F11, Qt::NoModifier, 122},
+        {Qt::Key_F12, Qt::NoModifier, 123}, {Qt::Key_Alt, Qt::AltModifier, 0}, {Qt::Key_X, Qt::AltModifier, 0},
+        {Qt::Key_F9, Qt::AltModifier, 0},
+    };
+    for (const auto &c : cases) {
+        ClearProbeCalls();
+        send(window.get(), QEvent::KeyPress, c.key, c.modifiers);
+        send(window.get(), QEvent::KeyRelease, c.key, c.modifiers);
+        const std::vector<K> expected =
+            c.vk ? std::vector<K>{{"one", c.vk, 1u}, {"two", c.vk, 1u}, {"one", c.vk, release}, {"two", c.vk, release}}
+                 : std::vector<K>{};
+        EXPECT_EQ(keys(), expected) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+    }
+}
 
+TEST_F(KeyDispatchTest, EditFieldsKeepTheirKeys)
+{
     EXPECT_TRUE(TApplicationEvents::IsEditField(new QLineEdit(window.get())));
     EXPECT_TRUE(TApplicationEvents::IsEditField(new QSpinBox(window.get())));
     EXPECT_FALSE(TApplicationEvents::IsEditField(window.get()));

@@ -12,6 +12,7 @@
 #include "engine/GxError.h"
 #include "engine/TConnector.h"
 #include "engine/TModuleRegistry.h"
+#include "gx_common.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ protected:
         Register(fileName);
         return path;
     }
-    // source (value) -> script input 1, script output 1 -> sink; the values the
-    // sink received in `passes` passes.
-    std::vector<unsigned> Through(const QString &script, int value, int passes = 1)
+    // source (the probe's value text) -> script input 1, script output 1 -> sink;
+    // the values the sink received in `passes` passes.
+    std::vector<unsigned> Through(const QString &script, const QString &sent, int passes = 1)
     {
         desktop->Clear();
-        TModule *src = Add("test_src1.dll", QString("s,,%1").arg(value));
+        TModule *src = Add("test_src1.dll", "s,," + sent);
         TModule *lua = Add(script);
         TModule *sink = Add("test_sink.dll", "z");
         desktop->ConnectLoaded(src, 1, lua, 1);
@@ -78,22 +79,26 @@ protected:
 
 TEST_F(LuaTest, TheLevelLeftInBridgeIsSentWithinTheFullScale)
 {
+    // "13+4" is a ramp 13, 17, ... 4105: its mean over all 1024 positions is
+    // 2059, over 2..1024 it would be 2061, over 1..1023 2057.
     struct Case {
         QString body;
-        int in;
+        QString in;
         unsigned out;
     } cases[] = {
-        {"bridge = bridge * 2", 2000, 4000}, {"bridge = bridge * 2", 3000, 5119}, {"bridge = -5", 100, 0},
-        {"bridge = 12.9", 100, 12},         {"bridge = 0/0", 100, 0},         {"bridge = '7'", 100, 7},
-        {"bridge = {}", 100, 0},            {"", 321, 321},
+        {"bridge = bridge * 2", "2000", 4000}, {"bridge = bridge * 2", "3000", 5119}, {"bridge = -5", "100", 0},
+        {"bridge = 12.9", "100", 12},         {"bridge = 0/0", "100", 0},         {"bridge = '7'", "100", 7},
+        {"bridge = {}", "100", 0},            {"", "321", 321},                   {"", "13+4", 2059},
+        {"bridge = bridge * 2", "13+4", 4118},
     };
     int n = 0;
     for (const Case &c : cases) {
         const QString name = QString("rule%1.lua").arg(n++);
         Script(name, kOneInOneOut + c.body + "\n");
-        EXPECT_EQ(Through(name, c.in), std::vector<unsigned>{c.out}) << c.body.toStdString() << " with " << c.in;
+        EXPECT_EQ(Through(name, c.in), std::vector<unsigned>{c.out})
+            << c.body.toStdString() << " with " << c.in.toStdString();
     }
-    EXPECT_EQ(Through("double.lua", 1000), std::vector<unsigned>{2000}) << "the shipped script";
+    EXPECT_EQ(Through("double.lua", "1000"), std::vector<unsigned>{2000}) << "the shipped script";
 }
 
 TEST_F(LuaTest, HeaderGivesThePortsOrAMessageAndNoPorts)
@@ -106,7 +111,7 @@ TEST_F(LuaTest, HeaderGivesThePortsOrAMessageAndNoPorts)
     } cases[] = {
         {"-- glimmerax=1.0\n-- title=t\n-- caption=c\n-- input1=A b\n-- input2=C\n-- output1=D", "A b|C|", "D|", ""},
         {"-- glimmerax=1.0\r\n-- t\r\n-- c\r\n-- output1=Only\r\n-- input2=Late\r\nbridge = 1\r\n", "", "Only|", ""},
-        {"-- glimmerax=2.0\n-- title=t\n-- caption=c\n-- input1=A\n-- output1=B\n", "", "",
+        {"-- glimmerax=2.0\n-- title=t\n-- caption=c\n-- input1=A\n-- output1=B\nbridge = 4321\n", "", "",
          "Information: This LUA file is too new to be supported by this Glimmerax version.\r\nPlease upgrade your "
          "Glimmerax program."},
         {"", "", "", "Warning: This LUA file is corrupt (1)!."},
@@ -124,6 +129,13 @@ TEST_F(LuaTest, HeaderGivesThePortsOrAMessageAndNoPorts)
         EXPECT_EQ(m->OutputCount(), c.outputs.count('|'));
         EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.text.toStdString();
         EXPECT_EQ(m->DefaultName(), name);
+        if (m->InputCount() + m->OutputCount() == 0) {
+            // A module without ports never runs its script, whatever it is called with.
+            TValueBlock block;
+            FillBlock(&block, 7);
+            EXPECT_FALSE(m->Ops().action(m->Record(), 0, 0, "", "", &block)) << c.text.toStdString();
+            EXPECT_EQ(AverageRange(&block, 1, GX_BLOCK_SIZE), 7u) << c.text.toStdString();
+        }
     }
     // Without a header: eight inputs and eight outputs.
     TModule *plain = Add("plain.lua");
@@ -131,8 +143,6 @@ TEST_F(LuaTest, HeaderGivesThePortsOrAMessageAndNoPorts)
     ASSERT_EQ(plain->OutputCount(), 8);
     EXPECT_EQ(QString(plain->Record()->InputNames).section('|', 7, 7), "Value 8");
     EXPECT_EQ(QString(plain->Record()->OutputNames).section('|', 0, 0), "Processed value 1");
-    // A module without ports never runs its script.
-    desktop->Pass();
 }
 
 TEST_F(LuaTest, ArrivingBlocksRunTheirChannelAndOnlyMatchingOnesPassOn)
@@ -146,15 +156,6 @@ TEST_F(LuaTest, ArrivingBlocksRunTheirChannelAndOnlyMatchingOnesPassOn)
     desktop->ConnectLoaded(lua, 1, sink, 1);
     EXPECT_EQ(SinkValues(2), (std::vector<unsigned>{1100, 1102}));
 
-    // Only input 2 wired: input 1 still runs first, on zeros, and passes on.
-    desktop->Clear();
-    src = Add("test_src1.dll", "s,,600");
-    lua = Add("channels.lua");
-    sink = Add("test_sink.dll", "z");
-    desktop->ConnectLoaded(src, 1, lua, 2);
-    desktop->ConnectLoaded(lua, 1, sink, 1);
-    EXPECT_EQ(SinkValues(2), (std::vector<unsigned>{1100, 1102}));
-
     // No inputs, two outputs: a source computing channel 1 then 2, not connected.
     desktop->Clear();
     TModule *two = Add("source2.lua");
@@ -165,21 +166,57 @@ TEST_F(LuaTest, ArrivingBlocksRunTheirChannelAndOnlyMatchingOnesPassOn)
     EXPECT_EQ(ProbeCalls(), (std::vector<ProbeCall>{{"a", 1, 0, "1|", "", 1000}, {"b", 1, 0, "1|", "", 2001}}));
 }
 
+TEST_F(LuaTest, UnwiredInputsGetZerosSoEveryInputRunsOncePerPass)
+{
+    // Three inputs, three outputs, each input answering on its own output with
+    // the arriving mean plus the channel. Wired inputs get the ramp "13+4" (mean
+    // 2059); the zeros for unwired inputs go in before the arriving block.
+    Script("three.lua", "-- glimmerax=1.0\n-- title=t\n-- caption=c\n-- input1=A\n-- input2=B\n-- input3=C\n"
+                        "-- output1=A\n-- output2=B\n-- output3=C\nbridge = bridge + channel\n");
+    struct Case {
+        std::vector<int> wired;
+        std::vector<std::string> sinks; // "sink=value" in arrival order
+    } cases[] = {
+        {{1}, {"b=2", "c=3", "a=2060"}},
+        {{2}, {"a=1", "c=3", "b=2061"}},
+        {{3}, {"a=1", "b=2", "c=2062"}},
+        {{1, 3}, {"a=2060", "b=2", "c=2062"}},
+        {{2, 3}, {"a=1", "b=2061", "c=2062"}},
+        {{1, 2, 3}, {"a=2060", "b=2061", "c=2062"}},
+    };
+    for (const Case &c : cases) {
+        desktop->Clear();
+        TModule *src = Add("test_src3.dll", "s,,13+4");
+        TModule *lua = Add("three.lua");
+        for (int k : c.wired)
+            desktop->ConnectLoaded(src, k, lua, k);
+        for (int k = 1; k <= 3; ++k)
+            desktop->ConnectLoaded(lua, k, Add("test_sink.dll", QString(QChar('a' + k - 1))), 1);
+        ClearProbeCalls();
+        desktop->Pass();
+        std::vector<std::string> seen;
+        for (const ProbeCall &call : ProbeCalls())
+            if (call.label != "s")
+                seen.push_back(call.label + "=" + std::to_string(call.value));
+        EXPECT_EQ(seen, c.sinks) << "wired: " << ::testing::PrintToString(c.wired);
+    }
+}
+
 TEST_F(LuaTest, FailingAndEndlessScriptsSendBridgeAsTheyLeftIt)
 {
-    EXPECT_EQ(Through("stdlib.lua", 40), std::vector<unsigned>{41}) << "no math library";
+    EXPECT_EQ(Through("stdlib.lua", "40"), std::vector<unsigned>{41}) << "no math library";
     // The endless loop is stopped by the budget, every pass.
-    EXPECT_EQ(Through("endless.lua", 40, 2), (std::vector<unsigned>{77, 77}));
+    EXPECT_EQ(Through("endless.lua", "40", 2), (std::vector<unsigned>{77, 77}));
     Script("syntax.lua", kOneInOneOut + "bridge = = 3\n");
-    EXPECT_EQ(Through("syntax.lua", 55), std::vector<unsigned>{55});
+    EXPECT_EQ(Through("syntax.lua", "55"), std::vector<unsigned>{55});
     Script("dooutput.lua", kOneInOneOut + "dooutput(4000)\nbridge = 9\n");
-    EXPECT_EQ(Through("dooutput.lua", 1), std::vector<unsigned>{9}) << "bridge is sent after the script";
+    EXPECT_EQ(Through("dooutput.lua", "1"), std::vector<unsigned>{9}) << "bridge is sent after the script";
 }
 
 TEST_F(LuaTest, EditsTakeEffectAtOnceAndGlobalsPersist)
 {
     const QString path = Script("edit.lua", kOneInOneOut + "bridge = 100\n");
-    Through("edit.lua", 1);
+    Through("edit.lua", "1");
     EXPECT_EQ(SinkValues(1), std::vector<unsigned>{100});
     Script("edit.lua", kOneInOneOut + "bridge = 2000 -- longer\n");
     EXPECT_EQ(SinkValues(1), std::vector<unsigned>{2000});
@@ -193,7 +230,7 @@ TEST_F(LuaTest, EditsTakeEffectAtOnceAndGlobalsPersist)
 
     Script("count.lua", kOneInOneOut + "count = (count or 0) + 1\nbridge = count\n");
     // The first run in a state also runs the script once more beforehand.
-    EXPECT_EQ(Through("count.lua", 0, 3), (std::vector<unsigned>{2, 3, 4}));
+    EXPECT_EQ(Through("count.lua", "0", 3), (std::vector<unsigned>{2, 3, 4}));
     // A deleted script stops computing; blocks pass on unchanged.
     QFile::remove(dir.path() + "/count.lua");
     desktop->Modules()[0]->Ops().open(desktop->Modules()[0]->Record(), "s,,650");

@@ -6,27 +6,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <functional>
 #include <map>
 
-namespace {
+#include "reserved_port.h"
 
-uint16_t FreeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+namespace {
 
 class NetworkDesktop : public HostTest {
 protected:
@@ -35,7 +20,6 @@ protected:
         HostTest::SetUp();
         SetFakeClockMs(50000);
         receiving = std::make_unique<TDesktopView>(nullptr, nullptr);
-        port = QString::number(FreeLoopbackPort());
     }
     void TearDown() override
     {
@@ -86,7 +70,8 @@ protected:
     }
 
     std::unique_ptr<TDesktopView> receiving;
-    QString port;
+    gxtest::ReservedPort reserved;
+    QString port = QString::number(reserved.Number());
     TModule *sourceA = nullptr;
     TModule *sourceB = nullptr;
 };

@@ -117,17 +117,29 @@ TEST_F(PassTest, InteractiveWireBreaksTheLoopDownstream)
     EXPECT_FALSE(desktop->WouldCloseCycle(c, a));
 }
 
-TEST_F(PassTest, DataFlowDisplayShowsValuesOnBothEndsInTheChosenScale)
+TEST_F(PassTest, DataFlowDisplayShowsTheMeanOfWhatLeftOnBothEndsInTheChosenScale)
 {
     settings->VisualiseDataFlow = true;
     settings->DisplayValues = 512;
-    TModule *src = Add("test_src1.dll", "src,T,5119");
+    // Output 1 wired, output 2 sends unwired, output 3 holds its block back.
+    // "13+4" is a ramp whose mean over all 1024 positions is 2059.
+    struct Case {
+        QString sent;
+        uint16_t value;
+        QString text;
+    } cases[] = {{"5119", 5119, "512"}, {"13+4", 2059, "206"}};
+    TModule *src = Add("test_src3.dll", "src,TTF");
     TModule *sink = Add("test_sink.dll", "sink");
     desktop->ConnectLoaded(src, 1, sink, 1);
-    desktop->Pass();
-    EXPECT_EQ(src->Output(1)->Value(), 5119);
-    EXPECT_EQ(sink->Input(1)->Value(), 5119);
-    EXPECT_EQ(src->Output(1)->Text(), "512");
+    for (const Case &c : cases) {
+        src->Ops().open(src->Record(), ("src,TTF," + c.sent).toUtf8().constData());
+        desktop->Pass();
+        EXPECT_EQ(src->Output(1)->Value(), c.value) << c.sent.toStdString();
+        EXPECT_EQ(sink->Input(1)->Value(), c.value) << c.sent.toStdString();
+        EXPECT_EQ(src->Output(2)->Value(), c.value) << c.sent.toStdString();
+        EXPECT_EQ(src->Output(1)->Text(), c.text);
+        EXPECT_EQ(src->Output(3)->Text(), "") << "nothing left output 3";
+    }
     EXPECT_EQ(src->Output(1)->FillColor(), src->Output(1)->ActiveColor);
     desktop->ResetAllPortDisplays();
     EXPECT_EQ(src->Output(1)->Text(), "");

@@ -121,5 +121,8 @@ TEST_F(WindowTest, ErrorsReportedByModuleLibrariesReachTheStatusBar)
         report("EConvertError: 'x' is not a valid integer value");
         EXPECT_EQ(window.StatusText(0), "EConvertError: 'x' is not a valid integer value");
     }
-    report("after the window closed"); // falls back to standard error, no dangling handler
+    // Without a window the report falls back to standard error.
+    ::testing::internal::CaptureStderr();
+    report("after the window closed");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "glimmerax: after the window closed\n");
 }

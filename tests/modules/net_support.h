@@ -62,18 +62,6 @@ inline sockaddr_in Loopback(uint16_t port)
     return a;
 }
 
-// A TCP port that was free a moment ago.
-inline uint16_t FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = Loopback(0);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 // A value unit as the wire carries it, spelled out byte by byte.
 inline std::string ValueUnit(int channel, uint16_t value)
 {

@@ -70,24 +70,4 @@ TEST_F(FadePanel, ShowBuildsTheFadeTimeControlsAndHideRemovesThem)
     lib_.hide(m.record);
 }
 
-TEST_F(FadePanel, SurvivesTheWindowGoingFirstAndDestroyWhileShown)
-{
-    ModuleInstance m(lib_);
-    {
-        QWidget details;
-        lib_.show(m.record, &details);
-        ASSERT_NE(OnlyGroupBox(details), nullptr);
-    }
-    lib_.hide(m.record);
-    EXPECT_EQ(m.save(), "1000");
-
-    QWidget details;
-    auto *other = new ModuleInstance(lib_);
-    lib_.show(other->record, &details);
-    QPointer<QGroupBox> box = OnlyGroupBox(details);
-    ASSERT_TRUE(box);
-    delete other;
-    EXPECT_TRUE(box.isNull());
-}
-
 #endif

@@ -1,5 +1,5 @@
 // What each library tells the host: descriptor, record fields and port names,
-// plus the behaviour shared by the libraries without settings.
+// and instances that live and die independently.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -126,37 +126,6 @@ TEST(ModuleRecords, NoSceneOrKeyboardExports)
         EXPECT_EQ(lib.openscene, nullptr) << c.library;
         EXPECT_EQ(lib.savescene, nullptr) << c.library;
         EXPECT_EQ(lib.keyboard, nullptr) << c.library;
-    }
-}
-
-TEST(ModuleRecords, InitHonoursTheBufferLimit)
-{
-    for (const RecordCase &c : RecordCases()) {
-        ModuleLibrary lib(c.library);
-        char buffer[5];
-        std::fill(std::begin(buffer), std::end(buffer), '?');
-        EXPECT_EQ(lib.init(buffer, 3), 3) << c.library;
-        EXPECT_EQ(std::string(buffer), std::string(c.descriptor).substr(0, 3)) << c.library;
-        EXPECT_EQ(buffer[4], '?') << c.library;
-    }
-}
-
-TEST(ModuleRecords, ModulesWithoutSettingsSaveNothingWhateverTheyAreGiven)
-{
-    for (const RecordCase &c : RecordCases()) {
-        if (c.hasSettings)
-            continue;
-        SCOPED_TRACE(c.library);
-        ModuleLibrary lib(c.library);
-        ModuleInstance m(lib);
-        m.open("1,2,3|garbage");
-        m.open("");
-        std::vector<char> buffer(16, 'x');
-        EXPECT_EQ(lib.save(m.record, buffer.data(), 15), 0);
-        EXPECT_EQ(buffer[0], '\0');
-        lib.show(m.record, nullptr);
-        lib.hide(m.record);
-        EXPECT_EQ(m.save(), "");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "module_harness.h"
 #include "module_push.h"
 #include "net_support.h"
+#include "reserved_port.h"
 #include "test_clock.h"
 
 using gxtest::Block;
@@ -26,7 +27,6 @@ protected:
     {
         gxtest::SetClockMs(5000);
         clientLib_.descriptor();
-        port_ = std::to_string(FreePort());
     }
 
     // The server's pass: a block at each listed input, in that order.
@@ -59,7 +59,8 @@ protected:
     bool app_ = (EnsureQtApplication(), true);
     ModuleLibrary serverLib_{"out_netsend"};
     ModuleLibrary clientLib_{"in_netreceive"};
-    std::string port_;
+    gxtest::ReservedPort reserved_;
+    std::string port_ = reserved_.Text();
 };
 
 } // namespace

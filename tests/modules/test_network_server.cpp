@@ -18,6 +18,7 @@
 #include "error_capture.h"
 #include "module_harness.h"
 #include "net_support.h"
+#include "reserved_port.h"
 
 using gxtest::Block;
 using gxtest::Connections;
@@ -53,7 +54,6 @@ protected:
     {
         EnsureQtApplication();
         gxtest::ClearReportedErrors();
-        port_ = FreePort();
     }
 
     void Listen(ModuleInstance &m, bool binary = false)
@@ -91,7 +91,8 @@ protected:
 
     bool app_ = (EnsureQtApplication(), true); // before any widget
     ModuleLibrary lib_{"out_netsend"};
-    uint16_t port_ = 0;
+    gxtest::ReservedPort reserved_;
+    uint16_t port_ = reserved_.Number();
 };
 
 } // namespace
@@ -360,7 +361,8 @@ TEST_F(NetworkServerPanel, ControlsStatusUpdateAndBinaryMode)
     update->click();
     EXPECT_EQ(status->text(), "Not listening.");
 
-    const uint16_t other = FreePort();
+    const gxtest::ReservedPort otherPort;
+    const uint16_t other = otherPort.Number();
     port->setText(QString::number(other));
     update->click();
     EXPECT_EQ(status->text(), "Listening.");

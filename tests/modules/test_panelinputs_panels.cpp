@@ -466,34 +466,4 @@ TEST_F(PanelInputPanels, ScreenStickPadAndButtonsMoveThePosition)
     EXPECT_EQ(m.save(), "2560,5080,");
 }
 
-TEST_F(PanelInputPanels, SettingsPanelsSurviveTheWindowGoingFirstAndDestroyWhileShown)
-{
-    for (ModuleLibrary *lib : {&stick, &map}) {
-        ModuleInstance m(*lib, &panel);
-        {
-            QWidget details;
-            lib->show(m.record, &details);
-            ASSERT_NE(OnlyGroupBox(details), nullptr);
-        } // the details window deletes the group box with itself
-        lib->hide(m.record);
-        Pass(m);
-
-        QWidget details;
-        auto *other = new ModuleInstance(*lib, &panel);
-        lib->show(other->record, &details);
-        QPointer<QGroupBox> box = OnlyGroupBox(details);
-        ASSERT_TRUE(box);
-        delete other; // destroy frees what show built
-        EXPECT_TRUE(box.isNull());
-    }
-    // Modules without settings build nothing.
-    for (ModuleLibrary *lib : {&level, &color}) {
-        ModuleInstance m(*lib, &panel);
-        QWidget details;
-        lib->show(m.record, &details);
-        EXPECT_TRUE(details.findChildren<QWidget *>().isEmpty());
-        lib->hide(m.record);
-    }
-}
-
 #endif

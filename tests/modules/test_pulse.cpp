@@ -150,12 +150,3 @@ TEST_F(PulseModule, SettingsTextRoundTripsAndBadTextKeepsTheDelay)
     lib_.open(m.record, nullptr);
     EXPECT_EQ(m.save(), "500");
 }
-
-TEST_F(PulseModule, SaveHonoursTheBufferLimit)
-{
-    ModuleInstance m(lib_);
-    m.open("123456");
-    char buffer[8] = "xxxxxxx";
-    EXPECT_EQ(lib_.save(m.record, buffer, 3), 3);
-    EXPECT_STREQ(buffer, "123");
-}

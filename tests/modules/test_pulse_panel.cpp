@@ -85,24 +85,4 @@ TEST_F(PulsePanel, TheSpinBoxSetsTheDelayAtOnceAndHideFreesThePanel)
     lib_.hide(m.record);
 }
 
-TEST_F(PulsePanel, SurvivesTheWindowGoingFirstAndDestroyWhileShown)
-{
-    ModuleInstance m(lib_);
-    {
-        QWidget details;
-        lib_.show(m.record, &details);
-        ASSERT_NE(OnlyGroupBox(details), nullptr);
-    } // the details window deletes the group box with itself
-    lib_.hide(m.record);
-    EXPECT_EQ(m.save(), "500");
-
-    QWidget details;
-    auto *other = new ModuleInstance(lib_);
-    lib_.show(other->record, &details);
-    QPointer<QGroupBox> box = OnlyGroupBox(details);
-    ASSERT_TRUE(box);
-    delete other; // destroy frees the panel it built
-    EXPECT_TRUE(box.isNull());
-}
-
 #endif

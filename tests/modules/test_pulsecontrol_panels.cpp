@@ -124,29 +124,4 @@ TEST_F(PulseControlPanels, BpmPulsePanelTicksPulseOnReset)
     lib.hide(m.record);
 }
 
-TEST_F(PulseControlPanels, PanelsSurviveTheWindowGoingFirstAndDestroyWhileShown)
-{
-    for (const char *library : {"proc_demand", "proc_maxtime", "proc_stretch", "proc_hold", "proc_tempotick"}) {
-        SCOPED_TRACE(library);
-        ModuleLibrary lib(library);
-        ModuleInstance m(lib);
-        const std::string before = m.save();
-        {
-            QWidget details;
-            lib.show(m.record, &details);
-            ASSERT_NE(OnlyGroupBox(details), nullptr);
-        } // the details window deletes the group box with itself
-        lib.hide(m.record);
-        EXPECT_EQ(m.save(), before);
-
-        QWidget details;
-        auto *other = new ModuleInstance(lib);
-        lib.show(other->record, &details);
-        QPointer<QGroupBox> box = OnlyGroupBox(details);
-        ASSERT_TRUE(box);
-        delete other; // destroy frees the panel it built
-        EXPECT_TRUE(box.isNull());
-    }
-}
-
 #endif

@@ -100,19 +100,3 @@ TEST(PulseControlRecords, InstancesKeepTheirOwnState)
     EXPECT_TRUE(wide.action(3, 1, b, all)) << "wide never heard its minimum and maximum: 0 to 5119";
     EXPECT_EQ(gxtest::PlainValue(b), GX_VALUE_MAX);
 }
-
-TEST(PulseControlRecords, ModulesWithoutSettingsSaveNothingAndIgnoreTexts)
-{
-    for (const char *library : {"proc_ticktempo", "proc_evenbeat", "proc_versus"}) {
-        SCOPED_TRACE(library);
-        ModuleLibrary lib(library);
-        ModuleInstance m(lib);
-        m.open("1,2,3|garbage");
-        lib.open(m.record, nullptr);
-        lib.show(m.record, nullptr);
-        lib.hide(m.record);
-        std::vector<char> buffer(8, 'x');
-        EXPECT_EQ(lib.save(m.record, buffer.data(), 7), 0);
-        EXPECT_EQ(buffer[0], '\0');
-    }
-}

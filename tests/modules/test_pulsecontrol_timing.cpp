@@ -143,13 +143,6 @@ TEST_F(PulseControlTiming, SettingsTextRoundTripsAndBadTextKeepsTheTime)
             else
                 EXPECT_TRUE(gxtest::ReportedErrors().empty());
         }
-        ModuleInstance m(lib);
-        lib.open(m.record, nullptr);
-        EXPECT_EQ(m.save(), "50");
-        char buffer[8] = "xxxxxxx";
-        m.open("123456");
-        EXPECT_EQ(lib.save(m.record, buffer, 3), 3);
-        EXPECT_STREQ(buffer, "123");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "error_capture.h"
+#include "host_services.h"
 #include "module_harness.h"
 #include "panel_support.h"
 #include "test_clock.h"
@@ -51,15 +52,7 @@ void OnLoadDesktop(const char *fileName)
 // Fills the callbacks the way the host does after create.
 void Connect(TModuleRecord *r)
 {
-    r->LoadDesktop = &OnLoadDesktop;
-    if (THostServices *s = r->Services) {
-        s->Present = 1;
-        s->NextScene = &OnNextScene;
-        s->NextProgram = &OnNextProgram;
-        s->SetFadeTime = &OnFadeTime;
-        if (s->SelectProgram)
-            *s->SelectProgram = &OnSelectProgram;
-    }
+    gxtest::ConnectHostServices(r, {&OnLoadDesktop, &OnNextScene, &OnNextProgram, &OnFadeTime, &OnSelectProgram});
 }
 
 // Sends levels to input `input` one block each; answers the requests made.

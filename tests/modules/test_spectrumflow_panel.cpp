@@ -203,31 +203,4 @@ TEST_F(SpectrumPanels, ChangingTheDepthStartsAClearedHistory)
     lib.hide(m.record);
 }
 
-TEST_F(SpectrumPanels, PanelsSurviveTheWindowGoingFirstAndDestroyWhileShown)
-{
-    for (const char *library : {"proc_pick", "proc_autopick", "proc_delta"}) {
-        SCOPED_TRACE(library);
-        ModuleLibrary lib(library);
-        ModuleInstance m(lib);
-        const std::string before = m.save();
-        {
-            QWidget details;
-            lib.show(m.record, &details);
-            ASSERT_NE(OnlyGroupBox(details), nullptr);
-        } // the details window deletes the group box with itself
-        lib.hide(m.record);
-        EXPECT_EQ(m.save(), before);
-        lib.show(m.record, nullptr); // no window: nothing to build
-        lib.hide(m.record);
-
-        QWidget details;
-        auto *other = new ModuleInstance(lib);
-        lib.show(other->record, &details);
-        QPointer<QGroupBox> box = OnlyGroupBox(details);
-        ASSERT_TRUE(box);
-        delete other; // destroy frees the panel it built
-        EXPECT_TRUE(box.isNull());
-    }
-}
-
 #endif

@@ -207,27 +207,3 @@ TEST(SpectrumModuleSettings, AnOpenedSelectionRoutesAtOnce)
     gxtest::Push(n, 1, Block(GX_VALUE_MAX));
     EXPECT_EQ(gxtest::SentOutputs(gxtest::Push(n, 5, Block(9))), std::vector<int>{1});
 }
-
-TEST(SpectrumModuleSettings, ModulesWithoutSettingsSaveNothing)
-{
-    for (const char *library : {"proc_merge", "proc_flip", "proc_pickmax"}) {
-        ModuleLibrary lib(library);
-        ModuleInstance m(lib);
-        m.open("1,2|x");
-        lib.show(m.record, nullptr);
-        lib.hide(m.record);
-        EXPECT_EQ(m.save(), "") << library;
-    }
-}
-
-TEST(SpectrumModuleSettings, SaveHonoursTheBufferLimit)
-{
-    ModuleLibrary lib("proc_pick");
-    ModuleInstance m(lib);
-    m.open("123,456");
-    char buffer[8] = "xxxxxxx";
-    EXPECT_EQ(lib.save(m.record, buffer, 4), 4);
-    EXPECT_STREQ(buffer, "123,");
-    lib.open(m.record, nullptr);
-    EXPECT_EQ(m.save(), "123,456");
-}

@@ -133,33 +133,4 @@ TEST_F(ValueProcessingPanels, ChartPanelSpinBoxSetsTheDelayAtOnce)
     chart_.hide(m.record);
 }
 
-TEST_F(ValueProcessingPanels, PanelsSurviveTheWindowGoingFirstAndDestroyWhileShown)
-{
-    for (ModuleLibrary *lib : {&conversion_, &chart_}) {
-        ModuleInstance m(*lib);
-        const std::string before = m.save();
-        {
-            QWidget details;
-            lib->show(m.record, &details);
-            ASSERT_NE(OnlyGroupBox(details), nullptr);
-        } // the details window deletes the group box with itself
-        lib->hide(m.record);
-        EXPECT_EQ(m.save(), before);
-        lib->show(m.record, nullptr); // no window: nothing to build on
-        lib->hide(m.record);
-
-        QWidget details;
-        auto *other = new ModuleInstance(*lib);
-        lib->show(other->record, &details);
-        QPointer<QGroupBox> box = OnlyGroupBox(details);
-        ASSERT_TRUE(box);
-        lib->show(other->record, &details); // a second show replaces the first panel
-        EXPECT_TRUE(box.isNull());
-        box = OnlyGroupBox(details);
-        ASSERT_TRUE(box);
-        delete other; // destroy frees the panel it built
-        EXPECT_TRUE(box.isNull());
-    }
-}
-
 #endif

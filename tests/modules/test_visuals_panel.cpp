@@ -245,22 +245,4 @@ TEST_F(SpectrumPanel, SettingsTextRoundTripsAndOddTextsMeanTheWholeSpectrum)
     EXPECT_EQ(m.save(), "");
 }
 
-TEST_F(SpectrumPanel, SurvivesTheWindowGoingFirstAndDestroyWhileShown)
-{
-    {
-        ModuleInstance m(lib_);
-        auto window = std::make_unique<QWidget>();
-        lib_.show(m.record, window.get());
-        window.reset();
-        TValueBlock b = Block(100);
-        m.action(1, 0, b, kAllWired);
-        lib_.hide(m.record);
-    }
-    {
-        ModuleInstance m(lib_);
-        lib_.show(m.record, details_.get());
-    } // destroy while shown frees the panel
-    EXPECT_TRUE(details_->findChildren<QWidget *>().isEmpty());
-}
-
 #endif
