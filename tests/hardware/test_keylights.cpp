@@ -70,6 +70,8 @@ TEST_F(KeyLights, ALightIsWrittenOnlyWhenItsStateChanges)
         {1, 1, "1--1--"}, // a block of ones is on
     };
     ModuleLibrary lib("out_kbdleds");
+    EXPECT_EQ(lib.descriptor(), "OKeyLights|Hardware");
+    EXPECT_NE(lib.finish, nullptr);
     ModuleInstance m(lib);
     ASSERT_STREQ(m.record->Name, "KeyLights");
     EXPECT_EQ(m.record->InputCount, 3);
