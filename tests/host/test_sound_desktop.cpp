@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "../modules/net_support.h"
+#include "reserved_port.h"
 
 namespace {
 
@@ -90,7 +91,9 @@ TEST(SoundDesktop, TheDemoHearsTheDrumLoopHeadless)
     ASSERT_TRUE(desktop.Module(1).startsWith("proc_fork.dll") && desktop.Module(2).startsWith("proc_fork.dll"))
         << "the demo's Splits of the left and right spectrum moved";
     // Output 3 of each Split is free: the left spectrum to channel 1, the right to 2.
-    const uint16_t port = gxtest::net::FreePort();
+    const gxtest::ReservedPort reserved;
+    ASSERT_NE(reserved.Number(), 0);
+    const uint16_t port = reserved.Number();
     const int server = desktop.Add(QString("out_netsend.dll|600|600|9999|||,||%1,").arg(port), 0);
     desktop.Wire(1, 3, server, 1);
     desktop.Wire(2, 3, server, 2);
