@@ -11,6 +11,7 @@
 // The wire format is documented in docs/MAILBOX.md.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,20 @@ protected:
 GX_MAILBOX_API int PostToClass(const std::string &className, const TMessage &message);
 // Posts to the first live receiver of the class with that title; false when none took it.
 GX_MAILBOX_API bool PostTo(const std::string &className, const std::string &title, const TMessage &message);
+// Several messages for the same receivers, travelling together: each receiver
+// takes them as few datagrams (and wake-ups) as their size allows and hands them
+// to its handler one by one, in order, as it hands on single posts. A receiver
+// that refuses one datagram (its queue is full) is sent nothing more of the
+// list, so what it took is always the list's beginning. A list that holds a
+// message that cannot travel (an empty, long or non-text name) is not posted;
+// an empty list posts nothing.
+//
+// To every live receiver of the class; answers how many took the whole list.
+GX_MAILBOX_API int PostBatchToClass(const std::string &className, const std::vector<TMessage> &messages);
+// To the first live receiver of the class with that title; answers how many
+// messages, from the first on, it took (0 when none took any).
+GX_MAILBOX_API size_t PostBatchTo(const std::string &className, const std::string &title,
+                                  const std::vector<TMessage> &messages);
 // Whether a live receiver of the class (and the title, when given) exists.
 GX_MAILBOX_API bool ReceiverExists(const std::string &className, const std::string *title = nullptr);
 // Every live receiver; sockets of dead processes are removed on the way.

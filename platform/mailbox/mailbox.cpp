@@ -1,5 +1,6 @@
-// Posting and receiving. A post is one non-blocking sendto per receiver; a full
-// receiver loses the message, a dead one loses its socket file.
+// Posting and receiving. A post is one non-blocking sendto per receiver (a list
+// of messages as few as the datagram size allows); a full receiver loses the
+// message, a dead one loses its socket file.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +9,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -34,7 +36,15 @@ bool FillAddress(const std::string &path, sockaddr_un &address)
 // A sending socket of its own per thread: posting may come from any thread.
 class TSender {
 public:
-    TSender() : fd_(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
+    TSender() : fd_(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {
+        // Datagrams waiting in a receiver's queue count against the sender's
+        // buffer: room for the full queues of a few receivers that stopped
+        // reading, so they do not hold up the others (the system may grant less).
+        const int bytes = 1 << 20;
+        if (fd_ >= 0)
+            setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    }
     ~TSender()
     {
         if (fd_ >= 0)
@@ -149,35 +159,75 @@ private:
 
 TPostTargets gPostTargets;
 
+// Datagrams to send to each receiver, in order, and the messages each carries.
+struct TPacket {
+    const unsigned char *data;
+    size_t length;
+    size_t messages;
+};
+
+struct TDelivery {
+    int whole = 0;    // receivers that took every packet
+    size_t most = 0;  // messages taken by the receiver that took the most
+};
+
+// A receiver that refuses a packet (a full queue) is sent nothing more, so
+// what it took is the list's beginning, and a full receiver costs one call.
+// firstOnly: stop at the first receiver that took anything.
+TDelivery Deliver(const std::string &className, const std::string *title, const TPacket *packets, size_t count,
+                  bool firstOnly)
+{
+    TDelivery delivery;
+    const std::string where = MailboxFolder();
+    if (where.empty() || count == 0)
+        return delivery;
+    thread_local TSender sender; // one sending socket per thread, for its life
+    for (const folder::TEntry &e : gPostTargets.Entries(where)) {
+        if (e.info.className != className || (title && e.info.title != *title))
+            continue;
+        size_t sent = 0;
+        size_t messages = 0;
+        TSender::TResult result = TSender::TResult::Sent;
+        for (; sent < count; ++sent) {
+            result = sender.Send(e.path, packets[sent].data, packets[sent].length);
+            if (result != TSender::TResult::Sent)
+                break;
+            messages += packets[sent].messages;
+        }
+        if (result == TSender::TResult::Dead) {
+            unlink(e.path.c_str());
+            gPostTargets.Forget();
+        }
+        if (sent == count)
+            ++delivery.whole;
+        delivery.most = std::max(delivery.most, messages);
+        if (firstOnly && messages > 0)
+            break;
+    }
+    return delivery;
+}
+
 int Post(const std::string &className, const std::string *title, const TMessage &message, bool firstOnly)
 {
     unsigned char datagram[wire::kMaxDatagram];
     const size_t length = wire::Encode(message, datagram);
     if (length == 0)
         return 0;
-    const std::string where = MailboxFolder();
-    if (where.empty())
-        return 0;
-    thread_local TSender sender; // one sending socket per thread, for its life
-    int taken = 0;
-    for (const folder::TEntry &e : gPostTargets.Entries(where)) {
-        if (e.info.className != className || (title && e.info.title != *title))
-            continue;
-        switch (sender.Send(e.path, datagram, length)) {
-        case TSender::TResult::Sent:
-            ++taken;
-            break;
-        case TSender::TResult::Dead:
-            unlink(e.path.c_str());
-            gPostTargets.Forget();
-            continue;
-        case TSender::TResult::Full:
-            break;
-        }
-        if (firstOnly && taken > 0)
-            break;
-    }
-    return taken;
+    const TPacket packet{datagram, length, 1};
+    return Deliver(className, title, &packet, 1, firstOnly).whole;
+}
+
+TDelivery PostBatch(const std::string &className, const std::string *title, const std::vector<TMessage> &messages,
+                    bool firstOnly)
+{
+    std::vector<wire::TBatchDatagram> datagrams;
+    if (!wire::EncodeBatch(messages, datagrams))
+        return {};
+    std::vector<TPacket> packets;
+    packets.reserve(datagrams.size());
+    for (const wire::TBatchDatagram &d : datagrams)
+        packets.push_back({d.bytes.data(), d.bytes.size(), d.messages});
+    return Deliver(className, title, packets.data(), packets.size(), firstOnly);
 }
 
 std::atomic<long> gSerial{0};
@@ -206,7 +256,10 @@ private:
     {
         // The handler may destroy this receiver; stop reading when it does.
         std::shared_ptr<bool> alive = alive_;
-        unsigned char buffer[wire::kMaxDatagram + 1];
+        unsigned char buffer[wire::kMaxReceived + 1];
+        std::vector<TMessage> messages; // here, not in the receiver, which the handler may destroy
+        // Everything waiting is read now: a sender's datagrams queue up while
+        // this thread is busy, and the queue is short.
         for (;;) {
             const ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
             if (n < 0) {
@@ -214,15 +267,16 @@ private:
                     continue;
                 return;
             }
-            TMessage message;
-            if (!wire::Decode(buffer, static_cast<size_t>(n), message)) {
+            if (!wire::DecodeAny(buffer, static_cast<size_t>(n), messages)) {
                 ++dropped_;
                 continue;
             }
-            if (handler_)
-                handler_(message);
-            if (!*alive)
-                return;
+            for (const TMessage &message : messages) {
+                if (handler_)
+                    handler_(message);
+                if (!*alive)
+                    return;
+            }
         }
     }
 
@@ -285,6 +339,16 @@ int PostToClass(const std::string &className, const TMessage &message)
 bool PostTo(const std::string &className, const std::string &title, const TMessage &message)
 {
     return Post(className, &title, message, true) > 0;
+}
+
+int PostBatchToClass(const std::string &className, const std::vector<TMessage> &messages)
+{
+    return PostBatch(className, nullptr, messages, false).whole;
+}
+
+size_t PostBatchTo(const std::string &className, const std::string &title, const std::vector<TMessage> &messages)
+{
+    return PostBatch(className, &title, messages, true).most;
 }
 
 bool ReceiverExists(const std::string &className, const std::string *title)

@@ -22,6 +22,48 @@ uint64_t GetLe(const unsigned char *at)
     return v;
 }
 
+bool DecodeBatch(const unsigned char *data, size_t length, std::vector<TMessage> &messages)
+{
+    if (length < kBatchHead + kEntryHead + 1 || length > kMaxBatchDatagram)
+        return false;
+    if (std::memcmp(data, kMagic, 4) != 0 || data[4] != kBatchVersion || data[5] != 0)
+        return false;
+    const size_t count = data[6] | static_cast<size_t>(data[7]) << 8;
+    // Every message needs at least its head: a count the datagram cannot hold
+    // is refused before any storage grows.
+    if (count == 0 || count > (length - kBatchHead) / kEntryHead)
+        return false;
+    messages.resize(count);
+    size_t at = kBatchHead;
+    for (size_t k = 0; k < count; ++k) {
+        if (length - at < kEntryHead)
+            return false;
+        const size_t n = data[at];
+        if (n > kMaxName || (n == 0 && k == 0) || length - at - kEntryHead < n)
+            return false;
+        TMessage &m = messages[k];
+        if (n == 0) {
+            m.name = messages[k - 1].name;
+        } else {
+            m.name.assign(reinterpret_cast<const char *>(data + at + kEntryHead), n);
+            if (!ValidName(m.name))
+                return false;
+        }
+        m.wParam = GetLe(data + at + 1);
+        m.lParam = static_cast<int64_t>(GetLe(data + at + 9));
+        at += kEntryHead + n;
+    }
+    return at == length;
+}
+
+void StartBatch(std::vector<TBatchDatagram> &datagrams)
+{
+    TBatchDatagram &d = datagrams.emplace_back();
+    d.bytes.reserve(kMaxBatchDatagram);
+    d.bytes.assign(kMagic, kMagic + 4);
+    d.bytes.insert(d.bytes.end(), {kBatchVersion, 0, 0, 0});
+}
+
 } // namespace
 
 bool ValidName(const std::string &text)
@@ -80,6 +122,54 @@ size_t Encode(const TMessage &message, unsigned char *out)
     PutLe(out + 16, static_cast<uint64_t>(message.lParam));
     std::memcpy(out + kHead, message.name.data(), message.name.size());
     return kHead + message.name.size();
+}
+
+bool EncodeBatch(const std::vector<TMessage> &messages, std::vector<TBatchDatagram> &datagrams)
+{
+    datagrams.clear();
+    if (messages.empty())
+        return false;
+    for (const TMessage &m : messages)
+        if (!ValidName(m.name))
+            return false;
+    const std::string *previous = nullptr; // the name before, in the same datagram
+    for (const TMessage &m : messages) {
+        bool same = previous && *previous == m.name;
+        if (datagrams.empty() ||
+            datagrams.back().bytes.size() + kEntryHead + (same ? 0 : m.name.size()) > kMaxBatchDatagram) {
+            StartBatch(datagrams);
+            same = false;
+        }
+        TBatchDatagram &d = datagrams.back();
+        unsigned char head[kEntryHead];
+        head[0] = same ? 0 : static_cast<unsigned char>(m.name.size());
+        PutLe(head + 1, m.wParam);
+        PutLe(head + 9, static_cast<uint64_t>(m.lParam));
+        d.bytes.insert(d.bytes.end(), head, head + kEntryHead);
+        if (!same)
+            d.bytes.insert(d.bytes.end(), m.name.begin(), m.name.end());
+        ++d.messages;
+        previous = &m.name;
+    }
+    for (TBatchDatagram &d : datagrams) {
+        d.bytes[6] = static_cast<unsigned char>(d.messages);
+        d.bytes[7] = static_cast<unsigned char>(d.messages >> 8);
+    }
+    return true;
+}
+
+bool DecodeAny(const unsigned char *data, size_t length, std::vector<TMessage> &messages)
+{
+    bool ok = false;
+    if (length > 4 && data[4] == kVersion) {
+        messages.resize(1);
+        ok = Decode(data, length, messages[0]);
+    } else {
+        ok = DecodeBatch(data, length, messages);
+    }
+    if (!ok)
+        messages.clear();
+    return ok;
 }
 
 bool Decode(const unsigned char *data, size_t length, TMessage &message)

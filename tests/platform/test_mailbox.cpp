@@ -177,7 +177,7 @@ TEST_F(Mailbox, MalformedDatagramsAreDroppedAndCounted)
     bad.emplace_back(good, good + n);                            // long: a byte too many
     bad.back().push_back('X');
     bad.emplace_back(good, good + n);                            // unknown version
-    bad.back()[4] = 2;
+    bad.back()[4] = 3;
     bad.emplace_back(good, good + n);                            // name not UTF-8
     bad.back()[gx::mailbox::wire::kHead] = 0xFF;
     bad.emplace_back(gx::mailbox::wire::kMaxDatagram + 100, 'G'); // far too long
@@ -218,6 +218,173 @@ TEST_F(Mailbox, AHandlerMayDestroyItsReceiver)
     ASSERT_TRUE(WaitFor([&] { return r == nullptr; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 1);
+}
+
+// A list of n messages: runs of the same name (as a DMX frame has) between others.
+std::vector<TMessage> Numbered(int n)
+{
+    std::vector<TMessage> list;
+    for (int k = 0; k < n; ++k)
+        list.push_back({k % 50 == 7 ? "glimmerax_beat" : "DMXBRIDGE_GET_CHANNEL", static_cast<uint64_t>(k), -k});
+    return list;
+}
+
+void ExpectSameList(const std::vector<TMessage> &got, const std::vector<TMessage> &expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].name, expected[k].name) << k;
+        EXPECT_EQ(got[k].wParam, expected[k].wParam) << k;
+        EXPECT_EQ(got[k].lParam, expected[k].lParam) << k;
+    }
+}
+
+TEST_F(Mailbox, ABatchArrivesWholeAndInOrderAmongSinglePosts)
+{
+    std::vector<TMessage> a, b;
+    auto ra = Receiver("TGlimmeraxDMXIn", "Glimmerax DMX Input", a);
+    auto rb = Receiver("TGlimmeraxDMXIn", "Other", b);
+    const std::vector<TMessage> batch = {{"DMXBRIDGE_GET_CHANNEL", 0, 0x0A80},
+                                         {"DMXBRIDGE_GET_CHANNEL", 0, 0x0B81},
+                                         {"glimmerax_beat", ~0ull, -9223372036854775807ll - 1},
+                                         {"Grüße ✓", 1, 2},
+                                         {"DMXBRIDGE_GET_CHANNEL", 5, 0x0C82}};
+    EXPECT_EQ(gx::mailbox::PostToClass("TGlimmeraxDMXIn", {"first", 0, 1}), 2);
+    EXPECT_EQ(gx::mailbox::PostBatchToClass("TGlimmeraxDMXIn", batch), 2);
+    EXPECT_EQ(gx::mailbox::PostBatchTo("TGlimmeraxDMXIn", "Other", batch), batch.size());
+    EXPECT_EQ(gx::mailbox::PostToClass("TGlimmeraxDMXIn", {"last", 0, 2}), 2);
+    std::vector<TMessage> expectA = {{"first", 0, 1}};
+    expectA.insert(expectA.end(), batch.begin(), batch.end());
+    expectA.push_back({"last", 0, 2});
+    std::vector<TMessage> expectB = expectA;
+    expectB.insert(expectB.end() - 1, batch.begin(), batch.end());
+    ASSERT_TRUE(WaitFor([&] { return a.size() >= expectA.size() && b.size() >= expectB.size(); }));
+    QCoreApplication::processEvents();
+    ExpectSameList(a, expectA);
+    ExpectSameList(b, expectB);
+
+    // Nothing that cannot travel, and nothing for nobody.
+    EXPECT_EQ(gx::mailbox::PostBatchToClass("TGlimmeraxDMXIn", {}), 0);
+    EXPECT_EQ(gx::mailbox::PostBatchToClass("TGlimmeraxDMXIn", {{"fine", 0, 0}, {"", 0, 0}}), 0);
+    EXPECT_EQ(gx::mailbox::PostBatchTo("TGlimmeraxDMXIn", "Nobody", batch), 0u);
+    EXPECT_EQ(gx::mailbox::PostBatchToClass("TNobody", batch), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a.size(), expectA.size());
+    EXPECT_EQ(ra->DroppedCount() + rb->DroppedCount(), 0u);
+}
+
+TEST_F(Mailbox, ABatchLargerThanADatagramTravelsAsSeveralInOrder)
+{
+    std::vector<TMessage> got;
+    auto r = Receiver("TfDmxBridge", "DmxBridge", got);
+    const std::vector<TMessage> list = Numbered(1000);
+    std::vector<gx::mailbox::wire::TBatchDatagram> datagrams;
+    ASSERT_TRUE(gx::mailbox::wire::EncodeBatch(list, datagrams));
+    ASSERT_GT(datagrams.size(), 1u);
+    ASSERT_LT(datagrams.size(), 8u) << "more than a receiver's queue holds";
+    EXPECT_EQ(gx::mailbox::PostBatchTo("TfDmxBridge", "DmxBridge", list), list.size());
+    ASSERT_TRUE(WaitFor([&] { return got.size() >= list.size(); }));
+    ExpectSameList(got, list);
+}
+
+TEST_F(Mailbox, AFullReceiverTakesTheBeginningOfABatchAndHoldsUpNobody)
+{
+    std::vector<TMessage> slow, quick;
+    auto rs = Receiver("TGlimmeraxDMXIn", "Slow", slow);
+    // Far more datagrams than a queue holds, and nobody reads while they are sent.
+    const std::vector<TMessage> list = Numbered(20000);
+    const size_t taken = gx::mailbox::PostBatchTo("TGlimmeraxDMXIn", "Slow", list);
+    EXPECT_GT(taken, 0u);
+    EXPECT_LT(taken, list.size());
+    EXPECT_EQ(gx::mailbox::PostBatchTo("TGlimmeraxDMXIn", "Slow", list), 0u) << "its queue is full";
+    EXPECT_EQ(gx::mailbox::PostBatchToClass("TGlimmeraxDMXIn", list), 0);
+
+    // A second receiver of the class is not held up by the full one.
+    auto rq = Receiver("TGlimmeraxDMXIn", "Quick", quick);
+    const std::vector<TMessage> small = Numbered(300);
+    EXPECT_EQ(gx::mailbox::PostBatchToClass("TGlimmeraxDMXIn", small), 1);
+    ASSERT_TRUE(WaitFor([&] { return slow.size() >= taken && quick.size() >= small.size(); }));
+    QCoreApplication::processEvents();
+    ExpectSameList(slow, std::vector<TMessage>(list.begin(), list.begin() + static_cast<long>(taken)));
+    ExpectSameList(quick, small);
+}
+
+TEST_F(Mailbox, MalformedBatchesAreDroppedWholeAndCounted)
+{
+    std::vector<TMessage> got;
+    auto r = Receiver("TfDmxBridge", "DmxBridge", got);
+    const std::string path = gx::mailbox::folder::Entries(Folder()).at(0).path;
+    const std::vector<TMessage> list = {{"DMXBRIDGE", 0, 1}, {"DMXBRIDGE", 0, 2}, {"WM_CLOSE", 0, 3}};
+    std::vector<gx::mailbox::wire::TBatchDatagram> datagrams;
+    ASSERT_TRUE(gx::mailbox::wire::EncodeBatch(list, datagrams));
+    ASSERT_EQ(datagrams.size(), 1u);
+    const std::vector<unsigned char> good = datagrams[0].bytes;
+    const size_t second = 8 + 17 + 9; // the second message's head
+    const size_t third = second + 17; // the third's
+    ASSERT_EQ(good[second], 0) << "the second message repeats the first one's name";
+
+    const auto changed = [&](size_t at, unsigned char to) {
+        std::vector<unsigned char> d = good;
+        d.at(at) = to;
+        return d;
+    };
+    std::vector<std::vector<unsigned char>> bad = {
+        std::vector<unsigned char>(good.begin(), good.end() - 1), // ends inside the last name
+        std::vector<unsigned char>(good.begin(), good.begin() + third), // a message short
+        changed(5, 1),                                            // reserved byte
+        changed(6, 0),                                            // count 0
+        changed(6, 4),                                            // count beyond the datagram
+        changed(6, 2),                                            // bytes left after the last message
+        changed(8, 0),                                            // the first message has no name to repeat
+        changed(8, 129),                                          // name too long
+        changed(third + 17, 0x01),                                // a control character in the last name
+        changed(third, 9),                                        // a name length past the end
+    };
+    bad.push_back(good);
+    bad.back().push_back('X'); // a byte too many
+    std::vector<unsigned char> huge = good; // over the size bound, though well-formed inside
+    while (huge.size() <= gx::mailbox::wire::kMaxBatchDatagram)
+        huge.insert(huge.end(), good.begin() + second, good.begin() + third);
+    const size_t count = list.size() + (huge.size() - good.size()) / 17;
+    huge[6] = static_cast<unsigned char>(count);
+    huge[7] = static_cast<unsigned char>(count >> 8);
+    bad.push_back(huge);
+    for (const auto &d : bad) { // more than a queue holds: each is read before the next
+        SendRaw(path, d.data(), d.size());
+        const uint64_t dropped = r->DroppedCount();
+        ASSERT_TRUE(WaitFor([&] { return r->DroppedCount() > dropped; })) << &d - bad.data();
+    }
+    SendRaw(path, good.data(), good.size());
+
+    ASSERT_TRUE(WaitFor([&] { return got.size() >= list.size(); }));
+    QCoreApplication::processEvents();
+    ExpectSameList(got, list);
+    EXPECT_EQ(r->DroppedCount(), bad.size());
+}
+
+TEST(MailboxWire, BatchesSplitAtTheSizeBoundAndReadBackAsTheList)
+{
+    using gx::mailbox::wire::TBatchDatagram;
+    std::vector<TMessage> longNames;
+    for (int k = 0; k < 100; ++k)
+        longNames.push_back({std::string(128, static_cast<char>('a' + k % 26)), 1, k});
+    const std::vector<TMessage> cases[] = {{{"one", 0, 1}}, Numbered(240), Numbered(241), Numbered(5000), longNames};
+    for (const auto &list : cases) {
+        std::vector<TBatchDatagram> datagrams;
+        ASSERT_TRUE(gx::mailbox::wire::EncodeBatch(list, datagrams));
+        std::vector<TMessage> back, part;
+        for (const TBatchDatagram &d : datagrams) {
+            EXPECT_LE(d.bytes.size(), gx::mailbox::wire::kMaxBatchDatagram);
+            ASSERT_TRUE(gx::mailbox::wire::DecodeAny(d.bytes.data(), d.bytes.size(), part));
+            EXPECT_EQ(part.size(), d.messages);
+            back.insert(back.end(), part.begin(), part.end());
+        }
+        SCOPED_TRACE(list.size());
+        ExpectSameList(back, list);
+        // Full datagrams: a split only where the next message does not fit.
+        for (size_t k = 0; k + 1 < datagrams.size(); ++k)
+            EXPECT_GT(datagrams[k].bytes.size() + 17 + 128, gx::mailbox::wire::kMaxBatchDatagram);
+    }
 }
 
 TEST(MailboxWire, MessagesSurviveTheRoundTripAndBadNamesAreRefused)
