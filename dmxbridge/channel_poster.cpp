@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "gx_dmxbridge.h"
 #include "gx_mailbox.h"
@@ -40,6 +41,9 @@ int TChannelPoster::liveReceivers()
     return static_cast<int>(receivers_.size());
 }
 
+// The changed channels go out as one list, which a receiver takes whole in a
+// datagram or two; a receiver that did not take all of it gets it again a
+// moment later (the others then see a few levels twice, which changes nothing).
 void TChannelPoster::drain()
 {
     const int receivers = liveReceivers();
@@ -48,26 +52,26 @@ void TChannelPoster::drain()
         stalledSince_ = -1;
         return;
     }
+    std::vector<gx::mailbox::TMessage> changed;
+    for (size_t c = 0; c < levels_.size(); ++c)
+        if (told_[c] != levels_[c])
+            changed.push_back({bridge::kChannelMessage, 0, bridge::Pack(static_cast<int>(c), levels_[c])});
+    if (changed.empty()) {
+        stalledSince_ = -1;
+        return;
+    }
+    const int taken = gx::mailbox::PostBatchToClass(bridge::kInputClass, changed);
+    posted_ += static_cast<uint64_t>(taken) * changed.size();
     const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now().time_since_epoch())
                            .count();
-    const bool pushThrough = stalledSince_ >= 0 && now - stalledSince_ >= kStallMs;
-    bool progress = false;
-    for (size_t c = 0; c < levels_.size(); ++c) {
-        if (told_[c] == levels_[c])
-            continue;
-        const gx::mailbox::TMessage message{bridge::kChannelMessage, 0,
-                                            bridge::Pack(static_cast<int>(c), levels_[c])};
-        const int taken = gx::mailbox::PostToClass(bridge::kInputClass, message);
-        posted_ += taken;
-        if (taken < receivers && !pushThrough) {
-            if (progress || stalledSince_ < 0)
-                stalledSince_ = now;
-            retry_.start(kRetryMs);
-            return;
-        }
-        told_[c] = levels_[c];
-        progress = true;
+    if (stalledSince_ < 0)
+        stalledSince_ = now;
+    const bool pushThrough = now - stalledSince_ >= kStallMs;
+    if (taken < receivers && !pushThrough) {
+        retry_.start(kRetryMs);
+        return;
     }
+    std::copy(levels_.begin(), levels_.end(), told_.begin());
     stalledSince_ = -1;
 }

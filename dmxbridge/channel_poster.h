@@ -1,8 +1,9 @@
 // Reports the input universe to the DMX input modules: a channel message for
 // every channel (0..255, all a message can name) whose level differs from what
-// the receivers were last told. A receiver's queue is small and a host reads it
-// only between passes, so a message that not every receiver took is posted
-// again a moment later; a newly appearing receiver is told every channel.
+// the receivers were last told, all of them in one post. A receiver's queue is
+// small and a host reads it only between passes, so a post that not every
+// receiver took is made again a moment later; a newly appearing receiver is
+// told every channel.
 #pragma once
 
 #include <QObject>

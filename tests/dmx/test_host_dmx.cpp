@@ -1,5 +1,6 @@
 // The whole road: a desktop in the real host, headless, whose DMX output
 // module posts to the dmxbridge the host started, which feeds olad.
+#include <algorithm>
 #include <csignal>
 #include <set>
 
@@ -100,6 +101,17 @@ TEST_F(HostDmx, ThirtyTwoInputsChangingEveryPassArriveInOrderAsTheirLastValues)
     for (int c = 0; c < 32; ++c)
         for (size_t k = 1; k <= end; ++k)
             ASSERT_LE(frames[k - 1].levels[c], frames[k].levels[c]) << "channel " << c << ", frame " << k;
+    // A pass's levels travel together: every frame shows one whole pass (or none yet).
+    for (size_t k = 0; k <= end; ++k) {
+        const auto &l = frames[k].levels;
+        bool whole = std::all_of(l.begin(), l.begin() + 32, [](uint8_t v) { return v == 0; });
+        for (int p = std::max(1, l[0] * 2); p <= l[0] * 2 + 1 && !whole; ++p) {
+            whole = true;
+            for (int c = 0; c < 32 && whole; ++c)
+                whole = l[c] == (p * 10 + c) / 20;
+        }
+        EXPECT_TRUE(whole) << "frame " << k << " mixes passes";
+    }
     // Every pass changes all 32 values; the bridge sends at most one frame per
     // 10 ms pass (a few more for olad passing the frames on unevenly).
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(frames[end].at - frames[0].at).count();

@@ -114,6 +114,7 @@ TEST_F(DmxModules, OutputGivesABridgeThatStartsLaterTheSteadyLevelsWithinASecond
     ModuleInstance m(lib);
     Send(m, 1, 5119);
     Send(m, 2, 2560);
+    Pump(); // the pass is over: its levels go out, and no bridge takes them
     StandInBridge();
     gxtest::AdvanceClockMs(999);
     Send(m, 1, 5119); // no bridge a moment ago: not looked for yet
@@ -126,28 +127,43 @@ TEST_F(DmxModules, OutputGivesABridgeThatStartsLaterTheSteadyLevelsWithinASecond
     EXPECT_EQ(Pump(), (std::vector<int64_t>{0x00FF, 0x0180}));
 }
 
-TEST_F(DmxModules, OutputTriesAgainWhenTheBridgesQueueWasFull)
+TEST_F(DmxModules, OutputPostsAPassInOneGoAndTriesAgainWhenTheBridgesQueueWasFull)
 {
     ModuleLibrary lib("out_busdmx");
-    ModuleInstance m(lib);
+    ModuleInstance first(lib), second(lib);
+    first.open("0");
+    second.open("32");
     StandInBridge();
-    // The stand-in reads only between passes, so its queue fills in each pass
-    // (a socket queue holds about ten messages).
-    size_t firstPass = 0;
-    for (int pass = 0; pass < 10; ++pass) {
+    const auto pass = [&](int level) {
+        for (int input = 1; input <= 32; ++input) {
+            Send(first, input, static_cast<uint16_t>((input + level) * 20));
+            Send(second, input, static_cast<uint16_t>((input + level + 100) * 20));
+        }
+    };
+    const auto expected = [](int level) {
+        std::vector<int64_t> levels;
         for (int input = 1; input <= 32; ++input)
-            Send(m, input, static_cast<uint16_t>(input * 20));
-        if (pass == 0)
-            firstPass = Pump().size();
-        Pump();
-    }
-    RecordProperty("taken in the first pass", static_cast<int>(firstPass));
-    std::map<int, int> levels;
-    for (int64_t l : Pump())
-        EXPECT_TRUE(levels.emplace(bridge::ChannelOf(l), bridge::LevelOf(l)).second) << "twice: channel " << (l >> 8);
-    ASSERT_EQ(levels.size(), 32u);
-    for (const auto &[channel, level] : levels)
-        EXPECT_EQ(level, channel + 1);
+            levels.push_back(bridge::Pack(input - 1, input + level));
+        for (int input = 1; input <= 32; ++input)
+            levels.push_back(bridge::Pack(input + 31, input + level + 100));
+        return levels;
+    };
+    // The stand-in reads only between passes, and a socket queue holds about
+    // ten datagrams: 64 changed levels of two modules go out after the pass as one.
+    pass(0);
+    EXPECT_EQ(Pump(), expected(0));
+
+    // The bridge's queue is full when the pass ends: nothing is taken, and
+    // everything goes out at the next pass.
+    got_.clear();
+    int filler = 0;
+    while (gx::mailbox::PostTo(bridge::kBridgeClass, bridge::kBridgeTitle, {"FILLER", 0, 0}))
+        ASSERT_LT(++filler, 10000);
+    pass(1);
+    QCoreApplication::sendPostedEvents(); // the pass's post, without the bridge reading
+    EXPECT_TRUE(Pump().empty());
+    pass(1);
+    EXPECT_EQ(Pump(), expected(1));
 }
 
 TEST_F(DmxModules, OutputSettingsTextIsTheChannelOffset)
@@ -189,12 +205,15 @@ TEST_F(DmxModules, OutputPanelChangesTheAddressOnlyOnUpdate)
     EXPECT_EQ(update->geometry(), QRect(140, 40, 120, spin->height()));
 
     Send(m, 1, 5119);
+    Pump();
     spin->setValue(100);
     Send(m, 1, 2000); // the spin edit alone changes nothing
+    Pump();
     EXPECT_EQ(m.save(), "9");
     update->click();
     EXPECT_EQ(m.save(), "99");
     Send(m, 1, 2000); // nothing is resent for the new address
+    Pump();
     Send(m, 1, 20);
     EXPECT_EQ(Pump(), (std::vector<int64_t>{0x09FF, 0x0964, 0x6301}));
     lib.hide(m.record);

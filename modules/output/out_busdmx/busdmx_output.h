@@ -1,5 +1,6 @@
 // DMX output: 32 inputs, each a channel level posted to the DMX bridge when its
-// value changes.
+// value changes. The levels that changed in a pass, in every DMX output of the
+// process, go to the bridge together right after the pass.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,13 @@ public:
     // The value last delivered to the bridge per input, in the value scale;
     // -1 = none yet.
     int32_t lastSent[kInputs];
+    // The value that changed in this pass and waits to go out after it; -1 = none.
+    int32_t pending[kInputs];
     // The DMX channel of input 1, counted from 0.
     int32_t channelOffset = 0;
     DmxOutputPanel *panel = nullptr;
 
 private:
-    bool deliver(int input, int32_t value) const;
     char *inputNames_;
 };
 
