@@ -12,7 +12,7 @@
 //    into the input universe at 100 Hz, read back by a DMX input receiver that
 //    is drained between passes as in the host. Reports the bridge's CPU share,
 //    its memory at the start and the end, the pass rate reached, the posting
-//    time per pass, and how long the bridge needs after the load to show the
+//    time per pass (the action calls and the post after the pass), and how long the bridge needs after the load to show the
 //    last levels (a queue that grew would show here).
 //   bench_dmx [--seconds S]   (load duration, default 60)
 #include <time.h>
@@ -261,6 +261,9 @@ void Load(gxtest::ModuleLibrary &lib, gxtest::OlaProbe &probe, qint64 bridgePid,
         const auto t0 = Clock::now();
         const double c0 = ThreadCpuMs();
         pushAll(level);
+        // The modules post what the pass changed as the event loop runs again
+        // after the pass: that post belongs to the pass's cost.
+        QCoreApplication::sendPostedEvents();
         postCpuMs += ThreadCpuMs() - c0;
         postMs += Ms(Clock::now() - t0);
         ++passes;
