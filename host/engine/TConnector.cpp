@@ -25,6 +25,13 @@ TDesktopView *TConnector::Desktop() const
     return module_->Desktop();
 }
 
+uint16_t TConnector::Value() const
+{
+    const TPatchModule &m = module_->PatchModule();
+    return IsInput() ? m.InputValues[static_cast<size_t>(index_ - 1)]
+                     : m.OutputValues[static_cast<size_t>(index_ - 1)];
+}
+
 int TConnector::ScaleNumber(uint16_t v, int scale)
 {
     switch (scale) {
@@ -184,22 +191,28 @@ TInput::TInput(TModule *owner, int index, const QString &hint) : TConnector(owne
     ResetDisplay();
 }
 
+TOutput *TInput::Source() const
+{
+    const TPortRef &source = Module()->PatchModule().Sources[static_cast<size_t>(Index() - 1)];
+    const TModule *m = source.Wired() ? Desktop()->ModuleAt(source.Module) : nullptr;
+    return m ? m->Output(source.Port) : nullptr;
+}
+
 void TInput::Disconnect()
 {
-    if (source_)
-        source_->Disconnect();
+    Desktop()->Patch().DisconnectInput(Module()->Slot(), Index());
 }
 
 void TInput::Highlight()
 {
-    if (source_)
-        source_->Highlight();
+    if (TOutput *source = Source())
+        source->Highlight();
 }
 
 void TInput::Unhighlight()
 {
-    if (source_)
-        source_->Unhighlight();
+    if (TOutput *source = Source())
+        source->Unhighlight();
 }
 
 void TInput::ShowStatus()
@@ -216,50 +229,33 @@ TOutput::TOutput(TModule *owner, int index, const QString &hint) : TConnector(ow
     ResetDisplay();
 }
 
+const TPortRef &TOutput::wire() const
+{
+    return Module()->PatchModule().Targets[static_cast<size_t>(Index() - 1)];
+}
+
+TModule *TOutput::Target() const
+{
+    const TPortRef &w = wire();
+    return w.Wired() ? Desktop()->ModuleAt(w.Module) : nullptr;
+}
+
 TInput *TOutput::TargetPort() const
 {
-    return target_ ? target_->Input(targetInput_) : nullptr;
+    const TModule *target = Target();
+    return target ? target->Input(wire().Port) : nullptr;
 }
 
 void TOutput::Connect(TModule *target, int input)
 {
-    Disconnect();
-    TInput *in = target ? target->Input(input) : nullptr;
-    if (!in)
-        return;
-    if (in->source_)
-        in->source_->Disconnect(); // an input receives at most one wire
-    target_ = target;
-    targetInput_ = input;
-    in->source_ = this;
-    ResetDisplay();
-    Module()->RebuildConnectionLists();
-    in->ResetDisplay();
-    target->RebuildConnectionLists();
-    if (TDesktopView *d = Desktop())
-        d->WiresChanged();
+    // A port that does not exist leaves the output unwired.
+    if (!target || !Desktop()->Patch().Connect(Module()->Slot(), Index(), target->Slot(), input))
+        Disconnect();
 }
 
 void TOutput::Disconnect()
 {
-    if (!target_)
-        return;
-    TDesktopView *d = Desktop();
-    if (d && d->HighlightedOutput() == this)
-        d->EndHighlight();
-    TModule *former = target_;
-    if (TInput *in = TargetPort())
-        in->source_ = nullptr;
-    target_ = nullptr;
-    const int formerInput = targetInput_;
-    targetInput_ = 0;
-    if (TInput *in = former->Input(formerInput))
-        in->ResetDisplay();
-    former->RebuildConnectionLists();
-    ResetDisplay();
-    Module()->RebuildConnectionLists();
-    if (d)
-        d->WiresChanged();
+    Desktop()->Patch().DisconnectOutput(Module()->Slot(), Index());
 }
 
 void TOutput::Highlight()

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "TPatch.h"
+
 class TModule;
 class TDesktopView;
 class TOutput;
@@ -21,7 +23,8 @@ public:
     TModule *Module() const { return module_; }
     TDesktopView *Desktop() const;
     int Index() const { return index_; }
-    uint16_t Value() const { return value_; }
+    // The last value the pass showed on this port (the patch keeps it).
+    uint16_t Value() const;
     virtual bool IsInput() const = 0;
 
     // New value from the pass; repaints as the graphics interval allows.
@@ -72,15 +75,11 @@ public:
     TInput(TModule *owner, int index, const QString &hint);
     bool IsInput() const override { return true; }
     // The output wired to this input, or null.
-    TOutput *Source() const { return source_; }
+    TOutput *Source() const;
     void Disconnect() override;
     void Highlight() override;
     void Unhighlight() override;
     void ShowStatus() override;
-
-private:
-    friend class TOutput;
-    TOutput *source_ = nullptr;
 };
 
 class TOutput : public TConnector {
@@ -88,9 +87,9 @@ class TOutput : public TConnector {
 public:
     TOutput(TModule *owner, int index, const QString &hint);
     bool IsInput() const override { return false; }
-    bool Connected() const { return target_ != nullptr; }
-    TModule *Target() const { return target_; }
-    int TargetInput() const { return targetInput_; }
+    bool Connected() const { return wire().Wired(); }
+    TModule *Target() const;
+    int TargetInput() const { return wire().Port; }
     TInput *TargetPort() const;
 
     // Wires this output to input `input` (1-based) of target; drops an old wire.
@@ -101,6 +100,5 @@ public:
     void ShowStatus() override;
 
 private:
-    TModule *target_ = nullptr;
-    int targetInput_ = 0;
+    const TPortRef &wire() const;
 };

@@ -74,6 +74,7 @@ TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     setWidgetResizable(false);
     setWidget(canvas_);
     canvas_->resize(777, 500);
+    patch_.SetObserver(this);
 }
 
 TDesktopView::~TDesktopView()
@@ -227,23 +228,7 @@ void TDesktopView::SelectAll(bool on)
 
 bool TDesktopView::WouldCloseCycle(const TModule *from, const TModule *to) const
 {
-    if (from == to)
-        return true;
-    // Does `to` reach `from` downstream?
-    std::unordered_set<const TModule *> seen;
-    std::vector<const TModule *> stack{to};
-    while (!stack.empty()) {
-        const TModule *m = stack.back();
-        stack.pop_back();
-        if (m == from)
-            return true;
-        if (!seen.insert(m).second)
-            continue;
-        for (int o = 1; o <= m->OutputCount(); ++o)
-            if (TModule *t = m->Output(o)->Target())
-                stack.push_back(t);
-    }
-    return false;
+    return patch_.WouldCloseCycle(from->Slot(), to->Slot());
 }
 
 bool TDesktopView::ConnectLoaded(TModule *from, int output, TModule *to, int input)
@@ -268,27 +253,72 @@ void TDesktopView::MakeWire(TOutput *output, TInput *input)
     if (!output || !input || output->Module() == input->Module())
         return;
     TClockHold hold(host_);
-    input->Disconnect();
-    // Break cycles: every output downstream of the input's module that leads back
-    // to the output's module is disconnected and not followed.
-    TModule *source = output->Module();
-    std::unordered_set<TModule *> seen;
-    std::function<void(TModule *)> walk = [&](TModule *m) {
-        if (!seen.insert(m).second)
-            return;
-        for (int o = 1; o <= m->OutputCount(); ++o) {
-            TOutput *out = m->Output(o);
-            if (!out->Connected())
-                continue;
-            if (out->Target() == source)
-                out->Disconnect();
-            else
-                walk(out->Target());
-        }
-    };
-    walk(input->Module());
-    output->Connect(input->Module(), input->Index());
+    patch_.ConnectBreakingCycles(output->Module()->Slot(), output->Index(), input->Module()->Slot(), input->Index());
     NoteEdit();
+}
+
+void TDesktopView::Pass()
+{
+    const bool top = !nested_;
+    if (top && host_)
+        host_->PassStarted();
+    const TGlimmeraxSettings *s = GxSettings();
+    patch_.ShowDataFlow = top && s && s->VisualiseDataFlow;
+    patch_.Pass();
+    if (top && host_)
+        host_->PassEnded();
+}
+
+void TDesktopView::PushOut(TModule *m, int input, int output, const TValueBlock &block)
+{
+    const TGlimmeraxSettings *s = GxSettings();
+    patch_.ShowDataFlow = !nested_ && s && s->VisualiseDataFlow;
+    patch_.PushOut(m->Slot(), input, output, block);
+}
+
+TModule *TDesktopView::ModuleAt(TSlot slot) const
+{
+    return patch_.Contains(slot) ? static_cast<TModule *>(patch_.Module(slot).View) : nullptr;
+}
+
+void TDesktopView::syncOrder()
+{
+    std::vector<TSlot> order;
+    order.reserve(modules_.size());
+    for (const TModule *m : modules_)
+        order.push_back(m->Slot());
+    patch_.SetOrder(std::move(order));
+}
+
+void TDesktopView::OutputValue(TSlot module, int output, uint16_t v)
+{
+    TModule *m = ModuleAt(module);
+    TOutput *out = m ? m->Output(output) : nullptr;
+    if (!out)
+        return;
+    out->SetValue(v);
+    if (TInput *in = out->TargetPort())
+        in->SetValue(v);
+}
+
+void TDesktopView::WireChanged(TSlot from, int output, TSlot to, int input, bool made)
+{
+    TModule *source = ModuleAt(from);
+    TModule *target = ModuleAt(to);
+    TOutput *out = source ? source->Output(output) : nullptr;
+    TInput *in = target ? target->Input(input) : nullptr;
+    if (!made && out && highlighted_ == out) {
+        out->SetOutlineRed(false);
+        if (in)
+            in->SetOutlineRed(false);
+        highlighted_ = nullptr;
+        canvas_->update();
+    }
+    if (out)
+        out->ResetDisplay();
+    if (in)
+        in->ResetDisplay();
+    WiresChanged();
 }
 
 void TDesktopView::NoteEdit()

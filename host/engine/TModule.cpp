@@ -61,34 +61,48 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
                                  "available, restart the program and try again.")
                              .arg(fileName)
                              .toStdString());
-    kind_ = entry->Kind;
-    createRecord(*entry);
+    TModuleOps ops;
+    TModuleRecord *record = createRecord(*entry, ops);
+    TPatch &patch = desktop_->Patch();
+    slot_ = patch.Add(entry->Kind, record, ops, std::clamp(record->InputCount, 0, MaxPorts),
+                      std::clamp(record->OutputCount, 0, MaxPorts), this);
+    // A component's nested desktop runs at the component's place in the pass.
+    if (entry->Kind == mkComponent && record->Data)
+        patch.Module(slot_).Nested = &static_cast<TDesktopView *>(record->Data)->Patch();
     fillHostCallbacks();
     buildPanel();
 }
 
-void TModule::createRecord(const TExternal &entry)
+const TPatchModule &TModule::PatchModule() const
 {
-    if (kind_ == mkPlugin) {
-        ops_ = entry.Ops;
-        if (!ops_.complete())
+    return desktop_->Patch().Module(slot_);
+}
+
+TModuleRecord *TModule::createRecord(const TExternal &entry, TModuleOps &ops)
+{
+    TModuleRecord *record = nullptr;
+    if (entry.Kind == mkPlugin) {
+        ops = entry.Ops;
+        if (!ops.complete())
             throw EGlimmerax(QString("The module library \"%1\" cannot be used.").arg(fileName_).toStdString());
-        record_ = ops_.create(static_cast<QWidget *>(this));
+        record = ops.create(static_cast<QWidget *>(this));
     } else {
-        TModuleAdapter *adapter = ModuleAdapter(kind_);
+        TModuleAdapter *adapter = ModuleAdapter(entry.Kind);
         if (!adapter)
             throw EGlimmerax(
                 QString("Modules like \"%1\" are not supported by this version.").arg(fileName_).toStdString());
-        record_ = adapter->Create(*this, entry, ops_);
+        record = adapter->Create(*this, entry, ops);
     }
-    if (!record_)
+    if (!record)
         throw EGlimmerax(QString("The module \"%1\" could not be created.").arg(fileName_).toStdString());
+    return record;
 }
 
 void TModule::fillHostCallbacks()
 {
-    record_->LoadDesktop = &THostRequests::LoadDesktopCallback;
-    if (THostServices *s = record_->Services) {
+    TModuleRecord *record = Record();
+    record->LoadDesktop = &THostRequests::LoadDesktopCallback;
+    if (THostServices *s = record->Services) {
         s->Present = 1;
         s->NextScene = &THostRequests::NextSceneCallback;
         s->NextProgram = &THostRequests::NextProgramCallback;
@@ -100,7 +114,7 @@ void TModule::fillHostCallbacks()
 
 void TModule::buildPanel()
 {
-    const TModuleRecord &r = *record_;
+    const TModuleRecord &r = *Record();
     title_ = new QLabel(this);
     QFont f("Sans Serif");
     f.setPointSize(8);
@@ -170,6 +184,7 @@ void TModule::buildPanel()
 TModule::~TModule()
 {
     desktop_->ModuleDestroying(this);
+    desktop_->Patch().DisconnectAll(slot_);
     for (TInput *in : inputs_)
         delete in;
     for (TOutput *out : outputs_)
@@ -180,9 +195,7 @@ TModule::~TModule()
     delete sceneButton_;
     delete colorStrip_;
     delete settingsIcon_;
-    if (record_ && ops_.destroy)
-        ops_.destroy(record_);
-    record_ = nullptr;
+    desktop_->Patch().Remove(slot_); // destroys the record
 }
 
 TInput *TModule::Input(int i) const
@@ -195,27 +208,15 @@ TOutput *TModule::Output(int i) const
     return i >= 1 && i <= OutputCount() ? outputs_[i - 1] : nullptr;
 }
 
-void TModule::RebuildConnectionLists()
-{
-    inputConnections_.clear();
-    for (const TInput *in : inputs_)
-        inputConnections_ += in->Source() ? "1|" : "|";
-    outputConnections_.clear();
-    for (const TOutput *out : outputs_)
-        outputConnections_ += out->Connected() ? "1|" : "|";
-}
-
 void TModule::DisconnectAll()
 {
-    for (TInput *in : inputs_)
-        in->Disconnect();
-    for (TOutput *out : outputs_)
-        out->Disconnect();
+    desktop_->Patch().DisconnectAll(slot_);
 }
 
 QString TModule::DefaultName() const
 {
-    return QString::fromUtf8(record_ && record_->Name ? record_->Name : "");
+    const TModuleRecord *r = Record();
+    return QString::fromUtf8(r && r->Name ? r->Name : "");
 }
 
 void TModule::SetTitle(const QString &title)
@@ -232,7 +233,7 @@ void TModule::Rename(const QString &newTitle)
 void TModule::Layout()
 {
     const int n = std::max(InputCount(), OutputCount());
-    int width = record_->Width < 0 ? 0 : record_->Width;
+    int width = Record()->Width < 0 ? 0 : Record()->Width;
     width = std::max(width, n * 24 + 9);
     const int t = title_->fontMetrics().horizontalAdvance(title_->text());
     width = std::max(width, static_cast<int>(std::ceil(t / 8.0)) * 8 + 16);
@@ -295,7 +296,7 @@ void TModule::ApplyLock(bool locked)
 std::string TModule::SaveSettings() const
 {
     std::string buffer(GX_TEXT_BUFFER + 1, '\0');
-    const int32_t n = ops_.save(record_, buffer.data(), GX_TEXT_BUFFER);
+    const int32_t n = Ops().save(Record(), buffer.data(), GX_TEXT_BUFFER);
     buffer.resize(static_cast<size_t>(std::clamp(n, 0, GX_TEXT_BUFFER)));
     return buffer;
 }

@@ -12,6 +12,7 @@
 
 #include "TConnector.h"
 #include "TModuleRegistry.h"
+#include "TPatch.h"
 #include "glimmerax_module.h"
 
 class TDesktopView;
@@ -42,10 +43,13 @@ public:
     TDesktopView *Desktop() const { return desktop_; }
     const QString &FileName() const { return fileName_; }
     const QString &Id() const { return id_; }
-    TModuleKind Kind() const { return kind_; }
-    TModuleRecord *Record() const { return record_; }
-    const TModuleOps &Ops() const { return ops_; }
-    bool HasSceneSupport() const { return ops_.openscene != nullptr; }
+    // The module in the desktop's patch: record, operations, wires, port values.
+    TSlot Slot() const { return slot_; }
+    const TPatchModule &PatchModule() const;
+    TModuleKind Kind() const { return PatchModule().Kind; }
+    TModuleRecord *Record() const { return PatchModule().Record; }
+    const TModuleOps &Ops() const { return PatchModule().Ops; }
+    bool HasSceneSupport() const { return Ops().openscene != nullptr; }
 
     int InputCount() const { return static_cast<int>(inputs_.size()); }
     int OutputCount() const { return static_cast<int>(outputs_.size()); }
@@ -53,9 +57,8 @@ public:
     TInput *Input(int i) const;
     TOutput *Output(int i) const;
 
-    const std::string &InputConnections() const { return inputConnections_; }
-    const std::string &OutputConnections() const { return outputConnections_; }
-    void RebuildConnectionLists();
+    const std::string &InputConnections() const { return PatchModule().InputConnections; }
+    const std::string &OutputConnections() const { return PatchModule().OutputConnections; }
     // Disconnects every wire into and out of this module.
     void DisconnectAll();
 
@@ -96,21 +99,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createRecord(const TExternal &entry);
+    TModuleRecord *createRecord(const TExternal &entry, TModuleOps &ops);
     void fillHostCallbacks();
     void buildPanel();
 
     TDesktopView *desktop_;
     QString fileName_;
     QString id_;
-    TModuleKind kind_ = mkPlugin;
-    TModuleRecord *record_ = nullptr;
-    TModuleOps ops_;
+    TSlot slot_ = kNoSlot;
     QLabel *title_ = nullptr;
     std::vector<TInput *> inputs_;
     std::vector<TOutput *> outputs_;
-    std::string inputConnections_;
-    std::string outputConnections_;
     TModuleColor *colorStrip_ = nullptr;
     QLabel *settingsIcon_ = nullptr;
     QLabel *sceneButton_ = nullptr;
