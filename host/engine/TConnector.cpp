@@ -1,6 +1,5 @@
 #include "TConnector.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "TDesktopView.h"
@@ -8,16 +7,8 @@
 #include "gx_common.h"
 #include "shell/TGlimmeraxSettings.h"
 
-TConnector::TConnector(TModule *owner, int index, const QString &hint)
-    : QWidget(owner), module_(owner), index_(index)
+TConnector::TConnector(TModule *owner, int index, const QString &hint) : module_(owner), index_(index), hint_(hint)
 {
-    setFixedSize(17, 17);
-    QFont f("Arial");
-    f.setPointSize(7);
-    setFont(f);
-    setToolTip(hint);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TDesktopView *TConnector::Desktop() const
@@ -81,26 +72,29 @@ void TConnector::showValue()
     }
     const int number = ScaleNumber(value_, scale);
     if (fill == fill_ && number == number_)
-        return; // nothing new to show: no text is built, no repaint
+        return; // nothing new to show: no repaint
     fill_ = fill;
     number_ = number;
-    text_ = number < 0 ? QString() : QString::number(number);
-    update();
+    repaint();
+}
+
+void TConnector::repaint()
+{
+    module_->UpdatePort(Rect());
 }
 
 void TConnector::ResetDisplay()
 {
     fill_ = IdleColor;
-    text_.clear();
     number_ = -1;
-    update();
+    repaint();
 }
 
 void TConnector::SetOutlineRed(bool red)
 {
     if (red_ != red) {
         red_ = red;
-        update();
+        repaint();
     }
 }
 
@@ -113,50 +107,46 @@ uint32_t bgrValue(const QColor &c)
 }
 } // namespace
 
-void TConnector::paintEvent(QPaintEvent *)
+void TConnector::Paint(QPainter &p) const
 {
-    QPainter p(this);
+    const QColor fill = fill_.isValid() ? fill_ : IdleColor;
     p.setPen(red_ ? Qt::red : Qt::black);
-    p.setBrush(fill_.isValid() ? fill_ : IdleColor);
-    p.drawRect(0, 0, width() - 1, height() - 1);
-    if (!text_.isEmpty()) {
-        const QColor fill = fill_.isValid() ? fill_ : IdleColor;
+    p.setBrush(fill);
+    p.drawRect(pos_.x(), pos_.y(), Size - 1, Size - 1);
+    if (number_ >= 0) {
+        const QString text = QString::number(number_);
         p.setPen(bgrValue(fill) < bgrValue(IdleColor) ? IdleColor : QColor(Qt::black));
-        const int tw = p.fontMetrics().horizontalAdvance(text_);
-        p.drawText(width() / 2 - tw / 2, 2 + p.fontMetrics().ascent(), text_);
+        const int tw = p.fontMetrics().horizontalAdvance(text);
+        p.drawText(pos_.x() + Size / 2 - tw / 2, pos_.y() + 2 + p.fontMetrics().ascent(), text);
     }
 }
 
-void TConnector::mousePressEvent(QMouseEvent *e)
+void TConnector::MousePress(Qt::MouseButton button)
 {
     TDesktopView *d = Desktop();
-    if (!d || d->Locked() || e->button() != Qt::LeftButton) {
-        e->accept();
+    if (!d || d->Locked() || button != Qt::LeftButton)
         return;
-    }
     d->EndHighlight();
     dragging_ = true;
     d->BeginWireDrag(this);
-    e->accept();
 }
 
-void TConnector::mouseMoveEvent(QMouseEvent *e)
+void TConnector::MouseMove(const QPoint &panelPos)
 {
     TDesktopView *d = Desktop();
     if (dragging_ && d)
-        d->MoveWireDrag(mapTo(d->Canvas(), e->position().toPoint()));
-    e->accept();
+        d->MoveWireDrag(module_->pos() + panelPos);
 }
 
-void TConnector::mouseReleaseEvent(QMouseEvent *e)
+void TConnector::MouseRelease(Qt::MouseButton button, const QPoint &panelPos)
 {
     TDesktopView *d = Desktop();
     if (!d)
         return;
-    if (e->button() == Qt::LeftButton && dragging_) {
+    if (button == Qt::LeftButton && dragging_) {
         dragging_ = false;
-        d->EndWireDrag(this, mapTo(d->Canvas(), e->position().toPoint()));
-    } else if (e->button() == Qt::RightButton && !d->Locked()) {
+        d->EndWireDrag(this, module_->pos() + panelPos);
+    } else if (button == Qt::RightButton && !d->Locked()) {
         const bool wired = IsInput() ? static_cast<TInput *>(this)->Source() != nullptr
                                      : static_cast<TOutput *>(this)->Connected();
         Unhighlight();
@@ -164,10 +154,9 @@ void TConnector::mouseReleaseEvent(QMouseEvent *e)
         if (wired)
             d->NoteEdit();
     }
-    e->accept();
 }
 
-void TConnector::enterEvent(QEnterEvent *)
+void TConnector::MouseEnter()
 {
     TDesktopView *d = Desktop();
     if (d && !d->Locked())
@@ -178,8 +167,8 @@ void TConnector::enterEvent(QEnterEvent *)
 void TConnector::ShowStatus()
 {
     if (TDesktopView *d = Desktop())
-        d->ShowPortStatus(IsInput() ? QString("in %1").arg(index_) : QString("out %1").arg(index_),
-                          toolTip(), module_->DefaultName().trimmed());
+        d->ShowPortStatus(IsInput() ? QString("in %1").arg(index_) : QString("out %1").arg(index_), hint_,
+                          module_->DefaultName().trimmed());
 }
 
 // ---- TInput
@@ -213,11 +202,6 @@ void TInput::Unhighlight()
 {
     if (TOutput *source = Source())
         source->Unhighlight();
-}
-
-void TInput::ShowStatus()
-{
-    TConnector::ShowStatus();
 }
 
 // ---- TOutput
@@ -273,9 +257,4 @@ void TOutput::Unhighlight()
 {
     if (TDesktopView *d = Desktop())
         d->EndHighlight();
-}
-
-void TOutput::ShowStatus()
-{
-    TConnector::ShowStatus();
 }

@@ -370,8 +370,8 @@ void TDesktopView::paintWires(QPainter &p) const
         const TModule *t = out->Target();
         if (!t || (!showHidden && (m->Hidden() || t->Hidden())))
             return;
-        const QPoint a = out->mapTo(canvas_, QPoint(9, 9));
-        const QPoint b = out->TargetPort()->mapTo(canvas_, QPoint(9, 9));
+        const QPoint a = m->pos() + out->WirePoint();
+        const QPoint b = t->pos() + out->TargetPort()->WirePoint();
         p.setPen(QPen(colour, 2));
         p.drawLine(a, b);
     };
@@ -399,20 +399,23 @@ void TDesktopView::paintWires(QPainter &p) const
         drawWire(highlighted_, QColor(255, 0, 0));
     if (wireDragFrom_) {
         p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
-        p.drawLine(wireDragFrom_->mapTo(canvas_, QPoint(9, 9)), wireDragTo_);
+        p.drawLine(wireDragFrom_->Module()->pos() + wireDragFrom_->WirePoint(), wireDragTo_);
     }
 }
 
 TConnector *TDesktopView::connectorAt(const QPoint &canvasPos) const
 {
     QWidget *w = canvas_->childAt(canvasPos);
-    return qobject_cast<TConnector *>(w);
+    for (QWidget *p = w; p && p != canvas_; p = p->parentWidget())
+        if (auto *m = qobject_cast<TModule *>(p))
+            return m->PortUnder(w, m->mapFrom(canvas_, canvasPos));
+    return nullptr;
 }
 
 void TDesktopView::BeginWireDrag(TConnector *from)
 {
     wireDragFrom_ = from;
-    wireDragTo_ = from->mapTo(canvas_, QPoint(9, 9));
+    wireDragTo_ = from->Module()->pos() + from->WirePoint();
 }
 
 void TDesktopView::MoveWireDrag(const QPoint &canvasPos)
@@ -581,6 +584,11 @@ void TDesktopView::UpdateCanvasSize()
         needH = used.right() + 1 > area.width() - barW;
     canvas_->resize(std::max(used.right() + 1, area.width() - (needV ? barW : 0)),
                     std::max(used.bottom() + 1, area.height() - (needH ? barH : 0)));
+}
+
+bool TDesktopView::PanelSeen(const QRect &canvasRect) const
+{
+    return QRect(-canvas_->pos(), viewport()->size()).intersects(canvasRect);
 }
 
 void TDesktopView::resizeEvent(QResizeEvent *e)

@@ -174,6 +174,8 @@ public:
     void ApplyVisibility();
     void ApplyLock(bool locked);
     void UpdateCanvasSize();
+    // Whether a rectangle of the canvas lies in the part of the desktop on screen.
+    bool PanelSeen(const QRect &canvasRect) const;
 
 protected:
     void resizeEvent(QResizeEvent *) override;

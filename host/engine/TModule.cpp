@@ -2,6 +2,8 @@
 
 #include <QInputDialog>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -55,6 +57,9 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
+    setMouseTracking(true); // ports show their status when the mouse comes over them
+    portFont_ = QFont("Arial");
+    portFont_.setPointSize(7);
     const TExternal *entry = GxRegistry().Find(fileName);
     if (!entry)
         throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
@@ -185,6 +190,7 @@ TModule::~TModule()
 {
     desktop_->ModuleDestroying(this);
     desktop_->Patch().DisconnectAll(slot_);
+    hoveredPort_ = pressedPort_ = nullptr;
     for (TInput *in : inputs_)
         delete in;
     for (TOutput *out : outputs_)
@@ -249,6 +255,7 @@ void TModule::Layout()
         settingsIcon_->move(width - 11, 1);
         settingsIcon_->raise();
     }
+    update();
 }
 
 void TModule::SetColor(int32_t bgr)
@@ -301,19 +308,114 @@ std::string TModule::SaveSettings() const
     return buffer;
 }
 
+TConnector *TModule::PortAt(const QPoint &at) const
+{
+    for (TInput *in : inputs_)
+        if (in->Rect().contains(at))
+            return in;
+    for (TOutput *out : outputs_)
+        if (out->Rect().contains(at))
+            return out;
+    return nullptr;
+}
+
+TConnector *TModule::PortUnder(QWidget *child, const QPoint &at) const
+{
+    for (QWidget *w = child; w && w != this; w = w->parentWidget())
+        if (w == colorStrip_ || w == settingsIcon_ || w == sceneButton_)
+            return nullptr;
+    return PortAt(at);
+}
+
+void TModule::UpdatePort(const QRect &r)
+{
+    if (isVisible() && desktop_->PanelSeen(geometry()))
+        update(r);
+}
+
+void TModule::paintEvent(QPaintEvent *e)
+{
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    p.setFont(portFont_);
+    const QRect dirty = e->rect();
+    for (const TInput *in : inputs_)
+        if (dirty.intersects(in->Rect()))
+            in->Paint(p);
+    for (const TOutput *out : outputs_)
+        if (dirty.intersects(out->Rect()))
+            out->Paint(p);
+}
+
+bool TModule::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(e);
+        if (const TConnector *port = PortAt(help->pos())) {
+            if (port->Hint().isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), port->Hint(), this, port->Rect());
+            return true;
+        }
+    }
+    return QFrame::event(e);
+}
+
+void TModule::leaveEvent(QEvent *e)
+{
+    hoveredPort_ = nullptr;
+    QFrame::leaveEvent(e);
+}
+
 void TModule::mousePressEvent(QMouseEvent *e)
 {
+    const QPoint at = e->position().toPoint();
+    if (TConnector *port = PortAt(at)) {
+        pressedPort_ = port;
+        pressedPanel_ = false;
+        port->MousePress(e->button());
+        return;
+    }
+    pressedPort_ = nullptr;
+    pressedPanel_ = true;
     desktop_->ModuleMousePress(this, e);
 }
 
 void TModule::mouseMoveEvent(QMouseEvent *e)
 {
+    const QPoint at = e->position().toPoint();
+    if (pressedPort_ && e->buttons() != Qt::NoButton) {
+        pressedPort_->MouseMove(at);
+        return;
+    }
+    if (e->buttons() == Qt::NoButton) {
+        if (TConnector *port = PortAt(at)) {
+            if (port != hoveredPort_) {
+                hoveredPort_ = port;
+                port->MouseEnter();
+            }
+            return;
+        }
+        hoveredPort_ = nullptr;
+    }
     desktop_->ModuleMouseMove(this, e);
 }
 
 void TModule::mouseReleaseEvent(QMouseEvent *e)
 {
-    desktop_->ModuleMouseRelease(this, e);
+    // The release belongs to what the press landed on, as with a mouse grab.
+    TConnector *port = pressedPort_;
+    if (!port && !pressedPanel_)
+        port = PortAt(e->position().toPoint());
+    if (e->buttons() == Qt::NoButton) {
+        pressedPort_ = nullptr;
+        pressedPanel_ = false;
+    }
+    if (port)
+        port->MouseRelease(e->button(), e->position().toPoint());
+    else
+        desktop_->ModuleMouseRelease(this, e);
 }
 
 bool TModule::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
-// TModule: one module instance on a desktop. A panel that owns the instance's
-// module record and bound operations, its title, ports, colour strip, settings
-// icon and "Use for scene" button, and the per-instance flags.
+// TModule: one module instance on a desktop: the panel that shows a module of the
+// desktop's patch. It paints the module's ports itself and passes them the mouse;
+// its title, colour strip, settings icon and "Use for scene" button are small
+// child widgets; it keeps the per-instance flags.
 #pragma once
 
 #include <QFrame>
@@ -92,7 +93,19 @@ public:
     // Saved settings text (the module's save export).
     std::string SaveSettings() const;
 
+    // The port at a panel point, or null.
+    TConnector *PortAt(const QPoint &at) const;
+    // Whether a click at a panel point on `child` (the widget there) reaches a
+    // port: ports lie above the module's own widgets and the title, below the
+    // colour strip, settings icon and scene button.
+    TConnector *PortUnder(QWidget *child, const QPoint &at) const;
+    // Repaints a port's square when the panel can be seen on the desktop.
+    void UpdatePort(const QRect &r);
+
 protected:
+    bool event(QEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+    void leaveEvent(QEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
@@ -118,6 +131,11 @@ private:
     bool hidden_ = false;
     bool usedForScene_ = false;
     bool locked_ = false;
+    QFont portFont_;
+    TConnector *hoveredPort_ = nullptr;
+    // What the last press landed on: a port, the panel, or nothing yet.
+    TConnector *pressedPort_ = nullptr;
+    bool pressedPanel_ = false;
 };
 
 // Converts a stored 0x00BBGGRR colour to a QColor; clBtnFace gives an invalid colour.
