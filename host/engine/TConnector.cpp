@@ -5,7 +5,7 @@
 #include "TDesktopView.h"
 #include "TModule.h"
 #include "gx_common.h"
-#include "shell/TGlimmeraxSettings.h"
+#include "TViewOptions.h"
 
 TConnector::TConnector(TModule *owner, int index, const QString &hint) : module_(owner), index_(index), hint_(hint)
 {
@@ -43,7 +43,7 @@ QString TConnector::ScaleText(uint16_t v, int scale)
 void TConnector::SetValue(uint16_t v)
 {
     value_ = v;
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     const int interval = s ? s->IntervalGraphics : 1;
     if (interval == 1) {
         showValue();
@@ -58,7 +58,7 @@ void TConnector::SetValue(uint16_t v)
 
 void TConnector::showValue()
 {
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     const bool shades = s && s->VisualiseUsingAllPossibleShades;
     const int scale = s ? s->DisplayValues : 0;
     QColor fill;
@@ -248,7 +248,7 @@ void TOutput::Highlight()
     if (!d || d->HighlightedOutput() == this)
         return;
     d->EndHighlight();
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     if (Connected() && s && s->PaintHighlightedLines)
         d->SetHighlightedOutput(this);
 }

@@ -12,8 +12,8 @@
 #include "GxError.h"
 #include "TConnector.h"
 #include "TModule.h"
-#include "shell/TGlimmeraxSettings.h"
-#include "shell/TMessages.h"
+#include "TViewOptions.h"
+#include "TMessages.h"
 
 // The scrolled surface that holds the module panels and paints the wires.
 class TDesktopCanvas : public QWidget {
@@ -100,7 +100,7 @@ QWidget *TDesktopView::Canvas() const
 
 bool TDesktopView::ShowHiddenModules() const
 {
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     return s && s->ShowHiddenModules;
 }
 
@@ -262,7 +262,7 @@ void TDesktopView::Pass()
     const bool top = !nested_;
     if (top && host_)
         host_->PassStarted();
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     patch_.ShowDataFlow = top && s && s->VisualiseDataFlow;
     patch_.Pass();
     if (top && host_)
@@ -271,7 +271,7 @@ void TDesktopView::Pass()
 
 void TDesktopView::PushOut(TModule *m, int input, int output, const TValueBlock &block)
 {
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     patch_.ShowDataFlow = !nested_ && s && s->VisualiseDataFlow;
     patch_.PushOut(m->Slot(), input, output, block);
 }
@@ -363,7 +363,7 @@ void TDesktopView::WiresChanged()
 
 void TDesktopView::paintWires(QPainter &p) const
 {
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     const bool showHidden = ShowHiddenModules();
     auto drawWire = [&](const TOutput *out, const QColor &colour) {
         const TModule *m = out->Module();

@@ -15,7 +15,7 @@
 #include "TDesktopView.h"
 #include "THostRequests.h"
 #include "gx_common.h"
-#include "shell/TMessages.h"
+#include "TMessages.h"
 
 namespace {
 const QColor kTitleColor(0, 50, 83);
