@@ -12,6 +12,7 @@
 
 #include "adapters/LuaLibrary.h"
 #include "adapters/ModuleAdapters.h"
+#include "show/DesktopXmlFile.h"
 #include "adapters/TLuaAdapter.h"
 #include "bench_support.h"
 #include "engine/TConnector.h"
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
     settings.WriteOnDestroy = false;
     SetGxSettings(&settings);
     DiscoverBenchModules();
-    RegisterModuleAdapters();
+    RegisterModuleAdapters(&DesktopXml::LoadComponentFile);
 
     QString why;
     if (!LuaLibrary::Api(&why)) {

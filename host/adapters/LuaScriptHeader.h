@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/TMessages.h"
+#include "engine/TMessages.h"
 
 struct TLuaHeader {
     QStringList inputs;  // port names in order

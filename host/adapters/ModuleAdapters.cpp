@@ -5,9 +5,10 @@
 #include "TLuaAdapter.h"
 #include "engine/TModuleRegistry.h"
 
-void RegisterModuleAdapters()
+void RegisterModuleAdapters(TComponentLoader loadComponent)
 {
     static TComponentAdapter components;
+    components.SetLoader(std::move(loadComponent));
     SetModuleAdapter(mkComponent, &components);
     SetModuleAdapter(mkComponentInput, &components);
     SetModuleAdapter(mkComponentOutput, &components);

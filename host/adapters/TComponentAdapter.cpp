@@ -10,7 +10,6 @@
 #include "engine/TConnector.h"
 #include "engine/TDesktopView.h"
 #include "engine/TModule.h"
-#include "show/DesktopXmlFile.h"
 
 namespace {
 
@@ -121,13 +120,15 @@ TGxBool componentOutputAction(TModuleRecord *record, int32_t k, int32_t, const c
     return 0;
 }
 
-TModuleRecord *createComponent(TModule &module, const TExternal &entry)
+TModuleRecord *createComponent(TModule &module, const TExternal &entry, const TComponentLoader &load)
 {
     const QFileInfo file(entry.Path + entry.FileName);
     const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
     OpeningComponent opening(path);
     auto nested = std::make_unique<TDesktopView>(&module, nullptr, true);
-    DesktopXml::LoadDesktopXmlFile(*nested, path, DesktopXml::DesktopRoot);
+    if (!load)
+        throw EGlimmerax("Components cannot be read by this program.");
+    load(*nested, path);
     nested->hide();
     TModule *input = firstOfKind(*nested, mkComponentInput);
     const int inputs = highestWiredOutput(input);
@@ -149,7 +150,7 @@ TModuleRecord *TComponentAdapter::Create(TModule &module, const TExternal &entry
     switch (entry.Kind) {
     case mkComponent:
         ops.action = &componentAction;
-        return createComponent(module, entry);
+        return createComponent(module, entry, load_);
     case mkComponentInput: {
         auto *r = new THostRecord(&module, "Component input");
         r->SetPorts(0, std::string(), kNestedPorts, channelNames(kNestedPorts));

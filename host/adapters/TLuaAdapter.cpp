@@ -14,7 +14,7 @@
 #include "engine/GxError.h"
 #include "engine/TModule.h"
 #include "gx_common.h"
-#include "show/DesktopTextFile.h"
+#include "engine/TextLines.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ TModuleRecord *TLuaAdapter::Create(TModule &module, const TExternal &entry, TMod
     QStringList lines;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        lines = DesktopText::SplitLines(QString::fromUtf8(file.readAll()));
+        lines = SplitLines(QString::fromUtf8(file.readAll()));
     TLuaHeader header = ParseLuaHeader(lines, entry.FileName);
     if (!header.message.isEmpty()) {
         TMessages::Show(header.caption, header.message, header.icon);

@@ -3,107 +3,104 @@
 // block, held on the stack; nothing is allocated during a pass.
 #include <cstring>
 
-#include "TConnector.h"
-#include "TDesktopView.h"
-#include "TModule.h"
+#include "TPatch.h"
 #include "gx_common.h"
-#include "shell/TGlimmeraxSettings.h"
 
-void TDesktopView::Pass()
+void TPatch::Pass()
 {
     ++passCount_;
-    const bool top = !nested_;
-    if (top && host_)
-        host_->PassStarted();
-    const TGlimmeraxSettings *s = GxSettings();
-    const bool dataFlow = top && s && s->VisualiseDataFlow;
-    const size_t count = modules_.size(); // the list as it stands when the pass starts
-    for (size_t k = 0; k < count && k < modules_.size(); ++k) {
-        TModule *m = modules_[k];
-        switch (m->Kind()) {
+    const size_t count = order_.size(); // the list as it stands when the pass starts
+    for (size_t k = 0; k < count && k < order_.size(); ++k) {
+        const TSlot slot = order_[k];
+        const TPatchModule &m = Module(slot);
+        switch (m.Kind) {
         case mkComponent:
-            if (auto *nested = static_cast<TDesktopView *>(m->Record()->Data))
-                nested->Pass();
+            if (m.Nested)
+                m.Nested->Pass();
             break;
         case mkComponentInput:
-            if (!m->Record()->Data) { // on a top-level desktop it sends zeros
+            if (!m.Record->Data) { // on a top-level desktop it sends zeros
                 TValueBlock zeros;
                 FillBlock(&zeros, 0);
-                push(m, 0, zeros, false, dataFlow);
+                push(slot, 0, zeros, false);
             }
             break;
         default:
-            if (m->InputCount() == 0 && m->OutputCount() > 0) {
+            if (m.InputCount() == 0 && m.OutputCount() > 0) {
                 TValueBlock scratch;
                 FillBlock(&scratch, 0);
-                push(m, 0, scratch, false, dataFlow);
+                push(slot, 0, scratch, false);
             }
             break;
         }
     }
-    if (top && host_)
-        host_->PassEnded();
 }
 
-void TDesktopView::PushOut(TModule *m, int input, int output, const TValueBlock &block)
+void TPatch::PushOut(TSlot slot, int input, int output, const TValueBlock &block)
 {
-    const TGlimmeraxSettings *s = GxSettings();
-    computeOutput(m, input, output, block, !nested_ && s && s->VisualiseDataFlow);
+    if (Contains(slot) && output >= 1 && output <= Module(slot).OutputCount())
+        computeOutput(slot, input, output, block);
 }
 
-void TDesktopView::push(TModule *m, int input, TValueBlock &block, bool noFill, bool dataFlow)
+void TPatch::push(TSlot slot, int input, TValueBlock &block, bool noFill)
 {
-    if (m->Kind() == mkLua && m->InputCount() > 0 && !noFill)
-        fillUnwiredScriptInputs(m, input, dataFlow);
-    const int outputs = m->OutputCount();
+    const TPatchModule &m = Module(slot);
+    if (m.Kind == mkLua && m.InputCount() > 0 && !noFill)
+        fillUnwiredScriptInputs(slot, input);
+    const int outputs = m.OutputCount();
     if (outputs > 0) {
         for (int o = 1; o <= outputs; ++o)
-            computeOutput(m, input, o, block, dataFlow);
+            computeOutput(slot, input, o, block);
     } else {
-        m->Ops().action(m->Record(), input, 0, m->InputConnections().c_str(), "", &block);
+        m.Ops.action(m.Record, input, 0, m.InputConnections.c_str(), "", &block);
     }
 }
 
-void TDesktopView::computeOutput(TModule *m, int input, int output, const TValueBlock &block, bool dataFlow)
+void TPatch::computeOutput(TSlot slot, int input, int output, const TValueBlock &block)
 {
     TValueBlock copy;
     std::memcpy(&copy, &block, sizeof copy);
-    const TGxBool sent = m->Ops().action(m->Record(), input, output, m->InputConnections().c_str(),
-                                         m->OutputConnections().c_str(), &copy);
+    TPatchModule &m = Module(slot);
+    const TGxBool sent =
+        m.Ops.action(m.Record, input, output, m.InputConnections.c_str(), m.OutputConnections.c_str(), &copy);
     if (!sent)
         return;
-    TOutput *out = m->Output(output);
-    if (dataFlow) {
+    const TPortRef target = m.Targets[static_cast<size_t>(output - 1)];
+    if (ShowDataFlow) {
         const uint16_t v = static_cast<uint16_t>(AverageRange(&copy, 1, GX_BLOCK_SIZE));
-        out->SetValue(v);
-        if (TInput *in = out->TargetPort())
-            in->SetValue(v);
+        m.OutputValues[static_cast<size_t>(output - 1)] = v;
+        if (target.Wired())
+            Module(target.Module).InputValues[static_cast<size_t>(target.Port - 1)] = v;
+        if (observer_)
+            observer_->OutputValue(slot, output, v);
     }
-    if (TModule *target = out->Target())
-        push(target, out->TargetInput(), copy, false, dataFlow);
+    if (target.Wired())
+        push(target.Module, target.Port, copy, false);
 }
 
 // A script module sees every input once per pass: unwired inputs below the
 // arriving one, and after the last wired input those above it, get zeros.
-void TDesktopView::fillUnwiredScriptInputs(TModule *m, int input, bool dataFlow)
+void TPatch::fillUnwiredScriptInputs(TSlot slot, int input)
 {
+    const TPatchModule &m = Module(slot);
     int below = 0;
     int last = 0;
-    for (int k = 1; k <= m->InputCount(); ++k) {
-        if (!m->Input(k)->Source())
+    for (int k = 1; k <= m.InputCount(); ++k) {
+        if (!m.Sources[static_cast<size_t>(k - 1)].Wired())
             continue;
         if (k < input)
             below = k;
         last = k;
     }
+    const int inputs = m.InputCount();
     TValueBlock zeros;
     for (int k = below + 1; k < input; ++k) {
         FillBlock(&zeros, 0);
-        push(m, k, zeros, true, dataFlow);
+        push(slot, k, zeros, true);
     }
     if (input == last)
-        for (int k = input + 1; k <= m->InputCount(); ++k) {
+        for (int k = input + 1; k <= inputs; ++k) {
             FillBlock(&zeros, 0);
-            push(m, k, zeros, true, dataFlow);
+            push(slot, k, zeros, true);
         }
 }

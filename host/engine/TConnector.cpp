@@ -1,28 +1,26 @@
 #include "TConnector.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "TDesktopView.h"
 #include "TModule.h"
 #include "gx_common.h"
-#include "shell/TGlimmeraxSettings.h"
+#include "TViewOptions.h"
 
-TConnector::TConnector(TModule *owner, int index, const QString &hint)
-    : QWidget(owner), module_(owner), index_(index)
+TConnector::TConnector(TModule *owner, int index, const QString &hint) : module_(owner), index_(index), hint_(hint)
 {
-    setFixedSize(17, 17);
-    QFont f("Arial");
-    f.setPointSize(7);
-    setFont(f);
-    setToolTip(hint);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TDesktopView *TConnector::Desktop() const
 {
     return module_->Desktop();
+}
+
+uint16_t TConnector::Value() const
+{
+    const TPatchModule &m = module_->PatchModule();
+    return IsInput() ? m.InputValues[static_cast<size_t>(index_ - 1)]
+                     : m.OutputValues[static_cast<size_t>(index_ - 1)];
 }
 
 int TConnector::ScaleNumber(uint16_t v, int scale)
@@ -45,7 +43,7 @@ QString TConnector::ScaleText(uint16_t v, int scale)
 void TConnector::SetValue(uint16_t v)
 {
     value_ = v;
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     const int interval = s ? s->IntervalGraphics : 1;
     if (interval == 1) {
         showValue();
@@ -60,7 +58,7 @@ void TConnector::SetValue(uint16_t v)
 
 void TConnector::showValue()
 {
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     const bool shades = s && s->VisualiseUsingAllPossibleShades;
     const int scale = s ? s->DisplayValues : 0;
     QColor fill;
@@ -74,26 +72,29 @@ void TConnector::showValue()
     }
     const int number = ScaleNumber(value_, scale);
     if (fill == fill_ && number == number_)
-        return; // nothing new to show: no text is built, no repaint
+        return; // nothing new to show: no repaint
     fill_ = fill;
     number_ = number;
-    text_ = number < 0 ? QString() : QString::number(number);
-    update();
+    repaint();
+}
+
+void TConnector::repaint()
+{
+    module_->UpdatePort(Rect());
 }
 
 void TConnector::ResetDisplay()
 {
     fill_ = IdleColor;
-    text_.clear();
     number_ = -1;
-    update();
+    repaint();
 }
 
 void TConnector::SetOutlineRed(bool red)
 {
     if (red_ != red) {
         red_ = red;
-        update();
+        repaint();
     }
 }
 
@@ -106,50 +107,46 @@ uint32_t bgrValue(const QColor &c)
 }
 } // namespace
 
-void TConnector::paintEvent(QPaintEvent *)
+void TConnector::Paint(QPainter &p) const
 {
-    QPainter p(this);
+    const QColor fill = fill_.isValid() ? fill_ : IdleColor;
     p.setPen(red_ ? Qt::red : Qt::black);
-    p.setBrush(fill_.isValid() ? fill_ : IdleColor);
-    p.drawRect(0, 0, width() - 1, height() - 1);
-    if (!text_.isEmpty()) {
-        const QColor fill = fill_.isValid() ? fill_ : IdleColor;
+    p.setBrush(fill);
+    p.drawRect(pos_.x(), pos_.y(), Size - 1, Size - 1);
+    if (number_ >= 0) {
+        const QString text = QString::number(number_);
         p.setPen(bgrValue(fill) < bgrValue(IdleColor) ? IdleColor : QColor(Qt::black));
-        const int tw = p.fontMetrics().horizontalAdvance(text_);
-        p.drawText(width() / 2 - tw / 2, 2 + p.fontMetrics().ascent(), text_);
+        const int tw = p.fontMetrics().horizontalAdvance(text);
+        p.drawText(pos_.x() + Size / 2 - tw / 2, pos_.y() + 2 + p.fontMetrics().ascent(), text);
     }
 }
 
-void TConnector::mousePressEvent(QMouseEvent *e)
+void TConnector::MousePress(Qt::MouseButton button)
 {
     TDesktopView *d = Desktop();
-    if (!d || d->Locked() || e->button() != Qt::LeftButton) {
-        e->accept();
+    if (!d || d->Locked() || button != Qt::LeftButton)
         return;
-    }
     d->EndHighlight();
     dragging_ = true;
     d->BeginWireDrag(this);
-    e->accept();
 }
 
-void TConnector::mouseMoveEvent(QMouseEvent *e)
+void TConnector::MouseMove(const QPoint &panelPos)
 {
     TDesktopView *d = Desktop();
     if (dragging_ && d)
-        d->MoveWireDrag(mapTo(d->Canvas(), e->position().toPoint()));
-    e->accept();
+        d->MoveWireDrag(module_->pos() + panelPos);
 }
 
-void TConnector::mouseReleaseEvent(QMouseEvent *e)
+void TConnector::MouseRelease(Qt::MouseButton button, const QPoint &panelPos)
 {
     TDesktopView *d = Desktop();
     if (!d)
         return;
-    if (e->button() == Qt::LeftButton && dragging_) {
+    if (button == Qt::LeftButton && dragging_) {
         dragging_ = false;
-        d->EndWireDrag(this, mapTo(d->Canvas(), e->position().toPoint()));
-    } else if (e->button() == Qt::RightButton && !d->Locked()) {
+        d->EndWireDrag(this, module_->pos() + panelPos);
+    } else if (button == Qt::RightButton && !d->Locked()) {
         const bool wired = IsInput() ? static_cast<TInput *>(this)->Source() != nullptr
                                      : static_cast<TOutput *>(this)->Connected();
         Unhighlight();
@@ -157,10 +154,9 @@ void TConnector::mouseReleaseEvent(QMouseEvent *e)
         if (wired)
             d->NoteEdit();
     }
-    e->accept();
 }
 
-void TConnector::enterEvent(QEnterEvent *)
+void TConnector::MouseEnter()
 {
     TDesktopView *d = Desktop();
     if (d && !d->Locked())
@@ -171,8 +167,8 @@ void TConnector::enterEvent(QEnterEvent *)
 void TConnector::ShowStatus()
 {
     if (TDesktopView *d = Desktop())
-        d->ShowPortStatus(IsInput() ? QString("in %1").arg(index_) : QString("out %1").arg(index_),
-                          toolTip(), module_->DefaultName().trimmed());
+        d->ShowPortStatus(IsInput() ? QString("in %1").arg(index_) : QString("out %1").arg(index_), hint_,
+                          module_->DefaultName().trimmed());
 }
 
 // ---- TInput
@@ -184,27 +180,28 @@ TInput::TInput(TModule *owner, int index, const QString &hint) : TConnector(owne
     ResetDisplay();
 }
 
+TOutput *TInput::Source() const
+{
+    const TPortRef &source = Module()->PatchModule().Sources[static_cast<size_t>(Index() - 1)];
+    const TModule *m = source.Wired() ? Desktop()->ModuleAt(source.Module) : nullptr;
+    return m ? m->Output(source.Port) : nullptr;
+}
+
 void TInput::Disconnect()
 {
-    if (source_)
-        source_->Disconnect();
+    Desktop()->Patch().DisconnectInput(Module()->Slot(), Index());
 }
 
 void TInput::Highlight()
 {
-    if (source_)
-        source_->Highlight();
+    if (TOutput *source = Source())
+        source->Highlight();
 }
 
 void TInput::Unhighlight()
 {
-    if (source_)
-        source_->Unhighlight();
-}
-
-void TInput::ShowStatus()
-{
-    TConnector::ShowStatus();
+    if (TOutput *source = Source())
+        source->Unhighlight();
 }
 
 // ---- TOutput
@@ -216,50 +213,33 @@ TOutput::TOutput(TModule *owner, int index, const QString &hint) : TConnector(ow
     ResetDisplay();
 }
 
+const TPortRef &TOutput::wire() const
+{
+    return Module()->PatchModule().Targets[static_cast<size_t>(Index() - 1)];
+}
+
+TModule *TOutput::Target() const
+{
+    const TPortRef &w = wire();
+    return w.Wired() ? Desktop()->ModuleAt(w.Module) : nullptr;
+}
+
 TInput *TOutput::TargetPort() const
 {
-    return target_ ? target_->Input(targetInput_) : nullptr;
+    const TModule *target = Target();
+    return target ? target->Input(wire().Port) : nullptr;
 }
 
 void TOutput::Connect(TModule *target, int input)
 {
-    Disconnect();
-    TInput *in = target ? target->Input(input) : nullptr;
-    if (!in)
-        return;
-    if (in->source_)
-        in->source_->Disconnect(); // an input receives at most one wire
-    target_ = target;
-    targetInput_ = input;
-    in->source_ = this;
-    ResetDisplay();
-    Module()->RebuildConnectionLists();
-    in->ResetDisplay();
-    target->RebuildConnectionLists();
-    if (TDesktopView *d = Desktop())
-        d->WiresChanged();
+    // A port that does not exist leaves the output unwired.
+    if (!target || !Desktop()->Patch().Connect(Module()->Slot(), Index(), target->Slot(), input))
+        Disconnect();
 }
 
 void TOutput::Disconnect()
 {
-    if (!target_)
-        return;
-    TDesktopView *d = Desktop();
-    if (d && d->HighlightedOutput() == this)
-        d->EndHighlight();
-    TModule *former = target_;
-    if (TInput *in = TargetPort())
-        in->source_ = nullptr;
-    target_ = nullptr;
-    const int formerInput = targetInput_;
-    targetInput_ = 0;
-    if (TInput *in = former->Input(formerInput))
-        in->ResetDisplay();
-    former->RebuildConnectionLists();
-    ResetDisplay();
-    Module()->RebuildConnectionLists();
-    if (d)
-        d->WiresChanged();
+    Desktop()->Patch().DisconnectOutput(Module()->Slot(), Index());
 }
 
 void TOutput::Highlight()
@@ -268,7 +248,7 @@ void TOutput::Highlight()
     if (!d || d->HighlightedOutput() == this)
         return;
     d->EndHighlight();
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     if (Connected() && s && s->PaintHighlightedLines)
         d->SetHighlightedOutput(this);
 }
@@ -277,9 +257,4 @@ void TOutput::Unhighlight()
 {
     if (TDesktopView *d = Desktop())
         d->EndHighlight();
-}
-
-void TOutput::ShowStatus()
-{
-    TConnector::ShowStatus();
 }

@@ -1,41 +1,71 @@
 // Ports of a module: TInput and TOutput, both TConnector. A port is a 17 x 17
-// square that shows the data flow (fill colour and a number) and is the handle
-// for making and removing wires.
+// square on its module's panel that shows the data flow (fill colour and a
+// number) and is the handle for making and removing wires. Ports are no widgets:
+// the panel paints them and passes them the mouse.
 #pragma once
 
 #include <QColor>
+#include <QPoint>
+#include <QRect>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 
+#include "TPatch.h"
+
+class QPainter;
 class TModule;
 class TDesktopView;
 class TOutput;
 
-class TConnector : public QWidget {
-    Q_OBJECT
+class TConnector {
 public:
+    static constexpr int Size = 17;
+
     TConnector(TModule *owner, int index, const QString &hint);
+    virtual ~TConnector() = default;
+    TConnector(const TConnector &) = delete;
+    TConnector &operator=(const TConnector &) = delete;
 
     TModule *Module() const { return module_; }
     TDesktopView *Desktop() const;
     int Index() const { return index_; }
-    uint16_t Value() const { return value_; }
+    // The last value the pass showed on this port (the patch keeps it).
+    uint16_t Value() const;
     virtual bool IsInput() const = 0;
+
+    // Place on the panel (panel coordinates).
+    QPoint pos() const { return pos_; }
+    int x() const { return pos_.x(); }
+    int y() const { return pos_.y(); }
+    void move(int x, int y) { pos_ = QPoint(x, y); }
+    QRect Rect() const { return QRect(pos_, QSize(Size, Size)); }
+    // Where wires start and end, in panel coordinates.
+    QPoint WirePoint() const { return pos_ + QPoint(9, 9); }
+    const QString &Hint() const { return hint_; }
 
     // New value from the pass; repaints as the graphics interval allows.
     void SetValue(uint16_t v);
     // Idle fill, no number.
     void ResetDisplay();
     void SetOutlineRed(bool red);
-    const QString &Text() const { return text_; }
+    // The number shown, as text ("" for none).
+    QString Text() const { return number_ < 0 ? QString() : QString::number(number_); }
     QColor FillColor() const { return fill_; }
 
     virtual void Disconnect() = 0;
     virtual void Highlight() = 0;
     virtual void Unhighlight() = 0;
     virtual void ShowStatus();
+
+    // Draws the face; the painter is in panel coordinates.
+    void Paint(QPainter &p) const;
+
+    // The mouse, as the panel passes it on (panel coordinates).
+    void MousePress(Qt::MouseButton button);
+    void MouseMove(const QPoint &panelPos);
+    void MouseRelease(Qt::MouseButton button, const QPoint &panelPos);
+    void MouseEnter();
 
     // Display text of a value in a scale (512, 256, 128, 100; other: none).
     static QString ScaleText(uint16_t v, int scale);
@@ -45,21 +75,16 @@ public:
     QColor IdleColor{Qt::gray};
     QColor ActiveColor{Qt::white};
 
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
-    void enterEvent(QEnterEvent *) override;
-
 private:
     void showValue();
+    void repaint();
 
     TModule *module_;
     int index_;
+    QString hint_;
+    QPoint pos_;
     uint16_t value_ = 0;
-    QString text_;
-    int number_ = -1; // what text_ shows; -1 = none
+    int number_ = -1; // the number shown; -1 = none
     QColor fill_;
     bool red_ = false;
     uint64_t lastPaint_ = 0;
@@ -67,30 +92,23 @@ private:
 };
 
 class TInput : public TConnector {
-    Q_OBJECT
 public:
     TInput(TModule *owner, int index, const QString &hint);
     bool IsInput() const override { return true; }
     // The output wired to this input, or null.
-    TOutput *Source() const { return source_; }
+    TOutput *Source() const;
     void Disconnect() override;
     void Highlight() override;
     void Unhighlight() override;
-    void ShowStatus() override;
-
-private:
-    friend class TOutput;
-    TOutput *source_ = nullptr;
 };
 
 class TOutput : public TConnector {
-    Q_OBJECT
 public:
     TOutput(TModule *owner, int index, const QString &hint);
     bool IsInput() const override { return false; }
-    bool Connected() const { return target_ != nullptr; }
-    TModule *Target() const { return target_; }
-    int TargetInput() const { return targetInput_; }
+    bool Connected() const { return wire().Wired(); }
+    TModule *Target() const;
+    int TargetInput() const { return wire().Port; }
     TInput *TargetPort() const;
 
     // Wires this output to input `input` (1-based) of target; drops an old wire.
@@ -98,9 +116,7 @@ public:
     void Disconnect() override;
     void Highlight() override;
     void Unhighlight() override;
-    void ShowStatus() override;
 
 private:
-    TModule *target_ = nullptr;
-    int targetInput_ = 0;
+    const TPortRef &wire() const;
 };

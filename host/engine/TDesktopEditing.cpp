@@ -24,6 +24,7 @@ void TDesktopView::BringToFront()
         modules_.push_back(m);
         m->raise();
     }
+    syncOrder();
     Canvas()->update();
     if (!selected.empty())
         NoteEdit();
@@ -40,6 +41,7 @@ void TDesktopView::SendToBack()
             m->lower();
             NoteEdit();
         }
+    syncOrder();
     Canvas()->update();
 }
 

@@ -12,8 +12,8 @@
 #include "GxError.h"
 #include "TConnector.h"
 #include "TModule.h"
-#include "shell/TGlimmeraxSettings.h"
-#include "shell/TMessages.h"
+#include "TViewOptions.h"
+#include "TMessages.h"
 
 // The scrolled surface that holds the module panels and paints the wires.
 class TDesktopCanvas : public QWidget {
@@ -74,6 +74,7 @@ TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     setWidgetResizable(false);
     setWidget(canvas_);
     canvas_->resize(777, 500);
+    patch_.SetObserver(this);
 }
 
 TDesktopView::~TDesktopView()
@@ -99,7 +100,7 @@ QWidget *TDesktopView::Canvas() const
 
 bool TDesktopView::ShowHiddenModules() const
 {
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     return s && s->ShowHiddenModules;
 }
 
@@ -227,23 +228,7 @@ void TDesktopView::SelectAll(bool on)
 
 bool TDesktopView::WouldCloseCycle(const TModule *from, const TModule *to) const
 {
-    if (from == to)
-        return true;
-    // Does `to` reach `from` downstream?
-    std::unordered_set<const TModule *> seen;
-    std::vector<const TModule *> stack{to};
-    while (!stack.empty()) {
-        const TModule *m = stack.back();
-        stack.pop_back();
-        if (m == from)
-            return true;
-        if (!seen.insert(m).second)
-            continue;
-        for (int o = 1; o <= m->OutputCount(); ++o)
-            if (TModule *t = m->Output(o)->Target())
-                stack.push_back(t);
-    }
-    return false;
+    return patch_.WouldCloseCycle(from->Slot(), to->Slot());
 }
 
 bool TDesktopView::ConnectLoaded(TModule *from, int output, TModule *to, int input)
@@ -268,27 +253,72 @@ void TDesktopView::MakeWire(TOutput *output, TInput *input)
     if (!output || !input || output->Module() == input->Module())
         return;
     TClockHold hold(host_);
-    input->Disconnect();
-    // Break cycles: every output downstream of the input's module that leads back
-    // to the output's module is disconnected and not followed.
-    TModule *source = output->Module();
-    std::unordered_set<TModule *> seen;
-    std::function<void(TModule *)> walk = [&](TModule *m) {
-        if (!seen.insert(m).second)
-            return;
-        for (int o = 1; o <= m->OutputCount(); ++o) {
-            TOutput *out = m->Output(o);
-            if (!out->Connected())
-                continue;
-            if (out->Target() == source)
-                out->Disconnect();
-            else
-                walk(out->Target());
-        }
-    };
-    walk(input->Module());
-    output->Connect(input->Module(), input->Index());
+    patch_.ConnectBreakingCycles(output->Module()->Slot(), output->Index(), input->Module()->Slot(), input->Index());
     NoteEdit();
+}
+
+void TDesktopView::Pass()
+{
+    const bool top = !nested_;
+    if (top && host_)
+        host_->PassStarted();
+    const TViewOptions *s = GxViewOptions();
+    patch_.ShowDataFlow = top && s && s->VisualiseDataFlow;
+    patch_.Pass();
+    if (top && host_)
+        host_->PassEnded();
+}
+
+void TDesktopView::PushOut(TModule *m, int input, int output, const TValueBlock &block)
+{
+    const TViewOptions *s = GxViewOptions();
+    patch_.ShowDataFlow = !nested_ && s && s->VisualiseDataFlow;
+    patch_.PushOut(m->Slot(), input, output, block);
+}
+
+TModule *TDesktopView::ModuleAt(TSlot slot) const
+{
+    return patch_.Contains(slot) ? static_cast<TModule *>(patch_.Module(slot).View) : nullptr;
+}
+
+void TDesktopView::syncOrder()
+{
+    std::vector<TSlot> order;
+    order.reserve(modules_.size());
+    for (const TModule *m : modules_)
+        order.push_back(m->Slot());
+    patch_.SetOrder(std::move(order));
+}
+
+void TDesktopView::OutputValue(TSlot module, int output, uint16_t v)
+{
+    TModule *m = ModuleAt(module);
+    TOutput *out = m ? m->Output(output) : nullptr;
+    if (!out)
+        return;
+    out->SetValue(v);
+    if (TInput *in = out->TargetPort())
+        in->SetValue(v);
+}
+
+void TDesktopView::WireChanged(TSlot from, int output, TSlot to, int input, bool made)
+{
+    TModule *source = ModuleAt(from);
+    TModule *target = ModuleAt(to);
+    TOutput *out = source ? source->Output(output) : nullptr;
+    TInput *in = target ? target->Input(input) : nullptr;
+    if (!made && out && highlighted_ == out) {
+        out->SetOutlineRed(false);
+        if (in)
+            in->SetOutlineRed(false);
+        highlighted_ = nullptr;
+        canvas_->update();
+    }
+    if (out)
+        out->ResetDisplay();
+    if (in)
+        in->ResetDisplay();
+    WiresChanged();
 }
 
 void TDesktopView::NoteEdit()
@@ -333,15 +363,15 @@ void TDesktopView::WiresChanged()
 
 void TDesktopView::paintWires(QPainter &p) const
 {
-    const TGlimmeraxSettings *s = GxSettings();
+    const TViewOptions *s = GxViewOptions();
     const bool showHidden = ShowHiddenModules();
     auto drawWire = [&](const TOutput *out, const QColor &colour) {
         const TModule *m = out->Module();
         const TModule *t = out->Target();
         if (!t || (!showHidden && (m->Hidden() || t->Hidden())))
             return;
-        const QPoint a = out->mapTo(canvas_, QPoint(9, 9));
-        const QPoint b = out->TargetPort()->mapTo(canvas_, QPoint(9, 9));
+        const QPoint a = m->pos() + out->WirePoint();
+        const QPoint b = t->pos() + out->TargetPort()->WirePoint();
         p.setPen(QPen(colour, 2));
         p.drawLine(a, b);
     };
@@ -369,20 +399,23 @@ void TDesktopView::paintWires(QPainter &p) const
         drawWire(highlighted_, QColor(255, 0, 0));
     if (wireDragFrom_) {
         p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
-        p.drawLine(wireDragFrom_->mapTo(canvas_, QPoint(9, 9)), wireDragTo_);
+        p.drawLine(wireDragFrom_->Module()->pos() + wireDragFrom_->WirePoint(), wireDragTo_);
     }
 }
 
 TConnector *TDesktopView::connectorAt(const QPoint &canvasPos) const
 {
     QWidget *w = canvas_->childAt(canvasPos);
-    return qobject_cast<TConnector *>(w);
+    for (QWidget *p = w; p && p != canvas_; p = p->parentWidget())
+        if (auto *m = qobject_cast<TModule *>(p))
+            return m->PortUnder(w, m->mapFrom(canvas_, canvasPos));
+    return nullptr;
 }
 
 void TDesktopView::BeginWireDrag(TConnector *from)
 {
     wireDragFrom_ = from;
-    wireDragTo_ = from->mapTo(canvas_, QPoint(9, 9));
+    wireDragTo_ = from->Module()->pos() + from->WirePoint();
 }
 
 void TDesktopView::MoveWireDrag(const QPoint &canvasPos)
@@ -551,6 +584,11 @@ void TDesktopView::UpdateCanvasSize()
         needH = used.right() + 1 > area.width() - barW;
     canvas_->resize(std::max(used.right() + 1, area.width() - (needV ? barW : 0)),
                     std::max(used.bottom() + 1, area.height() - (needH ? barH : 0)));
+}
+
+bool TDesktopView::PanelSeen(const QRect &canvasRect) const
+{
+    return QRect(-canvas_->pos(), viewport()->size()).intersects(canvasRect);
 }
 
 void TDesktopView::resizeEvent(QResizeEvent *e)

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "TPatch.h"
 #include "glimmerax_module.h"
 
 class TModule;
@@ -68,7 +69,7 @@ private:
 
 class TDesktopCanvas;
 
-class TDesktopView : public QScrollArea {
+class TDesktopView : public QScrollArea, private TPatchObserver {
     Q_OBJECT
 public:
     TDesktopView(QWidget *parent, TDesktopHost *host, bool nested = false);
@@ -79,6 +80,12 @@ public:
     bool Nested() const { return nested_; }
     bool Locked() const { return host_ && host_->Locked(); }
     bool ShowHiddenModules() const;
+
+    // The modules and wires this view shows; the pass runs there.
+    TPatch &Patch() { return patch_; }
+    const TPatch &Patch() const { return patch_; }
+    // The panel of a module of the patch.
+    TModule *ModuleAt(TSlot slot) const;
 
     const std::vector<TModule *> &Modules() const { return modules_; }
     int Count() const { return static_cast<int>(modules_.size()); }
@@ -116,7 +123,7 @@ public:
     // Components use it to carry values into and out of their nested desktop.
     void PushOut(TModule *m, int input, int output, const TValueBlock &block);
     // Scratch counters for benchmarks and tests.
-    uint64_t PassCount() const { return passCount_; }
+    uint64_t PassCount() const { return patch_.PassCount(); }
 
     // Highlight, status and drag plumbing used by ports and modules.
     TOutput *HighlightedOutput() const { return highlighted_; }
@@ -167,6 +174,8 @@ public:
     void ApplyVisibility();
     void ApplyLock(bool locked);
     void UpdateCanvasSize();
+    // Whether a rectangle of the canvas lies in the part of the desktop on screen.
+    bool PanelSeen(const QRect &canvasRect) const;
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -174,12 +183,14 @@ protected:
 private:
     friend class TDesktopCanvas;
     void freeModules();
-    void push(TModule *m, int input, TValueBlock &block, bool noFill, bool dataFlow);
-    void computeOutput(TModule *m, int input, int output, const TValueBlock &block, bool dataFlow);
-    void fillUnwiredScriptInputs(TModule *m, int input, bool dataFlow);
+    // The patch's order follows the module list.
+    void syncOrder();
+    void OutputValue(TSlot module, int output, uint16_t v) override;
+    void WireChanged(TSlot from, int output, TSlot to, int input, bool made) override;
     void paintWires(QPainter &p) const;
     TConnector *connectorAt(const QPoint &canvasPos) const;
 
+    TPatch patch_;
     TDesktopHost *host_;
     bool nested_;
     TDesktopCanvas *canvas_;
@@ -198,6 +209,5 @@ private:
     QRubberBand *band_ = nullptr;
     TModule *carried_ = nullptr;
     QPoint carryGrab_;
-    uint64_t passCount_ = 0;
     bool clearing_ = false;
 };

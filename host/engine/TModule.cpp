@@ -2,6 +2,8 @@
 
 #include <QInputDialog>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -13,7 +15,7 @@
 #include "TDesktopView.h"
 #include "THostRequests.h"
 #include "gx_common.h"
-#include "shell/TMessages.h"
+#include "TMessages.h"
 
 namespace {
 const QColor kTitleColor(0, 50, 83);
@@ -55,40 +57,57 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
+    setMouseTracking(true); // ports show their status when the mouse comes over them
+    portFont_ = QFont("Arial");
+    portFont_.setPointSize(7);
     const TExternal *entry = GxRegistry().Find(fileName);
     if (!entry)
         throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
                                  "available, restart the program and try again.")
                              .arg(fileName)
                              .toStdString());
-    kind_ = entry->Kind;
-    createRecord(*entry);
+    TModuleOps ops;
+    TModuleRecord *record = createRecord(*entry, ops);
+    TPatch &patch = desktop_->Patch();
+    slot_ = patch.Add(entry->Kind, record, ops, std::clamp(record->InputCount, 0, MaxPorts),
+                      std::clamp(record->OutputCount, 0, MaxPorts), this);
+    // A component's nested desktop runs at the component's place in the pass.
+    if (entry->Kind == mkComponent && record->Data)
+        patch.Module(slot_).Nested = &static_cast<TDesktopView *>(record->Data)->Patch();
     fillHostCallbacks();
     buildPanel();
 }
 
-void TModule::createRecord(const TExternal &entry)
+const TPatchModule &TModule::PatchModule() const
 {
-    if (kind_ == mkPlugin) {
-        ops_ = entry.Ops;
-        if (!ops_.complete())
+    return desktop_->Patch().Module(slot_);
+}
+
+TModuleRecord *TModule::createRecord(const TExternal &entry, TModuleOps &ops)
+{
+    TModuleRecord *record = nullptr;
+    if (entry.Kind == mkPlugin) {
+        ops = entry.Ops;
+        if (!ops.complete())
             throw EGlimmerax(QString("The module library \"%1\" cannot be used.").arg(fileName_).toStdString());
-        record_ = ops_.create(static_cast<QWidget *>(this));
+        record = ops.create(static_cast<QWidget *>(this));
     } else {
-        TModuleAdapter *adapter = ModuleAdapter(kind_);
+        TModuleAdapter *adapter = ModuleAdapter(entry.Kind);
         if (!adapter)
             throw EGlimmerax(
                 QString("Modules like \"%1\" are not supported by this version.").arg(fileName_).toStdString());
-        record_ = adapter->Create(*this, entry, ops_);
+        record = adapter->Create(*this, entry, ops);
     }
-    if (!record_)
+    if (!record)
         throw EGlimmerax(QString("The module \"%1\" could not be created.").arg(fileName_).toStdString());
+    return record;
 }
 
 void TModule::fillHostCallbacks()
 {
-    record_->LoadDesktop = &THostRequests::LoadDesktopCallback;
-    if (THostServices *s = record_->Services) {
+    TModuleRecord *record = Record();
+    record->LoadDesktop = &THostRequests::LoadDesktopCallback;
+    if (THostServices *s = record->Services) {
         s->Present = 1;
         s->NextScene = &THostRequests::NextSceneCallback;
         s->NextProgram = &THostRequests::NextProgramCallback;
@@ -100,7 +119,7 @@ void TModule::fillHostCallbacks()
 
 void TModule::buildPanel()
 {
-    const TModuleRecord &r = *record_;
+    const TModuleRecord &r = *Record();
     title_ = new QLabel(this);
     QFont f("Sans Serif");
     f.setPointSize(8);
@@ -170,6 +189,8 @@ void TModule::buildPanel()
 TModule::~TModule()
 {
     desktop_->ModuleDestroying(this);
+    desktop_->Patch().DisconnectAll(slot_);
+    hoveredPort_ = pressedPort_ = nullptr;
     for (TInput *in : inputs_)
         delete in;
     for (TOutput *out : outputs_)
@@ -180,9 +201,7 @@ TModule::~TModule()
     delete sceneButton_;
     delete colorStrip_;
     delete settingsIcon_;
-    if (record_ && ops_.destroy)
-        ops_.destroy(record_);
-    record_ = nullptr;
+    desktop_->Patch().Remove(slot_); // destroys the record
 }
 
 TInput *TModule::Input(int i) const
@@ -195,27 +214,15 @@ TOutput *TModule::Output(int i) const
     return i >= 1 && i <= OutputCount() ? outputs_[i - 1] : nullptr;
 }
 
-void TModule::RebuildConnectionLists()
-{
-    inputConnections_.clear();
-    for (const TInput *in : inputs_)
-        inputConnections_ += in->Source() ? "1|" : "|";
-    outputConnections_.clear();
-    for (const TOutput *out : outputs_)
-        outputConnections_ += out->Connected() ? "1|" : "|";
-}
-
 void TModule::DisconnectAll()
 {
-    for (TInput *in : inputs_)
-        in->Disconnect();
-    for (TOutput *out : outputs_)
-        out->Disconnect();
+    desktop_->Patch().DisconnectAll(slot_);
 }
 
 QString TModule::DefaultName() const
 {
-    return QString::fromUtf8(record_ && record_->Name ? record_->Name : "");
+    const TModuleRecord *r = Record();
+    return QString::fromUtf8(r && r->Name ? r->Name : "");
 }
 
 void TModule::SetTitle(const QString &title)
@@ -232,7 +239,7 @@ void TModule::Rename(const QString &newTitle)
 void TModule::Layout()
 {
     const int n = std::max(InputCount(), OutputCount());
-    int width = record_->Width < 0 ? 0 : record_->Width;
+    int width = Record()->Width < 0 ? 0 : Record()->Width;
     width = std::max(width, n * 24 + 9);
     const int t = title_->fontMetrics().horizontalAdvance(title_->text());
     width = std::max(width, static_cast<int>(std::ceil(t / 8.0)) * 8 + 16);
@@ -248,6 +255,7 @@ void TModule::Layout()
         settingsIcon_->move(width - 11, 1);
         settingsIcon_->raise();
     }
+    update();
 }
 
 void TModule::SetColor(int32_t bgr)
@@ -295,24 +303,119 @@ void TModule::ApplyLock(bool locked)
 std::string TModule::SaveSettings() const
 {
     std::string buffer(GX_TEXT_BUFFER + 1, '\0');
-    const int32_t n = ops_.save(record_, buffer.data(), GX_TEXT_BUFFER);
+    const int32_t n = Ops().save(Record(), buffer.data(), GX_TEXT_BUFFER);
     buffer.resize(static_cast<size_t>(std::clamp(n, 0, GX_TEXT_BUFFER)));
     return buffer;
 }
 
+TConnector *TModule::PortAt(const QPoint &at) const
+{
+    for (TInput *in : inputs_)
+        if (in->Rect().contains(at))
+            return in;
+    for (TOutput *out : outputs_)
+        if (out->Rect().contains(at))
+            return out;
+    return nullptr;
+}
+
+TConnector *TModule::PortUnder(QWidget *child, const QPoint &at) const
+{
+    for (QWidget *w = child; w && w != this; w = w->parentWidget())
+        if (w == colorStrip_ || w == settingsIcon_ || w == sceneButton_)
+            return nullptr;
+    return PortAt(at);
+}
+
+void TModule::UpdatePort(const QRect &r)
+{
+    if (isVisible() && desktop_->PanelSeen(geometry()))
+        update(r);
+}
+
+void TModule::paintEvent(QPaintEvent *e)
+{
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    p.setFont(portFont_);
+    const QRect dirty = e->rect();
+    for (const TInput *in : inputs_)
+        if (dirty.intersects(in->Rect()))
+            in->Paint(p);
+    for (const TOutput *out : outputs_)
+        if (dirty.intersects(out->Rect()))
+            out->Paint(p);
+}
+
+bool TModule::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(e);
+        if (const TConnector *port = PortAt(help->pos())) {
+            if (port->Hint().isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), port->Hint(), this, port->Rect());
+            return true;
+        }
+    }
+    return QFrame::event(e);
+}
+
+void TModule::leaveEvent(QEvent *e)
+{
+    hoveredPort_ = nullptr;
+    QFrame::leaveEvent(e);
+}
+
 void TModule::mousePressEvent(QMouseEvent *e)
 {
+    const QPoint at = e->position().toPoint();
+    if (TConnector *port = PortAt(at)) {
+        pressedPort_ = port;
+        pressedPanel_ = false;
+        port->MousePress(e->button());
+        return;
+    }
+    pressedPort_ = nullptr;
+    pressedPanel_ = true;
     desktop_->ModuleMousePress(this, e);
 }
 
 void TModule::mouseMoveEvent(QMouseEvent *e)
 {
+    const QPoint at = e->position().toPoint();
+    if (pressedPort_ && e->buttons() != Qt::NoButton) {
+        pressedPort_->MouseMove(at);
+        return;
+    }
+    if (e->buttons() == Qt::NoButton) {
+        if (TConnector *port = PortAt(at)) {
+            if (port != hoveredPort_) {
+                hoveredPort_ = port;
+                port->MouseEnter();
+            }
+            return;
+        }
+        hoveredPort_ = nullptr;
+    }
     desktop_->ModuleMouseMove(this, e);
 }
 
 void TModule::mouseReleaseEvent(QMouseEvent *e)
 {
-    desktop_->ModuleMouseRelease(this, e);
+    // The release belongs to what the press landed on, as with a mouse grab.
+    TConnector *port = pressedPort_;
+    if (!port && !pressedPanel_)
+        port = PortAt(e->position().toPoint());
+    if (e->buttons() == Qt::NoButton) {
+        pressedPort_ = nullptr;
+        pressedPanel_ = false;
+    }
+    if (port)
+        port->MouseRelease(e->button(), e->position().toPoint());
+    else
+        desktop_->ModuleMouseRelease(this, e);
 }
 
 bool TModule::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
-// TModule: one module instance on a desktop. A panel that owns the instance's
-// module record and bound operations, its title, ports, colour strip, settings
-// icon and "Use for scene" button, and the per-instance flags.
+// TModule: one module instance on a desktop: the panel that shows a module of the
+// desktop's patch. It paints the module's ports itself and passes them the mouse;
+// its title, colour strip, settings icon and "Use for scene" button are small
+// child widgets; it keeps the per-instance flags.
 #pragma once
 
 #include <QFrame>
@@ -12,6 +13,7 @@
 
 #include "TConnector.h"
 #include "TModuleRegistry.h"
+#include "TPatch.h"
 #include "glimmerax_module.h"
 
 class TDesktopView;
@@ -42,10 +44,13 @@ public:
     TDesktopView *Desktop() const { return desktop_; }
     const QString &FileName() const { return fileName_; }
     const QString &Id() const { return id_; }
-    TModuleKind Kind() const { return kind_; }
-    TModuleRecord *Record() const { return record_; }
-    const TModuleOps &Ops() const { return ops_; }
-    bool HasSceneSupport() const { return ops_.openscene != nullptr; }
+    // The module in the desktop's patch: record, operations, wires, port values.
+    TSlot Slot() const { return slot_; }
+    const TPatchModule &PatchModule() const;
+    TModuleKind Kind() const { return PatchModule().Kind; }
+    TModuleRecord *Record() const { return PatchModule().Record; }
+    const TModuleOps &Ops() const { return PatchModule().Ops; }
+    bool HasSceneSupport() const { return Ops().openscene != nullptr; }
 
     int InputCount() const { return static_cast<int>(inputs_.size()); }
     int OutputCount() const { return static_cast<int>(outputs_.size()); }
@@ -53,9 +58,8 @@ public:
     TInput *Input(int i) const;
     TOutput *Output(int i) const;
 
-    const std::string &InputConnections() const { return inputConnections_; }
-    const std::string &OutputConnections() const { return outputConnections_; }
-    void RebuildConnectionLists();
+    const std::string &InputConnections() const { return PatchModule().InputConnections; }
+    const std::string &OutputConnections() const { return PatchModule().OutputConnections; }
     // Disconnects every wire into and out of this module.
     void DisconnectAll();
 
@@ -89,28 +93,36 @@ public:
     // Saved settings text (the module's save export).
     std::string SaveSettings() const;
 
+    // The port at a panel point, or null.
+    TConnector *PortAt(const QPoint &at) const;
+    // Whether a click at a panel point on `child` (the widget there) reaches a
+    // port: ports lie above the module's own widgets and the title, below the
+    // colour strip, settings icon and scene button.
+    TConnector *PortUnder(QWidget *child, const QPoint &at) const;
+    // Repaints a port's square when the panel can be seen on the desktop.
+    void UpdatePort(const QRect &r);
+
 protected:
+    bool event(QEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+    void leaveEvent(QEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createRecord(const TExternal &entry);
+    TModuleRecord *createRecord(const TExternal &entry, TModuleOps &ops);
     void fillHostCallbacks();
     void buildPanel();
 
     TDesktopView *desktop_;
     QString fileName_;
     QString id_;
-    TModuleKind kind_ = mkPlugin;
-    TModuleRecord *record_ = nullptr;
-    TModuleOps ops_;
+    TSlot slot_ = kNoSlot;
     QLabel *title_ = nullptr;
     std::vector<TInput *> inputs_;
     std::vector<TOutput *> outputs_;
-    std::string inputConnections_;
-    std::string outputConnections_;
     TModuleColor *colorStrip_ = nullptr;
     QLabel *settingsIcon_ = nullptr;
     QLabel *sceneButton_ = nullptr;
@@ -119,6 +131,11 @@ private:
     bool hidden_ = false;
     bool usedForScene_ = false;
     bool locked_ = false;
+    QFont portFont_;
+    TConnector *hoveredPort_ = nullptr;
+    // What the last press landed on: a port, the panel, or nothing yet.
+    TConnector *pressedPort_ = nullptr;
+    bool pressedPanel_ = false;
 };
 
 // Converts a stored 0x00BBGGRR colour to a QColor; clBtnFace gives an invalid colour.

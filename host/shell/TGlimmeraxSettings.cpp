@@ -59,6 +59,7 @@ TGlimmeraxSettings *GxSettings()
 void SetGxSettings(TGlimmeraxSettings *settings)
 {
     g_settings = settings;
+    SetGxViewOptions(settings);
 }
 
 TGlimmeraxSettings::TGlimmeraxSettings()
@@ -71,8 +72,10 @@ TGlimmeraxSettings::~TGlimmeraxSettings()
 {
     if (WriteOnDestroy)
         Write();
-    if (g_settings == this)
+    if (g_settings == this) {
         g_settings = nullptr;
+        SetGxViewOptions(nullptr);
+    }
 }
 
 void TGlimmeraxSettings::SetDefaults()

@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
-// The stored values, with their defaults.
-struct TGlimmeraxSettingsValues {
+#include "engine/TViewOptions.h"
+
+// The stored values, with their defaults (the view options among them).
+struct TGlimmeraxSettingsValues : TViewOptions {
     int32_t Interval = 10;
-    int32_t IntervalGraphics = 1;
     bool LaunchBeatscan = true;
     bool CloseBeatscan = true;
     bool LaunchDmxBridge = true;
@@ -18,14 +19,6 @@ struct TGlimmeraxSettingsValues {
     bool MinimizeToSystemTray = false;
     bool AlwaysOnTop = false;
     bool ShowTooltips = false;
-    bool PaintUnpoweredLines = true;
-    bool PaintPoweredLines = false;
-    bool PaintHighlightedLines = true;
-    bool ShowHiddenModules = false;
-    bool VisualiseDataFlow = true;
-    bool VisualiseUsingAllPossibleShades = false;
-    int16_t DisplayValues = 512;
-    bool AlwaysFinishFades = false;
     bool Lock = false;
     bool ProgramManager = true;
     bool SceneManager = true;

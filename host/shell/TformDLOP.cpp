@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "TMessages.h"
+#include "engine/TMessages.h"
 #include "engine/TModuleRegistry.h"
 
 TformDLOP::TformDLOP(QWidget *parent, const QStringList &dlops) : QDialog(parent), list_(new QListWidget)

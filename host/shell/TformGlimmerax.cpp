@@ -21,12 +21,13 @@
 #include "TDiscovery.h"
 #include "engine/TBitmaps.h"
 #include "TGlimmeraxSettings.h"
-#include "TMessages.h"
+#include "engine/TMessages.h"
 #include "TModuleMenus.h"
 #include "TformDLOP.h"
 #include "TformDetails.h"
 #include "TformTrace.h"
 #include "adapters/ModuleAdapters.h"
+#include "show/DesktopXmlFile.h"
 #include "engine/GxError.h"
 #include "engine/THostRequests.h"
 #include "engine/TModule.h"
@@ -53,7 +54,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     }
     setWindowTitle("Glimmerax");
     DesktopText::SetAppDir(appDir);
-    RegisterModuleAdapters();
+    RegisterModuleAdapters(&DesktopXml::LoadComponentFile);
     DesktopText::SetDlopChooser([this] { return TformDLOP::Run(this); });
     desktop_ = new TDesktopView(this, this);
     setCentralWidget(desktop_);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/TDesktopView.h"
-#include "TMessages.h"
+#include "engine/TMessages.h"
 
 class TProcessingClock;
 class TDesktopDocument;

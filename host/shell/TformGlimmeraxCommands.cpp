@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "TGlimmeraxSettings.h"
-#include "TMessages.h"
+#include "engine/TMessages.h"
 #include "TformAbout.h"
 #include "TformConfiguration.h"
 #include "TformGlimmerax.h"

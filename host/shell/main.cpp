@@ -10,7 +10,7 @@
 #include "TCommandLine.h"
 #include "TGlimmeraxSettings.h"
 #include "THeadless.h"
-#include "TMessages.h"
+#include "engine/TMessages.h"
 #include "TformGlimmerax.h"
 #include "show/TDesktopDocument.h"
 

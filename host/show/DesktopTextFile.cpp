@@ -10,7 +10,7 @@
 #include "engine/TDesktopView.h"
 #include "engine/TModule.h"
 #include "engine/TModuleRegistry.h"
-#include "shell/TMessages.h"
+#include "engine/TMessages.h"
 
 namespace DesktopText {
 
@@ -47,15 +47,6 @@ void SetDlopChooser(std::function<QString()> chooser)
 void SetAppDir(const QString &appDir)
 {
     g_appDir = appDir;
-}
-
-QStringList SplitLines(const QString &text)
-{
-    static const QRegularExpression breaks("\r\n|\n|\r");
-    QStringList lines = text.split(breaks);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 QString ModuleLine(const TModule &m, bool withId)

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "engine/TextLines.h"
+
 class TDesktopView;
 class TModule;
 class QWidget;
@@ -83,6 +85,6 @@ void SetDlopChooser(std::function<QString()> chooser);
 void SetAppDir(const QString &appDir);
 
 // Splits text into lines at CR LF, LF or CR; a final line break adds no line.
-QStringList SplitLines(const QString &text);
+using ::SplitLines;
 
 } // namespace DesktopText

@@ -231,6 +231,11 @@ void SaveDesktopXml(const TDesktopView &desktop, const QString &fileName, const 
         throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
 }
 
+void LoadComponentFile(TDesktopView &desktop, const QString &fileName)
+{
+    LoadDesktopXmlFile(desktop, fileName, DesktopRoot);
+}
+
 void LoadDesktopXmlFile(TDesktopView &desktop, const QString &fileName, const QString &rootName)
 {
     QFile file(fileName);

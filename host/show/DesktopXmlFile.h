@@ -27,6 +27,9 @@ void SaveDesktopXml(const TDesktopView &desktop, const QString &fileName, const 
 // a bad output; modules created before the error stay. A document with another
 // root name reads nothing. An unreadable file raises EFOpenError.
 void LoadDesktopXmlFile(TDesktopView &desktop, const QString &fileName, const QString &rootName);
+// Reads a component file into its nested desktop: what the component adapter is
+// handed at registration.
+void LoadComponentFile(TDesktopView &desktop, const QString &fileName);
 // The same from text (Paste).
 void LoadDesktopXmlText(TDesktopView &desktop, const QString &text, const QString &rootName, bool selected,
                         int offsetLeft, int offsetTop);

@@ -7,7 +7,7 @@
 #include "TShowStore.h"
 #include "engine/GxError.h"
 #include "engine/TDesktopView.h"
-#include "shell/TMessages.h"
+#include "engine/TMessages.h"
 
 TDesktopDocument::TDesktopDocument(TDesktopView &desktop, TDesktopHost &host, TShowStore &store)
     : desktop_(desktop), host_(host), store_(store)

@@ -11,7 +11,7 @@
 #include "engine/TErrorReports.h"
 #include "engine/THostRequests.h"
 #include "engine/TModule.h"
-#include "shell/TMessages.h"
+#include "engine/TMessages.h"
 
 using namespace ProgramFiles;
 

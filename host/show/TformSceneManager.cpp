@@ -18,7 +18,7 @@
 #include "engine/THostRequests.h"
 #include "engine/TModule.h"
 #include "gx_common.h"
-#include "shell/TGlimmeraxSettings.h"
+#include "engine/TViewOptions.h"
 
 namespace {
 
@@ -329,7 +329,7 @@ void TformSceneManager::NextScene()
 {
     if (NoAutomaticSwitch() || scenes_.empty())
         return;
-    if (GxSettings() && GxSettings()->AlwaysFinishFades && recallFade_ > 0) {
+    if (GxViewOptions() && GxViewOptions()->AlwaysFinishFades && recallFade_ > 0) {
         const int64_t since = static_cast<int64_t>(ClockMs() - recallTime_);
         if (since <= recallFade_)
             return;

@@ -10,7 +10,7 @@
 #include "engine/TModuleRegistry.h"
 #include "gx_common.h"
 #include "shell/TDiscovery.h"
-#include "shell/TMessages.h"
+#include "engine/TMessages.h"
 
 namespace {
 std::vector<ProbeCall> g_calls;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "adapters/ModuleAdapters.h"
+#include "show/DesktopXmlFile.h"
 #include "engine/GxError.h"
 #include "engine/TConnector.h"
 #include "engine/TModuleRegistry.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         HostTest::SetUp();
-        RegisterModuleAdapters();
+        RegisterModuleAdapters(&DesktopXml::LoadComponentFile);
     }
     // Writes a component file and registers it as discovery would.
     void Component(const QString &fileName, const QString &modules)

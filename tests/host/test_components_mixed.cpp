@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         HostTest::SetUp();
-        RegisterModuleAdapters();
+        RegisterModuleAdapters(&DesktopXml::LoadComponentFile);
         QDir(app.path()).mkpath("lua");
         QDir(app.path()).mkpath("component");
         QFile::copy(GX_SOURCE_DIR "/tests/fixtures/lua/double.lua", app.path() + "/lua/double.lua");

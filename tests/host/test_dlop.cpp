@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 
 #include "adapters/ModuleAdapters.h"
+#include "show/DesktopXmlFile.h"
 #include "adapters/TDlopAdapter.h"
 #include "dlop_recorder.h"
 #include "engine/GxError.h"
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         HostTest::SetUp();
-        RegisterModuleAdapters();
+        RegisterModuleAdapters(&DesktopXml::LoadComponentFile);
         for (const char *stem : {"test_dlop4", "test_dlopnoabout", "test_dlopnodata", "test_dlopwide", "test_dlopstub"})
             RegisterTestDlop(stem);
         DlopCalls().clear();

@@ -109,7 +109,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
     const std::pair<const char *, std::function<void()>> edits[] = {
         {"wire", [&] { view()->MakeWire(src->Output(1), probe->Input(1)); }},
         {"wire removed by right click",
-         [&] { QTest::mouseRelease(probe->Input(1), Qt::RightButton); }},
+         [&] { QTest::mouseRelease(probe, Qt::RightButton, {}, probe->Input(1)->pos() + QPoint(8, 8)); }},
         {"module placed", [&] { window->PlaceModule(*GxRegistry().Find("test_sink.dll"), true); }},
         {"module deleted",
          [&] {

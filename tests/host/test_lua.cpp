@@ -9,6 +9,7 @@
 
 #include "adapters/LuaLibrary.h"
 #include "adapters/ModuleAdapters.h"
+#include "show/DesktopXmlFile.h"
 #include "engine/GxError.h"
 #include "engine/TConnector.h"
 #include "engine/TModuleRegistry.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         HostTest::SetUp();
-        RegisterModuleAdapters();
+        RegisterModuleAdapters(&DesktopXml::LoadComponentFile);
         for (const QFileInfo &fi : QDir(GX_SOURCE_DIR "/tests/fixtures/lua").entryInfoList({"*.lua"}, QDir::Files)) {
             QFile::copy(fi.absoluteFilePath(), dir.path() + "/" + fi.fileName());
             Register(fi.fileName());

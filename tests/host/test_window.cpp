@@ -19,13 +19,15 @@ protected:
     // Press on `from`, move and release over `to`, as a drag with the left button.
     static void Drag(TConnector *from, TConnector *to, Qt::MouseButton button = Qt::LeftButton)
     {
-        QWidget *canvas = from->Desktop()->Canvas();
-        const QPoint target = to->mapTo(canvas, QPoint(8, 8));
-        const QPoint inFrom = from->mapFrom(canvas, target);
-        QTest::mousePress(from, button, Qt::NoModifier, QPoint(8, 8));
-        QMouseEvent move(QEvent::MouseMove, inFrom, from->mapToGlobal(inFrom), Qt::NoButton, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(from, &move);
-        QTest::mouseRelease(from, button, Qt::NoModifier, inFrom);
+        // Ports are painted on their module's panel, which takes the mouse.
+        TModule *panel = from->Module();
+        const QPoint target = to->Module()->pos() + to->pos() + QPoint(8, 8);
+        const QPoint inFrom = target - panel->pos();
+        QTest::mousePress(panel, button, Qt::NoModifier, from->pos() + QPoint(8, 8));
+        QMouseEvent move(QEvent::MouseMove, inFrom, panel->mapToGlobal(inFrom), Qt::NoButton, button,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &move);
+        QTest::mouseRelease(panel, button, Qt::NoModifier, inFrom);
     }
 };
 
@@ -51,7 +53,7 @@ TEST_F(WindowTest, DraggingBetweenPortsMakesAndReplacesWiresAndRightClickRemoves
     EXPECT_FALSE(src->Output(1)->Connected());
     EXPECT_FALSE(other->Output(1)->Connected());
     // Right click on the input removes its wire.
-    QTest::mouseRelease(sink->Input(1), Qt::RightButton);
+    QTest::mouseRelease(sink, Qt::RightButton, {}, sink->Input(1)->pos() + QPoint(8, 8));
     EXPECT_FALSE(src->Output(3)->Connected());
 
     GxSettings()->Lock = true;

@@ -1,0 +1,15 @@
+#include "TViewOptions.h"
+
+namespace {
+TViewOptions *g_options = nullptr;
+}
+
+TViewOptions *GxViewOptions()
+{
+    return g_options;
+}
+
+void SetGxViewOptions(TViewOptions *options)
+{
+    g_options = options;
+}
