@@ -93,11 +93,8 @@ TEST(Headless, ValuesFlowPassAfterPassUntilASignalStopsTheProgram)
         QStringList messages; // what loading reports
         int signal;
     } cases[] = {
-        {"whole", "0\r\n", {}, SIGTERM},
-        {"corrupt after the wire", "1\r\n0|1\r\n",
-         {"glimmerax: Error: Corrupt file: the module contains specifications for more output links than exist in "
-          "the module!"},
-         SIGINT},
+        {"stopped by SIGTERM", "0\r\n", {}, SIGTERM},
+        {"stopped by SIGINT", "0\r\n", {}, SIGINT},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,8 @@ TParallelPortModule::~TParallelPortModule()
 
 void TParallelPortModule::Show(void *parentWindow)
 {
+    if (!R().HasSettings) // no port driver: nothing to choose
+        return;
     TSmallPortLink &link = TSmallPortLink::Library();
     if (detectOnShow_)
         DetectPorts(link.DetectedPorts);
