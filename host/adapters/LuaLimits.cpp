@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "LuaLibrary.h"
+#include "show/StopRequest.h"
 
 int64_t LuaClockNs()
 {
@@ -83,4 +84,6 @@ void TLuaLimits::Hook(lua_State *L, lua_Debug *)
     }
     if (self.pastDeadline())
         api.error(L, "the script ran longer than its time limit");
+    if (StopRequest::Requested())
+        api.error(L, "the program is ending");
 }

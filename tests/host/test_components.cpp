@@ -13,6 +13,7 @@
 #include "engine/TModuleRegistry.h"
 #include "show/DesktopTextFile.h"
 #include "show/LoadGuard.h"
+#include "show/StopRequest.h"
 
 namespace {
 
@@ -218,6 +219,17 @@ TEST_F(ComponentTest, OneLoadCreatesOnlySoManyModulesHoweverDeepItsComponentsGo)
     EXPECT_NO_THROW(Add("c1.gxc"));
     LoadGuard::SetModuleLimit(LoadGuard::DefaultModuleLimit);
     EXPECT_NO_THROW(Add("c0.gxc"));
+    EXPECT_EQ(desktop->Count(), 3);
+
+    // A stop request (SIGINT, SIGTERM) ends a load at its next module.
+    StopRequest::Request();
+    try {
+        Add("c0.gxc");
+        ADD_FAILURE() << "no error";
+    } catch (const EGlimmerax &e) {
+        EXPECT_EQ(std::string(e.what()), "Stopped: the program is ending.");
+    }
+    StopRequest::Clear();
     EXPECT_EQ(desktop->Count(), 3);
 }
 
