@@ -30,12 +30,18 @@ const char *kScript = "-- glimmerax=1.0\n-- title=Bench\n-- caption=Folds and co
                       "if bridge > 2560 then\n  bridge = 5119 - bridge\nelse\n  bridge = bridge * 2\nend\n"
                       "if channel ~= 1 or connected ~= 1 then bridge = 0 end\n";
 
-std::unique_ptr<TDesktopView> chain(int scripts)
+// A script that works for its value: ten thousand loop turns (about 40 000
+// instructions), where the count hook and the deadline are felt.
+const char *kBusyScript = "-- glimmerax=1.0\n-- title=Busy\n-- caption=Sums\n-- input1=Level\n-- output1=Level\n"
+                          "local sum = 0\nfor i = 1, 10000 do sum = sum + i % 7 end\n"
+                          "bridge = sum % 5120\n";
+
+std::unique_ptr<TDesktopView> chain(int scripts, const QString &file = "bench.lua")
 {
     auto view = std::make_unique<TDesktopView>(nullptr, nullptr);
     TModule *last = view->AddModule(0, 0, true, view->NewModuleId(), bench::Pulse);
     for (int k = 0; k < scripts; ++k) {
-        TModule *next = view->AddModule(60 * (k + 1), 0, true, view->NewModuleId(), "bench.lua");
+        TModule *next = view->AddModule(60 * (k + 1), 0, true, view->NewModuleId(), file);
         view->ConnectLoaded(last, 1, next, 1);
         last = next;
     }
@@ -54,6 +60,29 @@ void luaPass(benchmark::State &state, int scripts, bool cache)
         static_cast<double>(scripts), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     view.reset();
     TLuaAdapter::SetChunkCache(true);
+}
+
+void busyPass(benchmark::State &state)
+{
+    auto view = chain(1, "busy.lua");
+    view->Pass();
+    for (auto _ : state)
+        view->Pass();
+}
+
+bool addScript(const QTemporaryDir &dir, const QString &fileName, const char *text)
+{
+    QFile script(dir.path() + "/" + fileName);
+    if (!script.open(QIODevice::WriteOnly) || script.write(text) < 0)
+        return false;
+    script.close();
+    TExternal e;
+    e.FileName = fileName;
+    e.Path = dir.path() + "/";
+    e.Kind = mkLua;
+    e.Name = e.FileName;
+    GxRegistry().Add(e);
+    return true;
 }
 
 } // namespace
@@ -83,16 +112,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QTemporaryDir dir;
-    QFile script(dir.path() + "/bench.lua");
-    if (!script.open(QIODevice::WriteOnly) || script.write(kScript) < 0)
+    if (!addScript(dir, "bench.lua", kScript) || !addScript(dir, "busy.lua", kBusyScript))
         return 1;
-    script.close();
-    TExternal e;
-    e.FileName = "bench.lua";
-    e.Path = dir.path() + "/";
-    e.Kind = mkLua;
-    e.Name = e.FileName;
-    GxRegistry().Add(e);
 
     for (int scripts : {1, 10})
         for (bool cache : {true, false}) {
@@ -100,6 +121,7 @@ int main(int argc, char **argv)
                 "lua/chain/" + std::to_string(scripts) + "/chunk_cache:" + (cache ? "on" : "off");
             benchmark::RegisterBenchmark(name.c_str(), luaPass, scripts, cache)->Unit(benchmark::kMicrosecond);
         }
+    benchmark::RegisterBenchmark("lua/busy", busyPass)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     SetGxSettings(nullptr);

@@ -54,7 +54,8 @@ void load(Binding &b)
     }
     TLuaApi &a = b.api;
     QStringList missing;
-    bind(b.handle, a.newstate, "luaL_newstate", missing);
+    bind(b.handle, a.newstate, "lua_newstate", missing);
+    bind(b.handle, a.getallocf, "lua_getallocf", missing);
     bind(b.handle, a.close, "lua_close", missing);
     bind(b.handle, a.gettop, "lua_gettop", missing);
     bind(b.handle, a.settop, "lua_settop", missing);
@@ -62,8 +63,8 @@ void load(Binding &b)
     bind(b.handle, a.pushinteger, "lua_pushinteger", missing);
     bind(b.handle, a.pushcclosure, "lua_pushcclosure", missing);
     bind(b.handle, a.setglobal, "lua_setglobal", missing);
-    bind(b.handle, a.loadfilex, "luaL_loadfilex", missing);
     bind(b.handle, a.loadstring, "luaL_loadstring", missing);
+    bind(b.handle, a.loadbufferx, "luaL_loadbufferx", missing);
     bind(b.handle, a.pcallk, "lua_pcallk", missing);
     bind(b.handle, a.sethook, "lua_sethook", missing);
     bind(b.handle, a.ref, "luaL_ref", missing);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 struct lua_State;
@@ -12,8 +13,10 @@ struct lua_Debug;
 struct TLuaApi {
     using CFunction = int (*)(lua_State *);
     using Hook = void (*)(lua_State *, lua_Debug *);
+    using Alloc = void *(*)(void *, void *, size_t, size_t);
 
-    lua_State *(*newstate)() = nullptr;                                        // luaL_newstate
+    lua_State *(*newstate)(Alloc, void *) = nullptr;                           // lua_newstate
+    Alloc (*getallocf)(lua_State *, void **) = nullptr;                        // lua_getallocf
     void (*close)(lua_State *) = nullptr;                                      // lua_close
     int (*gettop)(lua_State *) = nullptr;                                      // lua_gettop
     void (*settop)(lua_State *, int) = nullptr;                                // lua_settop
@@ -21,8 +24,8 @@ struct TLuaApi {
     void (*pushinteger)(lua_State *, long long) = nullptr;                     // lua_pushinteger
     void (*pushcclosure)(lua_State *, CFunction, int) = nullptr;               // lua_pushcclosure
     void (*setglobal)(lua_State *, const char *) = nullptr;                    // lua_setglobal
-    int (*loadfilex)(lua_State *, const char *, const char *) = nullptr;       // luaL_loadfilex
     int (*loadstring)(lua_State *, const char *) = nullptr;                    // luaL_loadstring
+    int (*loadbufferx)(lua_State *, const char *, size_t, const char *, const char *) = nullptr; // luaL_loadbufferx
     int (*pcallk)(lua_State *, int, int, int, intptr_t, void *) = nullptr;     // lua_pcallk
     void (*sethook)(lua_State *, Hook, int, int) = nullptr;                    // lua_sethook
     int (*ref)(lua_State *, int) = nullptr;                                    // luaL_ref

@@ -3,10 +3,10 @@
 #include <QFileInfo>
 
 #include <memory>
-#include <vector>
 
 #include "THostRecord.h"
 #include "engine/GxError.h"
+#include "engine/LoadGuard.h"
 #include "engine/TConnector.h"
 #include "engine/TDesktopView.h"
 #include "engine/TModule.h"
@@ -26,36 +26,6 @@ std::string channelNames(int count)
 {
     return NumberedPortNames("Channel ", count, " spectrum");
 }
-
-// Component files being read, outermost first: a file met again is a loop.
-std::vector<QString> &openComponents()
-{
-    static std::vector<QString> files;
-    return files;
-}
-
-class OpeningComponent {
-public:
-    explicit OpeningComponent(const QString &path)
-    {
-        auto &files = openComponents();
-        for (size_t k = 0; k < files.size(); ++k) {
-            if (files[k] != path)
-                continue;
-            QStringList chain;
-            for (size_t j = k; j < files.size(); ++j)
-                chain << QFileInfo(files[j]).fileName();
-            chain << QFileInfo(path).fileName();
-            throw EGlimmerax(QString("The component \"%1\" contains itself (%2) and cannot be used.")
-                                 .arg(QFileInfo(path).fileName(), chain.join(" > "))
-                                 .toStdString());
-        }
-        files.push_back(path);
-    }
-    ~OpeningComponent() { openComponents().pop_back(); }
-    OpeningComponent(const OpeningComponent &) = delete;
-    OpeningComponent &operator=(const OpeningComponent &) = delete;
-};
 
 // The highest port number of a kind's ports that carries a wire.
 int highestWiredOutput(const TModule *m)
@@ -124,7 +94,7 @@ TModuleRecord *createComponent(TModule &module, const TExternal &entry, const TC
 {
     const QFileInfo file(entry.Path + entry.FileName);
     const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
-    OpeningComponent opening(path);
+    LoadGuard::ComponentScope opening(path);
     auto nested = std::make_unique<TDesktopView>(&module, nullptr, true);
     if (!load)
         throw EGlimmerax("Components cannot be read by this program.");

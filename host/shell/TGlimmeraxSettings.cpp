@@ -1,9 +1,16 @@
 #include "TGlimmeraxSettings.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <type_traits>
+
+#include "adapters/TLuaAdapter.h"
+#include "engine/RegularFile.h"
 
 namespace {
 TGlimmeraxSettings *g_settings = nullptr;
@@ -36,6 +43,50 @@ void forEachValue(TGlimmeraxSettings &s, Visitor &&v)
     v("SceneManager", s.SceneManager);
     v("StatusBar", s.StatusBar);
     v("SmallPortQuery", s.SmallPortQuery);
+}
+
+// Values stored only when they differ from their defaults.
+template <typename Visitor>
+void forEachOptionalValue(TGlimmeraxSettings &s, Visitor &&v)
+{
+    const TGlimmeraxSettingsValues defaults;
+    v("LuaTimeLimit", s.LuaTimeLimit, defaults.LuaTimeLimit);
+    v("LuaMemoryLimit", s.LuaMemoryLimit, defaults.LuaMemoryLimit);
+}
+
+struct Range {
+    const char *name;
+    int32_t low, high;
+};
+// Numbers that cannot work: a clock cannot run at an interval below 1 ms (Qt
+// refuses it on every start), a 16-bit field cannot hold more, the limits of
+// scripts need a little room. Intervals above the dialog's 500 ms still work
+// and are used as stored until the dialog is confirmed.
+constexpr Range kRanges[] = {
+    {"Interval", 1, INT32_MAX},   {"IntervalGraphics", 1, INT32_MAX}, {"DisplayValues", 0, INT16_MAX},
+    {"LuaTimeLimit", 1, 1000},    {"LuaMemoryLimit", 1, 4096},
+};
+
+// The value brought into its range: a changed value is written back at once
+// and said on standard error (so once: the next start reads it in range).
+int32_t sane(QSettings &q, const char *name, int32_t v)
+{
+    int32_t used = v;
+    for (const Range &r : kRanges)
+        if (std::string_view(name) == r.name && (v < r.low || v > r.high))
+            used = std::string_view(name) == "DisplayValues" ? TGlimmeraxSettingsValues{}.DisplayValues
+                                                             : std::clamp(v, r.low, r.high);
+    if (used != v) {
+        std::fprintf(stderr, "glimmerax: the stored setting %s=%d is out of range; %d is used.\n", name, v, used);
+        q.setValue(name, used);
+    }
+    return used;
+}
+
+// Where QSettings keeps them: it would read whatever lies there, a FIFO for ever.
+QString settingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Glimmerax/Glimmerax.conf";
 }
 
 // Every value is a 32-bit number; a value that is not one keeps the default.
@@ -85,18 +136,30 @@ void TGlimmeraxSettings::SetDefaults()
 
 void TGlimmeraxSettings::Read()
 {
+    const QString problem = RegularFile::Problem(settingsFile(), RegularFile::SettingsFileLimit);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "glimmerax: %s The settings are neither read nor written.\n", qPrintable(problem));
+        WriteOnDestroy = false;
+        TLuaAdapter::SetLimits(LuaTimeLimit, LuaMemoryLimit);
+        return;
+    }
     QSettings q("Glimmerax", "Glimmerax");
-    if (q.allKeys().isEmpty())
+    if (q.allKeys().isEmpty()) {
+        TLuaAdapter::SetLimits(LuaTimeLimit, LuaMemoryLimit);
         return; // nothing stored yet: the defaults stay
+    }
     PaintPoweredLines = false; // never restored: off at every start
-    forEachValue(*this, [&](const char *name, auto &field) {
+    const auto read = [&](const char *name, auto &field) {
         if (std::string_view(name) == "PaintPoweredLines")
             return;
         int32_t v = 0;
         if (readNumber(q, name, v))
             field = static_cast<std::remove_reference_t<decltype(field)>>(
-                std::is_same_v<std::remove_reference_t<decltype(field)>, bool> ? v != 0 : v);
-    });
+                std::is_same_v<std::remove_reference_t<decltype(field)>, bool> ? v != 0 : sane(q, name, v));
+    };
+    forEachValue(*this, read);
+    forEachOptionalValue(*this, [&](const char *name, int32_t &field, int32_t) { read(name, field); });
+    TLuaAdapter::SetLimits(LuaTimeLimit, LuaMemoryLimit);
     // Older value names, converted once.
     int32_t old = 0;
     if (readNumber(q, "DisplayDataValues", old)) {
@@ -116,6 +179,10 @@ void TGlimmeraxSettings::Write() const
     QSettings q("Glimmerax", "Glimmerax");
     forEachValue(const_cast<TGlimmeraxSettings &>(*this), [&](const char *name, auto &field) {
         q.setValue(name, static_cast<int>(field));
+    });
+    forEachOptionalValue(const_cast<TGlimmeraxSettings &>(*this), [&](const char *name, int32_t &field, int32_t byDefault) {
+        if (field != byDefault || q.contains(name))
+            q.setValue(name, field);
     });
     q.sync();
 }

@@ -24,11 +24,16 @@ struct TGlimmeraxSettingsValues : TViewOptions {
     bool SceneManager = true;
     bool StatusBar = true;
     bool SmallPortQuery = false;
+    // Limits of one Lua script run (milliseconds, MiB); stored only when changed.
+    int32_t LuaTimeLimit = 5;
+    int32_t LuaMemoryLimit = 64;
 };
 
 class TGlimmeraxSettings : public TGlimmeraxSettingsValues {
 public:
-    // Reads the stored settings (defaults where a value is missing).
+    // Reads the stored settings (defaults where a value is missing). A number
+    // outside what its control can set is brought into range, written back at
+    // once and reported on standard error.
     TGlimmeraxSettings();
     // Writes every value.
     ~TGlimmeraxSettings();

@@ -10,6 +10,7 @@
 
 #include "TformGlimmerax.h"
 #include "engine/TDesktopView.h"
+#include "engine/StopRequest.h"
 #include "show/TDesktopDocument.h"
 
 namespace {
@@ -17,6 +18,7 @@ int g_pipe[2] = {-1, -1};
 
 void onSignal(int)
 {
+    StopRequest::Request(); // a long load on the main thread gives up at once
     const char c = 1;
     [[maybe_unused]] const ssize_t n = write(g_pipe[1], &c, 1);
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSplashScreen>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -59,6 +60,10 @@ int main(int argc, char **argv)
         std::fputs("glimmerax: no display: set DISPLAY or use --headless\n", stderr);
         return 1;
     }
+
+    // Past a file-size limit a write fails (EFBIG) instead of killing the
+    // program; every save goes through a temporary file, so the old one stays.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Glimmerax");

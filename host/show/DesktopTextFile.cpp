@@ -6,6 +6,8 @@
 #include <QSaveFile>
 
 #include "engine/GxError.h"
+#include "engine/LoadGuard.h"
+#include "engine/RegularFile.h"
 #include "engine/TConnector.h"
 #include "engine/TDesktopView.h"
 #include "engine/TModule.h"
@@ -105,10 +107,8 @@ void SaveDesktopText(const TDesktopView &desktop, const QString &fileName)
 
 bool LoadDesktopText(TDesktopView &desktop, const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
-    return LoadDesktopFromText(desktop, QString::fromUtf8(file.readAll()));
+    const QByteArray bytes = RegularFile::Read(fileName, RegularFile::ShowFileLimit);
+    return LoadDesktopFromText(desktop, QString::fromUtf8(bytes));
 }
 
 namespace {
@@ -215,6 +215,7 @@ LoadingScope::~LoadingScope()
 
 TModule *CreateStoredModule(TDesktopView &desktop, const StoredModule &stored)
 {
+    LoadGuard::CountModule();
     if (!GxRegistry().Find(stored.fileName))
         throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
                                  "available, restart the program and try again.")

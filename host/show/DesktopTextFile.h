@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/TextLines.h"
+#include "engine/LoadGuard.h"
 
 class TDesktopView;
 class TModule;
@@ -57,11 +58,12 @@ struct StoredModule {
     QString settings;
 };
 // Creates the module (clock stopped, the one-DLOP rule), appends it, applies the
-// stored state and opens it with its settings. Throws EGlimmerax.
+// stored state and opens it with its settings. Throws EGlimmerax, also when the
+// load may create no more modules or a stop was requested.
 TModule *CreateStoredModule(TDesktopView &desktop, const StoredModule &stored);
 
 // Hides a desktop and holds its painting while a loader fills it; shows it again
-// however the loading ends.
+// however the loading ends. Bounds the load (LoadGuard).
 class LoadingScope {
 public:
     explicit LoadingScope(TDesktopView &desktop);
@@ -72,6 +74,7 @@ public:
 private:
     TDesktopView &desktop_;
     QWidget *canvas_;
+    LoadGuard::Scope guard_; // one load, however deep its components go
 };
 
 // Maps a retired extension name; may replace the settings. appDir is the

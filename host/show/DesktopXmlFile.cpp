@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/TConnector.h"
 #include "engine/TDesktopView.h"
 #include "engine/TModule.h"
+#include "engine/RegularFile.h"
 
 namespace DesktopXml {
 
@@ -159,6 +161,26 @@ void readWires(TDesktopView &desktop, const std::vector<ReadModule> &read, const
     }
 }
 
+// A desktop nests three levels deep. Deeper documents are refused before the
+// document tree is built: building it takes time growing with the square of
+// the depth, and this check is one linear pass.
+constexpr int MaxXmlDepth = 64;
+
+template <typename Input>
+bool parses(QDomDocument &doc, const Input &input)
+{
+    QXmlStreamReader reader(input);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaxXmlDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return !reader.hasError() && doc.setContent(input);
+}
+
 void readDocument(TDesktopView &desktop, const QDomDocument &doc, const QString &rootName, bool selected,
                   int offsetLeft, int offsetTop)
 {
@@ -238,13 +260,10 @@ void LoadComponentFile(TDesktopView &desktop, const QString &fileName)
 
 void LoadDesktopXmlFile(TDesktopView &desktop, const QString &fileName, const QString &rootName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = RegularFile::Read(fileName, RegularFile::ShowFileLimit);
     DesktopText::LoadingScope loading(desktop);
     QDomDocument doc;
-    if (!doc.setContent(bytes))
+    if (!parses(doc, bytes))
         throw EGlimmerax("There was an error reading the XML file. Make sure the XML file has the right layout.");
     readDocument(desktop, doc, rootName, false, 0, 0);
 }
@@ -254,7 +273,7 @@ void LoadDesktopXmlText(TDesktopView &desktop, const QString &text, const QStrin
 {
     DesktopText::LoadingScope loading(desktop);
     QDomDocument doc;
-    if (!doc.setContent(text))
+    if (!parses(doc, text))
         throw EGlimmerax(
             "There was an error reading the XML content. Make sure the XML content has the right layout.");
     readDocument(desktop, doc, rootName, selected, offsetLeft, offsetTop);

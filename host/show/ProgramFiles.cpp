@@ -8,6 +8,7 @@
 
 #include "DesktopTextFile.h"
 #include "engine/GxError.h"
+#include "engine/RegularFile.h"
 
 namespace ProgramFiles {
 
@@ -56,10 +57,7 @@ QString ProgramFileName(const QString &desktopFile, const QString &number)
 
 QStringList ReadLines(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
-    return DesktopText::SplitLines(QString::fromUtf8(file.readAll()));
+    return DesktopText::SplitLines(QString::fromUtf8(RegularFile::Read(fileName, RegularFile::ShowFileLimit)));
 }
 
 void WriteLines(const QString &fileName, const QStringList &lines)
@@ -74,10 +72,7 @@ void WriteLines(const QString &fileName, const QStringList &lines)
 
 void CopyFile(const QString &from, const QString &to)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(QString("Cannot open file \"%1\". %2").arg(from, in.errorString()).toStdString());
-    const QByteArray bytes = in.readAll();
+    const QByteArray bytes = RegularFile::Read(from, RegularFile::ShowFileLimit);
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(to, out.errorString()).toStdString());

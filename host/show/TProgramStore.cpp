@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "ProgramFiles.h"
 #include "TformProgramManager.h"
@@ -12,6 +13,11 @@
 #include "engine/THostRequests.h"
 #include "engine/TModule.h"
 #include "engine/TMessages.h"
+
+namespace {
+// A long list with many faults is summed up after this many.
+constexpr qsizetype MaxListedProblems = 10;
+} // namespace
 
 using namespace ProgramFiles;
 
@@ -101,13 +107,14 @@ void TProgramStore::ReadProgramList()
     current_ = -1;
     currentName_.clear();
     QStringList problems;
+    QSet<int> listed; // a look-up per entry keeps long lists linear
     for (int i = 1; i < lines.size(); ++i) {
         const int n = ProgramNumber(lines[i].trimmed());
         if (n < 0) {
             problems << "The program list entry \"" + lines[i] + "\" is not a program number and was left out.";
             continue;
         }
-        if (numbers_.contains(QString::number(n))) {
+        if (listed.contains(n)) {
             problems << "The program list entry \"" + lines[i] + "\" repeats an earlier entry and was left out.";
             continue;
         }
@@ -126,10 +133,16 @@ void TProgramStore::ReadProgramList()
                 problems << QString::fromStdString(e.what());
             }
         }
+        listed.insert(n);
         numbers_ << QString::number(n);
         names_ << name;
     }
     refreshList(-1);
+    if (problems.size() > MaxListedProblems) {
+        const qsizetype more = problems.size() - MaxListedProblems;
+        problems.resize(MaxListedProblems);
+        problems << QString("%1 more problems were found.").arg(more);
+    }
     if (!problems.isEmpty())
         TErrorReports::Report("EFOpenError: " + problems.join(' '));
     if (!numbers_.isEmpty())

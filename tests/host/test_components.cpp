@@ -13,6 +13,8 @@
 #include "engine/TConnector.h"
 #include "engine/TModuleRegistry.h"
 #include "show/DesktopTextFile.h"
+#include "engine/LoadGuard.h"
+#include "engine/StopRequest.h"
 
 namespace {
 
@@ -195,6 +197,41 @@ TEST_F(ComponentTest, AComponentThatContainsItselfIsRefused)
     Component("leaf.gxc", mod("1", "test_sink.dll", "leaf"));
     Component("pair.gxc", mod("1", "leaf.gxc") + mod("2", "leaf.gxc"));
     EXPECT_NO_THROW(Add("pair.gxc"));
+}
+
+TEST_F(ComponentTest, OneLoadCreatesOnlySoManyModulesHoweverDeepItsComponentsGo)
+{
+    // Four copies of the next file, three files deep: 4 + 16 + 64 modules.
+    Component("c2.gxc", mod("1", "test_sink.dll", "a") + mod("2", "test_sink.dll", "b") + mod("3", "test_sink.dll", "c")
+                            + mod("4", "test_sink.dll", "d"));
+    Component("c1.gxc", mod("1", "c2.gxc") + mod("2", "c2.gxc") + mod("3", "c2.gxc") + mod("4", "c2.gxc"));
+    Component("c0.gxc", mod("1", "c1.gxc") + mod("2", "c1.gxc") + mod("3", "c1.gxc") + mod("4", "c1.gxc"));
+    LoadGuard::SetModuleLimit(50);
+    try {
+        Add("c0.gxc");
+        ADD_FAILURE() << "no error";
+    } catch (const EGlimmerax &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Loading stops: one load may create at most 50 modules (components c0.gxc > c1.gxc > c2.gxc).");
+    }
+    EXPECT_EQ(desktop->Count(), 0);
+    // Each load counts on its own.
+    EXPECT_NO_THROW(Add("c1.gxc"));
+    EXPECT_NO_THROW(Add("c1.gxc"));
+    LoadGuard::SetModuleLimit(LoadGuard::DefaultModuleLimit);
+    EXPECT_NO_THROW(Add("c0.gxc"));
+    EXPECT_EQ(desktop->Count(), 3);
+
+    // A stop request (SIGINT, SIGTERM) ends a load at its next module.
+    StopRequest::Request();
+    try {
+        Add("c0.gxc");
+        ADD_FAILURE() << "no error";
+    } catch (const EGlimmerax &e) {
+        EXPECT_EQ(std::string(e.what()), "Stopped: the program is ending.");
+    }
+    StopRequest::Clear();
+    EXPECT_EQ(desktop->Count(), 3);
 }
 
 } // namespace

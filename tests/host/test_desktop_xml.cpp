@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "engine/GxError.h"
 #include "engine/TConnector.h"
 #include "show/DesktopXmlFile.h"
+#include "engine/RegularFile.h"
 
 using namespace DesktopXml;
 
@@ -237,6 +240,71 @@ TEST_F(DesktopXmlTest, PastedModulesGetOffsetsFreshIdsAndTheirOwnWires)
     EXPECT_EQ(desktop->Modules()[4]->Output(1)->Target(), desktop->Modules()[5]);
     EXPECT_EQ(desktop->Modules()[6]->Output(1)->Connected(), false);
     EXPECT_EQ(src->Output(1)->Target(), sink);
+}
+
+TEST_F(DesktopXmlTest, DeeplyNestedDocumentsAreRefusedAtOnce)
+{
+    // 64 levels (two of them the root and "modules") are read; one more is refused before the document tree is
+    // built, which would take minutes at a hundred thousand levels.
+    for (const int depth : {62, 63, 100000}) {
+        QString nested;
+        nested.reserve(depth * 8);
+        for (int k = 0; k < depth; ++k)
+            nested += "<x>";
+        for (int k = 0; k < depth; ++k)
+            nested += "</x>";
+        const QString document = kHead + "<module id=\"5\"><file>test_sink.dll</file></module>" + nested + kTail;
+        desktop->Clear();
+        if (depth <= 62) {
+            EXPECT_NO_THROW(LoadDesktopXmlText(*desktop, document, DesktopRoot, false, 0, 0));
+            EXPECT_EQ(desktop->Count(), 1);
+            continue;
+        }
+        EXPECT_THROW(LoadDesktopXmlText(*desktop, document, DesktopRoot, false, 0, 0), EGlimmerax) << depth;
+        try {
+            LoadDesktopXmlFile(*desktop, Write(document.toUtf8()), DesktopRoot);
+            ADD_FAILURE() << "no error at depth " << depth;
+        } catch (const EGlimmerax &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "There was an error reading the XML file. Make sure the XML file has the right layout.");
+        }
+        EXPECT_EQ(desktop->Count(), 0);
+        ExpectUsable("depth " + std::to_string(depth));
+    }
+}
+
+TEST_F(DesktopXmlTest, OnlyRegularFilesWithinTheLimitAreRead)
+{
+    const QString fifo = dir.path() + "/fifo.xml";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.path() + "/zero.xml";
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString folder = dir.path() + "/folder.xml";
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString &path : {fifo, zero, folder}) {
+        try {
+            LoadDesktopXmlFile(*desktop, path, DesktopRoot);
+            ADD_FAILURE() << "no error for " << path.toStdString();
+        } catch (const EFOpenError &e) {
+            EXPECT_EQ(std::string(e.what()), QString("Cannot open file \"%1\". It is not a regular file.").arg(path).toStdString());
+        }
+    }
+    // One byte over the limit: refused by its size, read not at all.
+    const QString large = Write(QByteArray());
+    ASSERT_EQ(truncate(QFile::encodeName(large).constData(), RegularFile::ShowFileLimit + 1), 0);
+    try {
+        LoadDesktopXmlFile(*desktop, large, DesktopRoot);
+        ADD_FAILURE() << "no error for the large file";
+    } catch (const EFOpenError &e) {
+        EXPECT_EQ(std::string(e.what()), QString("Cannot open file \"%1\". It holds %2 bytes; a file of this kind may "
+                                                 "hold at most %3.")
+                                             .arg(large)
+                                             .arg(RegularFile::ShowFileLimit + 1)
+                                             .arg(RegularFile::ShowFileLimit)
+                                             .toStdString());
+    }
+    EXPECT_EQ(desktop->Count(), 0);
+    ExpectUsable("refused files");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -195,6 +196,38 @@ TEST(Headless, AMissingOrHalfLoadedDesktopEndsWithStatus1)
     const ProgramRun r = runToEnd({"--headless", "nowhere.gxd"}, home.path(), headlessEnv(home.path()));
     EXPECT_TRUE(r.output.contains((home.path() + "/nowhere.gxd").toUtf8())) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains((QString(GX_BIN_DIR) + "/nowhere.gxd").toUtf8())) << r.output.toStdString();
+}
+
+TEST(Headless, AFileSizeLimitMakesWritesFailWithoutEndingTheProgram)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment env = headlessEnv(home.path());
+    QFile settingsFile(home.path() + "/Glimmerax/Glimmerax.conf");
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray storedSettings = settingsFile.readAll();
+    settingsFile.close();
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        const rlimit none{0, 0}; // no file may grow at all
+        setrlimit(RLIMIT_FSIZE, &none);
+    });
+    p.start(QString(GX_BIN_DIR) + "/glimmerax", {"--headless"});
+    ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
+    QByteArray out;
+    while (!out.contains("headless;") && p.waitForReadyRead(kDeadlineMs))
+        out += p.readAll();
+    ASSERT_TRUE(out.contains("headless;")) << out.toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+    out += p.readAll();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+    // Writing the settings at the end failed; the file is as it was.
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settingsFile.readAll(), storedSettings);
 }
 
 TEST(Headless, ARelativeNameIsLookedUpInTheCurrentFolderFirst)

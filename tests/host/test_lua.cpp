@@ -7,11 +7,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "adapters/LuaLibrary.h"
 #include "adapters/ModuleAdapters.h"
 #include "show/DesktopXmlFile.h"
+#include "adapters/TLuaAdapter.h"
 #include "engine/GxError.h"
 #include "engine/TConnector.h"
+#include "engine/TErrorReports.h"
 #include "engine/TModuleRegistry.h"
 #include "gx_common.h"
 
@@ -25,10 +31,18 @@ protected:
     {
         HostTest::SetUp();
         RegisterModuleAdapters(&DesktopXml::LoadComponentFile);
+        TErrorReports::SetHandler([this](const QString &text) { reports << text; });
+        TLuaAdapter::SetLimits(TLuaAdapter::DefaultTimeLimitMs, TLuaAdapter::DefaultMemoryLimitMiB);
         for (const QFileInfo &fi : QDir(GX_SOURCE_DIR "/tests/fixtures/lua").entryInfoList({"*.lua"}, QDir::Files)) {
             QFile::copy(fi.absoluteFilePath(), dir.path() + "/" + fi.fileName());
             Register(fi.fileName());
         }
+    }
+    void TearDown() override
+    {
+        TErrorReports::SetHandler({});
+        TLuaAdapter::SetLimits(TLuaAdapter::DefaultTimeLimitMs, TLuaAdapter::DefaultMemoryLimitMiB);
+        HostTest::TearDown();
     }
     void Register(const QString &fileName)
     {
@@ -76,6 +90,7 @@ protected:
         return values;
     }
     QTemporaryDir dir;
+    QStringList reports; // errors reported to the main window
 };
 
 TEST_F(LuaTest, TheLevelLeftInBridgeIsSentWithinTheFullScale)
@@ -254,6 +269,86 @@ TEST_F(LuaTest, WithoutTheLuaLibraryCreatingAScriptModuleFails)
     LuaLibrary::UseLibrary(LuaLibrary::DefaultName);
     EXPECT_EQ(desktop->Count(), 0);
     EXPECT_NO_THROW(Add("double.lua"));
+}
+
+TEST_F(LuaTest, ScriptsThatRunTooLongAreSuspendedUntilTheirFileChanges)
+{
+    // Few instructions, much time: big strings copied or compared, deep recursion.
+    const QString bigString = "local s = 'x'\nfor i = 1, 23 do s = s .. s end\n"; // 8 MiB
+    const QString cases[] = {
+        bigString + "for i = 1, 300 do local t = s .. s end\n",
+        bigString + "local a, b = s .. 'a', s .. 'a'\nfor i = 1, 300 do local same = a == b end\n",
+        "local function deeper(n) return 1 + deeper(n + 1) end\ndeeper(1)\n",
+        "while true do end\n",
+    };
+    const QString suspended = "The LUA module \"%1\" is suspended: its script ran longer than 5 ms 3 times in a row. "
+                              "It runs again when the file changes.";
+    int n = 0;
+    for (const QString &body : cases) {
+        reports.clear();
+        const QString name = QString("slow%1.lua").arg(n++);
+        Script(name, kOneInOneOut + "bridge = 77\n" + body);
+        // The first pass runs the script twice, the second a third time: then
+        // it is suspended and its output holds.
+        EXPECT_EQ(Through(name, "40", 5), std::vector<unsigned>(5, 77)) << body.toStdString();
+        EXPECT_EQ(reports, QStringList{suspended.arg(name)}) << body.toStdString();
+
+        Script(name, kOneInOneOut + "bridge = bridge + 1\n");
+        EXPECT_EQ(SinkValues(2), (std::vector<unsigned>{41, 41})) << "an edited script runs again";
+        EXPECT_EQ(reports.size(), 1) << body.toStdString();
+    }
+}
+
+TEST_F(LuaTest, ARunOverTheMemoryCapFailsAndTheScriptStartsOver)
+{
+    TLuaAdapter::SetLimits(10000, 2);
+    // A global table grown on every run; 2 MiB hold less than 20 runs' worth.
+    Script("grow.lua", kOneInOneOut + "big = big or {}\nfor i = 1, 10000 do big[#big + 1] = i end\n"
+                                      "bridge = #big // 10000\n");
+    const std::vector<unsigned> runs = Through("grow.lua", "0", 40);
+    // Runs 1, 2, 3, ... in the first state, then a failed run, then 1, 2, ... again.
+    ASSERT_EQ(runs.size(), 40u);
+    EXPECT_EQ(runs[0], 2u) << "the first pass runs the script twice";
+    const auto top = std::max_element(runs.begin(), runs.end());
+    EXPECT_GT(*top, 3u);
+    EXPECT_LT(*top, 20u);
+    ASSERT_LT(top + 2, runs.end());
+    EXPECT_EQ(*(top + 1), 0u) << "the failed run sends bridge as it stood: the arriving value";
+    EXPECT_LE(*(top + 2), 2u) << "then the script starts over";
+    EXPECT_EQ(reports, QStringList{"The LUA module \"grow.lua\" used more than its 2 MB of memory; its script starts "
+                                   "over."});
+
+    // Asking for far more than the cap at once fails the run at once.
+    reports.clear();
+    Script("huge.lua", kOneInOneOut + "bridge = 9\nlocal s = 'x'\nfor i = 1, 40 do s = s .. s end\nbridge = 10\n");
+    EXPECT_EQ(Through("huge.lua", "0", 2), (std::vector<unsigned>{9, 9}));
+    EXPECT_EQ(reports.size(), 1);
+}
+
+TEST_F(LuaTest, OnlyRegularScriptFilesWithinTheLimitAreRead)
+{
+    const QString fifo = dir.path() + "/fifo.lua";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.path() + "/zero.lua"));
+    Script("large.lua", kOneInOneOut + "bridge = 1\n" + QString(5 << 20, '-') + "\n");
+    for (const QString name : {"fifo.lua", "zero.lua", "large.lua"}) {
+        messages.clear();
+        Register(name);
+        TModule *m = Add(name);
+        EXPECT_EQ(m->InputCount() + m->OutputCount(), 0) << name.toStdString();
+        ASSERT_EQ(messages.size(), 1) << name.toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QString("Warning: Cannot open file \"%1/%2\". ").arg(dir.path(), name)))
+            << messages[0].toStdString();
+    }
+
+    // A script swapped for one that cannot be read while the show runs: blocks
+    // pass on unchanged, one report.
+    const QString path = Script("swapped.lua", kOneInOneOut + "bridge = 5\n");
+    EXPECT_EQ(Through("swapped.lua", "300"), std::vector<unsigned>{5});
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link("/dev/zero", path));
+    EXPECT_EQ(SinkValues(3), (std::vector<unsigned>{300, 300, 300}));
+    EXPECT_EQ(reports, QStringList{"The LUA module \"swapped.lua\" does not run: it is not a regular file."});
 }
 
 } // namespace

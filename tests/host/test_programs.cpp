@@ -377,6 +377,34 @@ TEST_F(ProgramsTest, MalformedProgramListsKeepNumbersAndNamesInStep)
     EXPECT_EQ(fileText(programFile(0)), "Zero|100\r\n") << "untouched while not current";
 }
 
+TEST_F(ProgramsTest, AHundredThousandEntryListKeepsItsNumbersInOrderAndSumsUpItsFaults)
+{
+    saveAs();
+    window->Document().NewDesktop();
+    QString list = "\r\n";
+    QStringList expected;
+    for (int n = 0; n < 100000; ++n) {
+        list += QString::number(n) + "\r\n";
+        expected << QString::number(n);
+        if (n % 1000 == 0)
+            list += QString::number(n / 2) + "\r\nx" + QString::number(n) + "\r\n"; // a repeat, a non-number
+    }
+    writeText(path("show.gxp"), list);
+    writeText(programFile(0), "Zero|100\r\n");
+    writeText(programFile(99999), "Last|0\r\n");
+    window->Document().OpenDesktop(path("show.gxd"));
+    EXPECT_EQ(store().ProgramNumbers(), expected);
+    ASSERT_EQ(store().ProgramNames().size(), 100000);
+    EXPECT_EQ(store().ProgramNames().front(), "Zero");
+    EXPECT_EQ(store().ProgramNames().back(), "Last");
+    EXPECT_EQ(store().ProgramNames().count(QString()), 99998);
+    // 99 998 missing files, 100 repeats and 100 entries that are no number: ten
+    // are named, the rest counted.
+    const QString status = window->StatusText(0);
+    EXPECT_TRUE(status.contains("\"x0\" is not a program number")) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(" 100188 more problems were found.")) << status.toStdString();
+}
+
 TEST_F(ProgramsTest, AListWithOnlyItsEmptyFirstLineOpensNoProgram)
 {
     saveAs();

@@ -1,6 +1,12 @@
 // Settings read at start and written at the end, with the old value names.
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +93,68 @@ TEST_F(SettingsTest, ValueThatIsNotANumberKeepsItsDefault)
     TGlimmeraxSettings s;
     s.WriteOnDestroy = false;
     EXPECT_EQ(s.Interval, 10);
+}
+
+TEST_F(SettingsTest, NumbersThatCannotWorkAreBroughtIntoRangeOnce)
+{
+    struct Case {
+        const char *name;
+        int stored;
+        int used;
+    } cases[] = {
+        {"Interval", -5, 1},           {"Interval", 0, 1},          {"IntervalGraphics", -2147483647 - 1, 1},
+        {"DisplayValues", 70000, 512}, {"DisplayValues", -1, 512},  {"LuaTimeLimit", 0, 1},
+        {"LuaMemoryLimit", 1 << 30, 4096},
+    };
+    for (const Case &c : cases) {
+        Store({{c.name, c.stored}});
+        testing::internal::CaptureStderr();
+        {
+            TGlimmeraxSettings s;
+            s.WriteOnDestroy = false;
+            const int read = std::string_view(c.name) == "Interval"           ? s.Interval
+                             : std::string_view(c.name) == "IntervalGraphics" ? s.IntervalGraphics
+                             : std::string_view(c.name) == "DisplayValues"    ? s.DisplayValues
+                             : std::string_view(c.name) == "LuaTimeLimit"     ? s.LuaTimeLimit
+                                                                               : s.LuaMemoryLimit;
+            EXPECT_EQ(read, c.used) << c.name << "=" << c.stored;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "glimmerax: the stored setting " + std::string(c.name) + "=" + std::to_string(c.stored)
+                      + " is out of range; " + std::to_string(c.used) + " is used.\n");
+        EXPECT_EQ(QSettings("Glimmerax", "Glimmerax").value(c.name).toInt(), c.used) << "written back at once";
+        testing::internal::CaptureStderr();
+        TGlimmeraxSettings again;
+        again.WriteOnDestroy = false;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once";
+    }
+    // Values that work are kept as they are, slow intervals too.
+    Store({{"Interval", 2147483647}, {"DisplayValues", 0}, {"LuaTimeLimit", 1000}});
+    testing::internal::CaptureStderr();
+    TGlimmeraxSettings s;
+    s.WriteOnDestroy = false;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(s.Interval, 2147483647);
+    EXPECT_EQ(s.DisplayValues, 0);
+    EXPECT_EQ(s.LuaTimeLimit, 1000);
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileIsNeitherReadNorWritten)
+{
+    const QString folder = dir.path() + "/Glimmerax";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Glimmerax.conf";
+    ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    testing::internal::CaptureStderr();
+    {
+        TGlimmeraxSettings s; // would wait for a writer for ever
+        EXPECT_EQ(s.Interval, 10);
+        s.Interval = 20;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "glimmerax: Cannot open file \"" + file.toStdString()
+                  + "\". It is not a regular file. The settings are neither read nor written.\n");
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
 }

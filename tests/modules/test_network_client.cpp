@@ -243,6 +243,19 @@ TEST_F(NetworkClient, LostServerGivesZerosAndTheIntervalGovernsReconnecting)
     EXPECT_EQ(Pass(m), With({{1, 100}, {2, 200}, {8, 800}}));
 }
 
+TEST_F(NetworkClient, APassWhileTheFirstConnectionIsMadeStartsNoSecond)
+{
+    ModuleInstance m(lib_);
+    m.open(Settings(false, 2));
+    EXPECT_EQ(Pass(m), Outputs{}); // long past the interval, still connecting
+    ASSERT_TRUE(server_->Accept());
+    ASSERT_TRUE(WaitForStatus(m, "Connected."));
+    Pass(m);
+    EXPECT_FALSE(server_->Accept(300)) << "one connection only";
+    ASSERT_TRUE(server_->SendAndDeliver(ValueUnit(3, 300)));
+    EXPECT_EQ(Pass(m), With({{3, 300}}));
+}
+
 TEST_F(NetworkClient, WithoutAnIntervalALostConnectionStaysLost)
 {
     ModuleInstance m(lib_);

@@ -11,6 +11,11 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <sys/resource.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -294,6 +299,64 @@ TEST_F(NetworkServer, OpeningAgainRestartsTheServerAndClosesTheClients)
     Listen(m, false);
     RawClient third(port_);
     EXPECT_EQ(Greeting(third, 128), ValueState({{2, 77}}));
+}
+
+TEST_F(NetworkServer, ClientsBeyondTheCapAreClosedAtOnceAndSaidSoOnce)
+{
+    ModuleInstance m(lib_);
+    Listen(m);
+    std::vector<std::unique_ptr<RawClient>> served;
+    for (int k = 0; k < 256; ++k) { // one at a time: the listen queue is short
+        served.push_back(std::make_unique<RawClient>(port_));
+        Greeting(*served.back(), 128);
+    }
+    RawClient refused(port_), alsoRefused(port_);
+    EXPECT_TRUE(refused.WaitForEnd());
+    EXPECT_TRUE(alsoRefused.WaitForEnd());
+    EXPECT_EQ(refused.Take(), "");
+    EXPECT_EQ(gxtest::ReportedErrors(),
+              std::vector<std::string>{"Exception: NetworkServer serves at most 256 clients; further clients are refused."});
+    // Once the server has seen a client go, its place is taken again.
+    served.pop_back();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            RawClient next(port_);
+            return next.WaitForBytes(128, 200) && next.Take() == ValueState({});
+        },
+        5000));
+    EXPECT_EQ(gxtest::ReportedErrors().size(), 1u);
+}
+
+TEST_F(NetworkServer, WithoutFreeDescriptorsAcceptingWaitsAndResumes)
+{
+    ModuleInstance m(lib_);
+    Listen(m);
+    // Five clients wait in the kernel's queue; then the process may open only
+    // two more descriptors.
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int k = 0; k < 5; ++k)
+        clients.push_back(std::make_unique<RawClient>(port_));
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    int open = 0;
+    for (int fd = 0; fd < 4096; ++fd)
+        open += fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(open + 2);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    PumpFor(600); // several rounds of the retry
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+    std::vector<size_t> got;
+    for (auto &c : clients)
+        got.push_back(c->Take().size());
+    EXPECT_LT(std::count(got.begin(), got.end(), 128u), 5);
+    EXPECT_EQ(gxtest::ReportedErrors(),
+              std::vector<std::string>{"Exception: NetworkServer cannot accept clients: the program has no file "
+                                       "descriptors left. It goes on accepting when descriptors are free again."});
+    // Descriptors are free again: the waiting clients are served.
+    for (size_t k = 0; k < clients.size(); ++k)
+        EXPECT_TRUE(clients[k]->WaitForBytes(128 - got[k])) << "client " << k;
+    EXPECT_EQ(gxtest::ReportedErrors().size(), 1u);
 }
 
 namespace {

@@ -104,7 +104,9 @@ public:
         TValueBlock *block = call.block;
         if (!client->IsConnected()) {
             FillBlock(block, 0);
-            if (reconnectInterval > 0) {
+            // Only after an attempt has ended: one still being made is not
+            // cut short for another.
+            if (reconnectInterval > 0 && client->IsClosed()) {
                 const uint64_t now = ClockMs();
                 if (static_cast<int64_t>(now - lastReconnectAttempt) > static_cast<int64_t>(reconnectInterval) * 1000) {
                     lastReconnectAttempt = now;

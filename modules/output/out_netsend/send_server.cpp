@@ -9,8 +9,13 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "gx_common.h"
 
 namespace {
 // The kernel's share of a slow client's backlog, beside kMaxBacklog in Qt.
@@ -23,10 +28,20 @@ struct TSendServer::Impl {
     std::vector<QTcpSocket *> clients;
     std::string pending;           // bytes of this pass, not yet handed to the clients
     QObject flushContext;          // cancels a queued flush when the server goes
+    bool saidFull = false;         // each problem is reported once per server
+    bool saidNoDescriptors = false;
 
     void Accept()
     {
         while (QTcpSocket *socket = server->nextPendingConnection()) {
+            if (clients.size() >= static_cast<size_t>(kMaxClients)) {
+                socket->abort();
+                socket->deleteLater();
+                if (!std::exchange(saidFull, true))
+                    ReportError("Exception", "NetworkServer serves at most " + std::to_string(kMaxClients)
+                                                 + " clients; further clients are refused.");
+                continue;
+            }
             socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSocketSendBuffer);
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
@@ -57,11 +72,26 @@ struct TSendServer::Impl {
         delete socket;
     }
 
+    // accept failed: Qt would try again at once, for ever, while no descriptor
+    // is free.
+    void AcceptFailed(QAbstractSocket::SocketError error)
+    {
+        if (error != QAbstractSocket::SocketResourceError)
+            return;
+        server->pauseAccepting();
+        if (!std::exchange(saidNoDescriptors, true))
+            ReportError("Exception", "NetworkServer cannot accept clients: the program has no file descriptors "
+                                     "left. It goes on accepting when descriptors are free again.");
+        QTimer::singleShot(kAcceptRetryMs, server, [this] { server->resumeAccepting(); });
+    }
+
     bool Remove(QTcpSocket *socket)
     {
         for (auto it = clients.begin(); it != clients.end(); ++it) {
             if (*it == socket) {
                 clients.erase(it);
+                if (server)
+                    server->resumeAccepting(); // a descriptor is free again
                 return true;
             }
         }
@@ -118,6 +148,8 @@ bool TSendServer::Listen(const std::string &address, uint16_t port)
     }
     Impl *impl = impl_.get();
     QObject::connect(server, &QTcpServer::newConnection, server, [impl] { impl->Accept(); });
+    QObject::connect(server, &QTcpServer::acceptError, server,
+                     [impl](QAbstractSocket::SocketError error) { impl->AcceptFailed(error); });
     impl_->server = server;
     return true;
 }

@@ -15,6 +15,13 @@ public:
     // otherwise make the server buffer without limit. It reconnects and gets the
     // full state again, which dropping units could not give it.
     static constexpr size_t kMaxBacklog = 64 * 1024;
+    // Clients one server serves; further ones are closed as soon as accepted,
+    // so idle connections cannot use up the program's file descriptors.
+    static constexpr int kMaxClients = 256;
+    // When accepting fails for want of descriptors the server stops accepting
+    // (the kernel keeps the waiting clients) and tries again after this long or
+    // as soon as a client leaves.
+    static constexpr int kAcceptRetryMs = 250;
 
     // greeting: what a newly accepted client receives first.
     explicit TSendServer(std::function<std::string()> greeting);
