@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "engine/TDesktopView.h"
+#include "desktop/TDesktopView.h"
 #include "engine/TModuleRegistry.h"
 #include "engine/TProcessingClock.h"
 #include "shell/TGlimmeraxSettings.h"

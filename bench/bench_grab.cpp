@@ -17,7 +17,7 @@
 
 #include "bench_support.h"
 #include "engine/GxError.h"
-#include "engine/TDesktopView.h"
+#include "desktop/TDesktopView.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TGlimmeraxSettings.h"
 #include "show/DesktopTextFile.h"

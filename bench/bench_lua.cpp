@@ -15,9 +15,9 @@
 #include "show/DesktopXmlFile.h"
 #include "adapters/TLuaAdapter.h"
 #include "bench_support.h"
-#include "engine/TConnector.h"
-#include "engine/TDesktopView.h"
-#include "engine/TModule.h"
+#include "desktop/TConnector.h"
+#include "desktop/TDesktopView.h"
+#include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TGlimmeraxSettings.h"
 

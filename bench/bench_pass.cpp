@@ -26,9 +26,9 @@
 #include <tuple>
 
 #include "bench_support.h"
-#include "engine/TConnector.h"
-#include "engine/TDesktopView.h"
-#include "engine/TModule.h"
+#include "desktop/TConnector.h"
+#include "desktop/TDesktopView.h"
+#include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TGlimmeraxSettings.h"
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/TConnector.h"
-#include "engine/TDesktopView.h"
-#include "engine/TModule.h"
+#include "desktop/TConnector.h"
+#include "desktop/TDesktopView.h"
+#include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TDiscovery.h"
 

@@ -1,8 +1,9 @@
 #!/bin/bash
-# The host's folders include one way: shell -> show -> engine, adapters -> engine
-# (shell may use adapters). Fails, naming each line, on an include that points
-# up: engine into shell, show, adapters; show into shell or adapters; adapters
-# into shell or show.
+# The host's folders include one way: shell -> show -> desktop -> engine,
+# adapters -> desktop -> engine (shell may use adapters). Fails, naming each
+# line, on an include that points up: engine into anything above it; desktop
+# into shell, show or adapters; show into shell or adapters; adapters into shell
+# or show.
 #   check_layers.sh HOST_SOURCE_DIR
 set -u
 host=${1:?usage: check_layers.sh HOST_SOURCE_DIR}
@@ -18,7 +19,8 @@ check() { # folder, forbidden folders...
         fi
     done
 }
-check engine shell show adapters
+check engine desktop shell show adapters
+check desktop shell show adapters
 check show shell adapters
 check adapters shell show
 [ "$status" = 0 ] && echo "host layers: every include points down"

@@ -7,9 +7,9 @@
 #include "THostRecord.h"
 #include "engine/GxError.h"
 #include "engine/LoadGuard.h"
-#include "engine/TConnector.h"
-#include "engine/TDesktopView.h"
-#include "engine/TModule.h"
+#include "desktop/TConnector.h"
+#include "desktop/TDesktopView.h"
+#include "desktop/TModule.h"
 
 namespace {
 

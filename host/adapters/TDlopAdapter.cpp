@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "THostRecord.h"
-#include "engine/TModule.h"
+#include "desktop/TModule.h"
 #include "gx_common.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "THostRecord.h"
 #include "engine/GxError.h"
 #include "engine/TErrorReports.h"
-#include "engine/TModule.h"
+#include "desktop/TModule.h"
 #include "gx_common.h"
 #include "engine/TextLines.h"
 #include "engine/RegularFile.h"

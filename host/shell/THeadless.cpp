@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "TformGlimmerax.h"
-#include "engine/TDesktopView.h"
+#include "desktop/TDesktopView.h"
 #include "engine/StopRequest.h"
 #include "show/TDesktopDocument.h"
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/TBitmaps.h"
+#include "desktop/TBitmaps.h"
 
 namespace {
 

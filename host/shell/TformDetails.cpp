@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QTimer>
 
-#include "engine/TBitmaps.h"
-#include "engine/TModule.h"
+#include "desktop/TBitmaps.h"
+#include "desktop/TModule.h"
 
 TformDetails::TformDetails(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {

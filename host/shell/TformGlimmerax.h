@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/TDesktopView.h"
+#include "desktop/TDesktopView.h"
 #include "engine/TMessages.h"
 
 class TProcessingClock;

@@ -6,7 +6,7 @@
 #include "TGlimmeraxSettings.h"
 #include "TModuleMenus.h"
 #include "TformGlimmerax.h"
-#include "engine/TModule.h"
+#include "desktop/TModule.h"
 #include "engine/TProcessingClock.h"
 #include "show/TShowStore.h"
 

@@ -8,9 +8,9 @@
 #include "engine/GxError.h"
 #include "engine/LoadGuard.h"
 #include "engine/RegularFile.h"
-#include "engine/TConnector.h"
-#include "engine/TDesktopView.h"
-#include "engine/TModule.h"
+#include "desktop/TConnector.h"
+#include "desktop/TDesktopView.h"
+#include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "engine/TMessages.h"
 

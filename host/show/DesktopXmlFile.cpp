@@ -9,9 +9,9 @@
 
 #include "DesktopTextFile.h"
 #include "engine/GxError.h"
-#include "engine/TConnector.h"
-#include "engine/TDesktopView.h"
-#include "engine/TModule.h"
+#include "desktop/TConnector.h"
+#include "desktop/TDesktopView.h"
+#include "desktop/TModule.h"
 #include "engine/RegularFile.h"
 
 namespace DesktopXml {

@@ -6,7 +6,7 @@
 
 #include "DesktopTextFile.h"
 #include "DesktopXmlFile.h"
-#include "engine/TDesktopView.h"
+#include "desktop/TDesktopView.h"
 
 namespace DesktopClipboard {
 

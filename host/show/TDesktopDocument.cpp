@@ -6,7 +6,7 @@
 #include "DesktopTextFile.h"
 #include "TShowStore.h"
 #include "engine/GxError.h"
-#include "engine/TDesktopView.h"
+#include "desktop/TDesktopView.h"
 #include "engine/TMessages.h"
 
 TDesktopDocument::TDesktopDocument(TDesktopView &desktop, TDesktopHost &host, TShowStore &store)

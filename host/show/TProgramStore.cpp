@@ -8,10 +8,10 @@
 #include "TformProgramManager.h"
 #include "TformSceneManager.h"
 #include "engine/GxError.h"
-#include "engine/TDesktopView.h"
+#include "desktop/TDesktopView.h"
 #include "engine/TErrorReports.h"
 #include "engine/THostRequests.h"
-#include "engine/TModule.h"
+#include "desktop/TModule.h"
 #include "engine/TMessages.h"
 
 namespace {

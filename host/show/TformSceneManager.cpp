@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "TformSceneProperties.h"
-#include "engine/TDesktopView.h"
+#include "desktop/TDesktopView.h"
 #include "engine/THostRequests.h"
-#include "engine/TModule.h"
+#include "desktop/TModule.h"
 #include "gx_common.h"
 #include "engine/TViewOptions.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/TDesktopView.h"
-#include "engine/TModule.h"
+#include "desktop/TDesktopView.h"
+#include "desktop/TModule.h"
 #include "shell/TGlimmeraxSettings.h"
 
 struct ProbeCall {

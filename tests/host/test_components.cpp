@@ -10,7 +10,7 @@
 #include "adapters/ModuleAdapters.h"
 #include "show/DesktopXmlFile.h"
 #include "engine/GxError.h"
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "engine/TModuleRegistry.h"
 #include "show/DesktopTextFile.h"
 #include "engine/LoadGuard.h"

@@ -8,7 +8,7 @@
 
 #include "adapters/ModuleAdapters.h"
 #include "dlop_recorder.h"
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "shell/TDiscovery.h"
 #include "show/DesktopTextFile.h"
 #include "show/DesktopXmlFile.h"

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "engine/GxError.h"
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "show/DesktopTextFile.h"
 
 using namespace DesktopText;

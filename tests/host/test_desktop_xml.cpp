@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "engine/GxError.h"
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "show/DesktopXmlFile.h"
 #include "engine/RegularFile.h"
 

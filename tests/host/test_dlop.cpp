@@ -18,7 +18,7 @@
 #include "adapters/TDlopAdapter.h"
 #include "dlop_recorder.h"
 #include "engine/GxError.h"
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "shell/TDiscovery.h"
 #include "shell/TformDLOP.h"
 #include "show/DesktopTextFile.h"

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TformDetails.h"
 #include "show/DesktopTextFile.h"

@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QTest>
 
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "shell/TformDetails.h"
 #include "shell/TformGlimmerax.h"
 #include "show/TDesktopClipboard.h"

@@ -16,7 +16,7 @@
 #include "show/DesktopXmlFile.h"
 #include "adapters/TLuaAdapter.h"
 #include "engine/GxError.h"
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "engine/TErrorReports.h"
 #include "engine/TModuleRegistry.h"
 #include "gx_common.h"

@@ -2,7 +2,7 @@
 // output, connection lists, and wires that would close a loop.
 #include "host_fixture.h"
 
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "gx_common.h"
 
 using Summary = std::vector<std::string>;

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TModuleMenus.h"
 #include "show/DesktopTextFile.h"

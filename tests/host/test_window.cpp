@@ -8,7 +8,7 @@
 
 #include <dlfcn.h>
 
-#include "engine/TConnector.h"
+#include "desktop/TConnector.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TModuleMenus.h"
 #include "shell/TformDetails.h"

@@ -9,11 +9,11 @@
 #include <functional>
 #include <unordered_set>
 
-#include "GxError.h"
+#include "engine/GxError.h"
 #include "TConnector.h"
 #include "TModule.h"
-#include "TViewOptions.h"
-#include "TMessages.h"
+#include "engine/TViewOptions.h"
+#include "engine/TMessages.h"
 
 // The scrolled surface that holds the module panels and paints the wires.
 class TDesktopCanvas : public QWidget {

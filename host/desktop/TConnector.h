@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "TPatch.h"
+#include "engine/TPatch.h"
 
 class QPainter;
 class TModule;

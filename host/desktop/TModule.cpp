@@ -10,12 +10,12 @@
 
 #include <cmath>
 
-#include "GxError.h"
+#include "engine/GxError.h"
 #include "TBitmaps.h"
 #include "TDesktopView.h"
-#include "THostRequests.h"
+#include "engine/THostRequests.h"
 #include "gx_common.h"
-#include "TMessages.h"
+#include "engine/TMessages.h"
 
 namespace {
 const QColor kTitleColor(0, 50, 83);

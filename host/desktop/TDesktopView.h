@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "TPatch.h"
+#include "engine/TPatch.h"
 #include "glimmerax_module.h"
 
 class TModule;

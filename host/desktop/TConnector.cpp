@@ -5,7 +5,7 @@
 #include "TDesktopView.h"
 #include "TModule.h"
 #include "gx_common.h"
-#include "TViewOptions.h"
+#include "engine/TViewOptions.h"
 
 TConnector::TConnector(TModule *owner, int index, const QString &hint) : module_(owner), index_(index), hint_(hint)
 {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TConnector.h"
-#include "TModuleRegistry.h"
-#include "TPatch.h"
+#include "engine/TModuleRegistry.h"
+#include "engine/TPatch.h"
 #include "glimmerax_module.h"
 
 class TDesktopView;
