@@ -405,10 +405,9 @@ void TDesktopView::paintWires(QPainter &p) const
 
 TConnector *TDesktopView::connectorAt(const QPoint &canvasPos) const
 {
-    QWidget *w = canvas_->childAt(canvasPos);
-    for (QWidget *p = w; p && p != canvas_; p = p->parentWidget())
+    for (QWidget *p = canvas_->childAt(canvasPos); p && p != canvas_; p = p->parentWidget())
         if (auto *m = qobject_cast<TModule *>(p))
-            return m->PortUnder(w, m->mapFrom(canvas_, canvasPos));
+            return m->PortUnder(m->mapFrom(canvas_, canvasPos));
     return nullptr;
 }
 

@@ -283,7 +283,7 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
     QTest::mouseRelease(other, Qt::LeftButton);
     EXPECT_EQ(other->pos(), before) << "no moving";
 
-    QTest::mouseRelease(pulse->SettingsIcon(), Qt::LeftButton);
+    QTest::mouseRelease(pulse, Qt::LeftButton, {}, pulse->SettingsIconRect().center());
     EXPECT_EQ(window->DetailsWindows().size(), 1u) << "settings still open";
 
     window->Action("actionLock")->trigger();
