@@ -1,7 +1,8 @@
 // The real program, headless: a desktop named on the command line runs pass
 // after pass (a Level's value reaches a plain TCP client through a
-// NetworkServer; a Level lights a lamp on the emulated parallel port), a corrupt desktop is reported without stopping the show, and
-// a signal stops the program cleanly. Also: the shipped demo desktop opens whole.
+// NetworkServer, and lights a lamp on the emulated parallel port), a corrupt
+// desktop is reported without stopping the show, and a signal stops the
+// program cleanly. Also: the shipped demo desktop opens whole.
 #include "host_fixture.h"
 
 #include <QElapsedTimer>
