@@ -1,11 +1,10 @@
 #include "TMessages.h"
 
-#include <QMessageBox>
-
 #include <cstdio>
 
 namespace {
 bool g_interactive = false;
+TMessageDialogs *g_dialogs = nullptr;
 TMessages::Sink g_sink;
 
 void toSink(const QString &caption, const QString &text)
@@ -22,45 +21,27 @@ void toSink(const QString &caption, const QString &text)
 
 void TMessages::Show(const QString &caption, const QString &text, TMessageIcon icon)
 {
-    if (!g_interactive) {
+    if (!Interactive()) {
         toSink(caption, text);
         return;
     }
-    QMessageBox::Icon qicon = QMessageBox::NoIcon;
-    switch (icon) {
-    case TMessageIcon::Information: qicon = QMessageBox::Information; break;
-    case TMessageIcon::Warning: qicon = QMessageBox::Warning; break;
-    case TMessageIcon::Error: qicon = QMessageBox::Critical; break;
-    case TMessageIcon::Question: qicon = QMessageBox::Question; break;
-    case TMessageIcon::None: break;
-    }
-    QMessageBox box(qicon, caption, text, QMessageBox::Ok);
-    box.exec();
+    g_dialogs->Show(caption, text, icon);
 }
 
 bool TMessages::Confirm(const QString &caption, const QString &text, bool defaultYes)
 {
-    if (!g_interactive) {
+    if (!Interactive()) {
         toSink(caption, text + (defaultYes ? " [Yes]" : " [No]"));
         return defaultYes;
     }
-    return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 defaultYes ? QMessageBox::Yes : QMessageBox::No)
-        == QMessageBox::Yes;
+    return g_dialogs->Confirm(caption, text, defaultYes);
 }
 
 TSaveAnswer TMessages::AskSave(const QString &caption, const QString &text)
 {
-    if (!g_interactive)
+    if (!Interactive())
         return TSaveAnswer::Discard;
-    QMessageBox box(QMessageBox::Question, caption, text,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-    case QMessageBox::Save: return TSaveAnswer::Save;
-    case QMessageBox::Discard: return TSaveAnswer::Discard;
-    default: return TSaveAnswer::Cancel;
-    }
+    return g_dialogs->AskSave(caption, text);
 }
 
 void TMessages::SetInteractive(bool on)
@@ -70,7 +51,12 @@ void TMessages::SetInteractive(bool on)
 
 bool TMessages::Interactive()
 {
-    return g_interactive;
+    return g_interactive && g_dialogs;
+}
+
+void TMessages::SetDialogs(TMessageDialogs *dialogs)
+{
+    g_dialogs = dialogs;
 }
 
 void TMessages::SetSink(Sink sink)

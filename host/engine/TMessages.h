@@ -1,6 +1,7 @@
-// Message boxes. With a screen they are QMessageBox dialogs; in headless runs and
-// tests they go to a sink (standard error by default) and confirmations take
-// their default answer.
+// Message boxes. With a screen they are the dialogs the program installs
+// (SetDialogs); in headless runs and tests they go to a sink (standard error by
+// default) and confirmations take their default answer. The engine draws no
+// dialog itself.
 #pragma once
 
 #include <QString>
@@ -9,6 +10,15 @@
 
 enum class TMessageIcon { None, Information, Warning, Error, Question };
 enum class TSaveAnswer { Save, Discard, Cancel };
+
+// The dialogs of a run with a screen.
+class TMessageDialogs {
+public:
+    virtual ~TMessageDialogs() = default;
+    virtual void Show(const QString &caption, const QString &text, TMessageIcon icon) = 0;
+    virtual bool Confirm(const QString &caption, const QString &text, bool defaultYes) = 0;
+    virtual TSaveAnswer AskSave(const QString &caption, const QString &text) = 0;
+};
 
 class TMessages {
 public:
@@ -20,9 +30,12 @@ public:
     // screen nothing is asked and the answer is Discard.
     static TSaveAnswer AskSave(const QString &caption, const QString &text);
 
-    // Dialogs on (a screen is in use) or off (messages go to the sink).
+    // Dialogs on (a screen is in use) or off (messages go to the sink). Without
+    // installed dialogs a run is never interactive.
     static void SetInteractive(bool on);
     static bool Interactive();
+    // The dialogs to use; null removes them. Not owned.
+    static void SetDialogs(TMessageDialogs *dialogs);
 
     // Replaces where non-interactive messages go; an empty function restores
     // standard error. The sink receives caption and text.

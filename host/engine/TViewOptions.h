@@ -1,5 +1,5 @@
-// What the desktop's views and the show read from the application's settings:
-// the data-flow display, wires, hidden modules, and how scene fades end. The
+// What the desktop's views read from the application's settings: the data-flow
+// display, wires and hidden modules. The
 // settings object of the run is one (it derives from this); the engine finds it
 // through GxViewOptions() and never looks above itself for it.
 #pragma once
@@ -15,7 +15,6 @@ struct TViewOptions {
     bool VisualiseDataFlow = true;
     bool VisualiseUsingAllPossibleShades = false;
     int16_t DisplayValues = 512;
-    bool AlwaysFinishFades = false;
 };
 
 // The options of the run; null when there are none (the defaults apply then

@@ -111,6 +111,7 @@ void SetGxSettings(TGlimmeraxSettings *settings)
 {
     g_settings = settings;
     SetGxViewOptions(settings);
+    SetGxShowOptions(settings);
 }
 
 TGlimmeraxSettings::TGlimmeraxSettings()
@@ -126,6 +127,7 @@ TGlimmeraxSettings::~TGlimmeraxSettings()
     if (g_settings == this) {
         g_settings = nullptr;
         SetGxViewOptions(nullptr);
+        SetGxShowOptions(nullptr);
     }
 }
 

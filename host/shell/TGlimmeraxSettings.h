@@ -6,9 +6,10 @@
 #include <cstdint>
 
 #include "engine/TViewOptions.h"
+#include "show/TShowOptions.h"
 
-// The stored values, with their defaults (the view options among them).
-struct TGlimmeraxSettingsValues : TViewOptions {
+// The stored values, with their defaults (the view and show options among them).
+struct TGlimmeraxSettingsValues : TViewOptions, TShowOptions {
     int32_t Interval = 10;
     bool LaunchBeatscan = true;
     bool CloseBeatscan = true;

@@ -10,6 +10,7 @@
 
 #include "TCommandLine.h"
 #include "TGlimmeraxSettings.h"
+#include "TMessageBoxes.h"
 #include "THeadless.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
@@ -71,6 +72,8 @@ int main(int argc, char **argv)
 
     auto settings = std::make_unique<TGlimmeraxSettings>();
     SetGxSettings(settings.get());
+    static TMessageBoxes dialogs; // lives as long as anything may report
+    TMessages::SetDialogs(&dialogs);
     TMessages::SetInteractive(!cmd.Headless);
 
     std::unique_ptr<QSplashScreen> splash;

@@ -13,12 +13,12 @@
 
 #include <vector>
 
+#include "TShowOptions.h"
 #include "TformSceneProperties.h"
 #include "desktop/TDesktopView.h"
 #include "engine/THostRequests.h"
 #include "desktop/TModule.h"
 #include "gx_common.h"
-#include "engine/TViewOptions.h"
 
 namespace {
 
@@ -329,7 +329,7 @@ void TformSceneManager::NextScene()
 {
     if (NoAutomaticSwitch() || scenes_.empty())
         return;
-    if (GxViewOptions() && GxViewOptions()->AlwaysFinishFades && recallFade_ > 0) {
+    if (GxShowOptions() && GxShowOptions()->AlwaysFinishFades && recallFade_ > 0) {
         const int64_t since = static_cast<int64_t>(ClockMs() - recallTime_);
         if (since <= recallFade_)
             return;
