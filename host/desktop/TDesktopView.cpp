@@ -1,5 +1,6 @@
 #include "TDesktopView.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -154,14 +155,14 @@ int TDesktopView::IndexOf(const TModule *module) const
     return -1;
 }
 
-void TDesktopView::DeleteModule(TModule *module)
+void TDesktopView::DeleteModule(TModule *module, bool tellHost)
 {
     const int at = IndexOf(module);
     if (at < 0) {
         TMessages::Show("Warning", "Fatal error while locating module!", TMessageIcon::Warning);
         return;
     }
-    if (host_)
+    if (host_ && tellHost)
         host_->ModuleRemoving(module);
     if (moving_ == module)
         moving_ = nullptr;
@@ -595,4 +596,32 @@ void TDesktopView::resizeEvent(QResizeEvent *e)
 {
     QScrollArea::resizeEvent(e);
     UpdateCanvasSize();
+    if (banner_)
+        banner_->setGeometry(0, 0, viewport()->width(), banner_->sizeHint().height());
+}
+
+void TDesktopView::SetBanner(const QString &text)
+{
+    if (text.isEmpty()) {
+        if (banner_)
+            banner_->hide();
+        return;
+    }
+    if (!banner_) {
+        // On the viewport, above the canvas: it stays put while the desktop scrolls.
+        banner_ = new QLabel(viewport());
+        banner_->setAlignment(Qt::AlignCenter);
+        banner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        banner_->setStyleSheet("QLabel { background: rgba(198, 40, 40, 215); color: white; font-weight: bold;"
+                               " font-size: 14pt; padding: 4px; }");
+    }
+    banner_->setText(text);
+    banner_->setGeometry(0, 0, viewport()->width(), banner_->sizeHint().height());
+    banner_->show();
+    banner_->raise();
+}
+
+QString TDesktopView::BannerText() const
+{
+    return banner_ && !banner_->isHidden() ? banner_->text() : QString();
 }

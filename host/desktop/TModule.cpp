@@ -1,6 +1,5 @@
 #include "TModule.h"
 
-#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QToolTip>
@@ -15,7 +14,6 @@
 #include "TDesktopView.h"
 #include "engine/THostRequests.h"
 #include "gx_common.h"
-#include "engine/TMessages.h"
 
 namespace {
 const QColor kTitleColor(0, 50, 83);
@@ -443,20 +441,11 @@ bool TModule::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == title_ && !locked_ && !desktop_->Locked()
                && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease)) {
         // A click on the title renames; it does not start a move.
-        if (t == QEvent::MouseButtonPress || me->button() != Qt::LeftButton || !TMessages::Interactive())
+        if (t == QEvent::MouseButtonPress || me->button() != Qt::LeftButton)
             return true;
-        // The dialog runs its own event loop, in which a desktop request may free
-        // this module: ask outside the event filter and check the module is still
-        // there afterwards.
         QTimer::singleShot(0, this, [self = QPointer<TModule>(this)] {
-            bool ok = false;
-            const QString text = QInputDialog::getText(self, "Module Title",
-                                                       "Please enter a new title for the selected module:",
-                                                       QLineEdit::Normal, self->Title(), &ok);
-            if (ok && self) {
-                self->Rename(text);
-                self->desktop_->NoteEdit();
-            }
+            if (self)
+                self->desktop_->AskRename(self);
         });
         return true;
     }
