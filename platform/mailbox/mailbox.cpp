@@ -201,7 +201,9 @@ TDelivery Deliver(const std::string &className, const std::string *title, const 
         if (sent == count)
             ++delivery.whole;
         delivery.most = std::max(delivery.most, messages);
-        if (firstOnly && messages > 0)
+        // The first live receiver is the one: a full queue loses the message,
+        // as it would for that receiver alone; only a dead one passes it on.
+        if (firstOnly && (messages > 0 || result != TSender::TResult::Dead))
             break;
     }
     return delivery;

@@ -1,7 +1,8 @@
 // The real program, headless: a desktop named on the command line runs pass
 // after pass (a Level's value reaches a plain TCP client through a
-// NetworkServer), a corrupt desktop is reported without stopping the show, and
-// a signal stops the program cleanly. Also: the shipped demo desktop opens whole.
+// NetworkServer, and lights a lamp on the emulated parallel port), a corrupt
+// desktop is reported without stopping the show, and a signal stops the
+// program cleanly. Also: the shipped demo desktop opens whole.
 #include "host_fixture.h"
 
 #include <QElapsedTimer>
@@ -132,6 +133,50 @@ TEST(Headless, ValuesFlowPassAfterPassUntilASignalStopsTheProgram)
         QSettings q(home.path() + "/Glimmerax/Glimmerax.conf", QSettings::IniFormat);
         EXPECT_EQ(q.value("Interval").toInt(), 10);
     }
+}
+
+TEST(Headless, ALevelLightsALampOnTheEmulatedParallelPort)
+{
+    QTemporaryDir home, port;
+    const QString file = home.path() + "/lamps.gxd";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Level (full) -> ParallelPort on LPT1, input 1 (pin 2, data bit 0).
+    f.write("Glimmerax|1.0\r\n2\r\n"
+            "in_fader.dll|10|10|1|||,||5119,0\r\n"
+            "out_lamps.dll|10|100|2|||,||,1\r\n"
+            "1\r\n1|1\r\n0\r\n");
+    f.close();
+    QProcessEnvironment env = headlessEnv(home.path());
+    env.insert("GLIMMERAX_PARPORT_EMU", port.path());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
+    p.start(QString(GX_BIN_DIR) + "/glimmerax", {"--headless", file});
+    ASSERT_TRUE(p.waitForStarted(kDeadlineMs));
+
+    QFile registers(port.path() + "/parport0");
+    QByteArray bytes;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kDeadlineMs) {
+        if (registers.open(QIODevice::ReadOnly)) {
+            bytes = registers.read(3);
+            registers.close();
+            if (bytes.size() == 3 && (bytes[0] & 1))
+                break;
+        }
+        p.waitForFinished(50); // also notices an early end
+        if (p.state() == QProcess::NotRunning)
+            break;
+    }
+    ASSERT_EQ(bytes.size(), 3) << p.readAll().toStdString();
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0x01) << "pin 2 lit, the unwired data pins off";
+    EXPECT_EQ(static_cast<uint8_t>(bytes[2]), 0x0B) << "the unwired control pins off";
+
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }
 
 TEST(Headless, HelpListsTheOptions)

@@ -187,6 +187,8 @@ TEST_F(AudioFiles, UnreadableFilesAreRefusedWithAReason)
     std::ofstream(Path("text.wav")) << "not a sound file\n";
     ASSERT_TRUE(WriteSoundFile(Path("empty.wav"), 44100, 1, 0, [](long, int) { return 0.0f; }));
     ASSERT_TRUE(WriteSoundFile(Path("ok.wav"), 44100, 1, 100, [](long, int) { return 0.0f; }));
+    // 44100 / 100 is beyond what the sample-rate converter takes.
+    ASSERT_TRUE(WriteSoundFile(Path("slow.wav"), 100, 1, 100, [](long, int) { return 0.0f; }));
     struct Case {
         std::string name;
         int channels;
@@ -197,6 +199,7 @@ TEST_F(AudioFiles, UnreadableFilesAreRefusedWithAReason)
         {"text.wav", 1, "text.wav"},
         {"empty.wav", 2, "holds no samples"},
         {"ok.wav", 3, "1 or 2 channels"},
+        {"slow.wav", 1, "a sample rate of 100 Hz, which cannot be converted to 44100 Hz"},
     };
     for (const Case &c : cases) {
         std::string error;

@@ -204,6 +204,21 @@ TEST_F(Mailbox, AReceiverThatNeverReadsNeverBlocksTheSender)
     EXPECT_EQ(got.front().lParam, 0); // what was queued arrives in order
 }
 
+TEST_F(Mailbox, AFullFirstReceiverLosesThePostAndALaterNamesakeDoesNotGetIt)
+{
+    std::vector<TMessage> first, later;
+    auto r1 = Receiver("TGlimmeraxDMXIn", "Glimmerax DMX Input", first);
+    auto r2 = Receiver("TGlimmeraxDMXIn", "Glimmerax DMX Input", later);
+    int taken = 0;
+    for (int k = 0; k < 200; ++k) // nobody reads meanwhile
+        taken += gx::mailbox::PostTo("TGlimmeraxDMXIn", "Glimmerax DMX Input", {"DMXBRIDGE_GET_CHANNEL", 0, k}) ? 1 : 0;
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, 200);
+    ASSERT_TRUE(WaitFor([&] { return static_cast<int>(first.size()) == taken; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(later.empty());
+}
+
 TEST_F(Mailbox, AHandlerMayDestroyItsReceiver)
 {
     std::unique_ptr<TReceiver> r;
