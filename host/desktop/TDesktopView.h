@@ -143,6 +143,8 @@ public:
     void ModuleMousePress(TModule *m, QMouseEvent *e);
     void ModuleMouseMove(TModule *m, QMouseEvent *e);
     void ModuleMouseRelease(TModule *m, QMouseEvent *e);
+    // A module's selection changed: its outline is drawn anew.
+    void SelectionChanged(TModule *m);
     void OpenSettings(TModule *m);
     void ToggleSceneFlag(TModule *m);
     void ModuleDestroying(TModule *m);
@@ -202,6 +204,7 @@ private:
     void OutputValue(TSlot module, int output, uint16_t v) override;
     void WireChanged(TSlot from, int output, TSlot to, int input, bool made) override;
     void paintWires(QPainter &p) const;
+    void paintSelection(QPainter &p, const QRect &dirty) const;
     TConnector *connectorAt(const QPoint &canvasPos) const;
 
     TPatch patch_;
@@ -217,8 +220,14 @@ private:
     TModule *moving_ = nullptr;
     QPoint grabOffset_;
     QPoint moveStart_;
+    // The press that may become a click: on the title it renames; on a module
+    // of a selected group it selects that module alone.
+    QPoint pressAt_;
+    bool pressOnTitle_ = false;
+    bool pressInGroup_ = false;
     // Rubber band and carrying.
     static constexpr int kNoPoint = 2147483647;
+    static constexpr int kOutline = 4; // the selection ring's width outside a panel
     QPoint bandAnchor_{kNoPoint, kNoPoint};
     QRubberBand *band_ = nullptr;
     class QLabel *banner_ = nullptr;

@@ -269,6 +269,7 @@ void TModule::SetSelected(bool on)
         return;
     selected_ = on;
     setFrameShadow(on ? QFrame::Sunken : QFrame::Raised);
+    desktop_->SelectionChanged(this);
 }
 
 void TModule::SetHidden(bool on)
@@ -422,9 +423,12 @@ bool TModule::eventFilter(QObject *watched, QEvent *event)
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove)
         return QFrame::eventFilter(watched, event);
     auto *me = static_cast<QMouseEvent *>(event);
-    if (watched == colorStrip_) {
-        QMouseEvent mapped(t, colorStrip_->mapTo(this, me->position()), me->globalPosition(), me->button(),
-                           me->buttons(), me->modifiers());
+    if (watched == colorStrip_ || watched == title_) {
+        // Both count as the panel: a press moves the module; the desktop tells a
+        // click on the title (rename) from a drag.
+        QWidget *w = static_cast<QWidget *>(watched);
+        QMouseEvent mapped(t, w->mapTo(this, me->position()), me->globalPosition(), me->button(), me->buttons(),
+                           me->modifiers());
         if (t == QEvent::MouseButtonPress)
             mousePressEvent(&mapped);
         else if (t == QEvent::MouseMove)
@@ -437,16 +441,6 @@ bool TModule::eventFilter(QObject *watched, QEvent *event)
         return true;
     } else if (watched == sceneButton_ && t == QEvent::MouseButtonPress) {
         desktop_->ToggleSceneFlag(this);
-        return true;
-    } else if (watched == title_ && !locked_ && !desktop_->Locked()
-               && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease)) {
-        // A click on the title renames; it does not start a move.
-        if (t == QEvent::MouseButtonPress || me->button() != Qt::LeftButton)
-            return true;
-        QTimer::singleShot(0, this, [self = QPointer<TModule>(this)] {
-            if (self)
-                self->desktop_->AskRename(self);
-        });
         return true;
     }
     return QFrame::eventFilter(watched, event);

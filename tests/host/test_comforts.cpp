@@ -224,3 +224,49 @@ TEST_F(ComfortsTest, ToolWindowsOpenBesideTheMainWindowOrWhereTheUserPutThem)
         }
     }
 }
+
+TEST_F(ComfortsTest, AClickSelectsAloneWithARingAndTheTitleRenamesOnAClickButMovesOnADrag)
+{
+    TModule *a = view()->AddModule(40, 40, true, "1", "test_1x1.dll");
+    TModule *b = view()->AddModule(40, 300, true, "2", "test_1x1.dll");
+    QTest::mouseClick(a, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    ASSERT_TRUE(a->Selected() && b->Selected());
+    // A click on a member of the selection leaves it selected alone.
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(b->Selected());
+    EXPECT_FALSE(a->Selected());
+    // A click on another module selects it instead.
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(a->Selected());
+    EXPECT_FALSE(b->Selected());
+
+    // The ring: orange just outside the selected panel, nothing around the other.
+    const QImage shot = view()->Canvas()->grab().toImage();
+    const auto ringAt = [&](TModule *m) { return shot.pixelColor(m->x() - 3, m->y() + m->height() / 2); };
+    EXPECT_EQ(ringAt(a), QColor(255, 140, 0));
+    EXPECT_NE(ringAt(b), QColor(255, 140, 0));
+
+    int asked = 0;
+    view()->AskTitle = [&](const QString &) {
+        ++asked;
+        return std::optional<QString>("Renamed");
+    };
+    QLabel *title = b->TitleLabel();
+    QTest::mouseClick(title, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    for (int i = 0; i < 50 && asked == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(b->Title(), "Renamed");
+
+    // A drag that starts on the title moves the module and renames nothing.
+    const QPoint start = b->pos();
+    QTest::mousePress(title, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    const QPoint to = title->mapFrom(view()->Canvas(), b->pos() + title->pos() + QPoint(64, 34));
+    QMouseEvent move(QEvent::MouseMove, to, title->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(title, &move);
+    QTest::mouseRelease(title, Qt::LeftButton, Qt::NoModifier, title->mapFrom(view()->Canvas(), b->pos() + title->pos() + QPoint(4, 4)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b->pos(), start + QPoint(60, 30));
+    EXPECT_EQ(asked, 1);
+}
