@@ -1,6 +1,9 @@
 #include "gx_common.h"
 
 #include <dlfcn.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <charconv>
 #include <chrono>
@@ -19,6 +22,35 @@ uint64_t steadyNs()
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
 }
+// Sum of `count` values (a multiple of 16), exact for any 16-bit value: each
+// value is shifted into the signed range, pmaddwd adds neighbours into 32-bit
+// lanes, and the shift is taken back off the total. Half the instructions of
+// the widening loop the compiler makes of a plain sum (every block's mean is
+// taken on every pass with the data-flow display on).
+uint32_t sumOf16s(const uint16_t *values, int count)
+{
+#ifndef __SSE2__
+    uint32_t sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += values[i];
+    return sum;
+#else
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i ones = _mm_set1_epi16(1);
+    __m128i a = _mm_setzero_si128();
+    __m128i b = _mm_setzero_si128();
+    for (int i = 0; i < count; i += 16) {
+        const __m128i x = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(values + i)), bias);
+        const __m128i y = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(values + i + 8)), bias);
+        a = _mm_add_epi32(a, _mm_madd_epi16(x, ones));
+        b = _mm_add_epi32(b, _mm_madd_epi16(y, ones));
+    }
+    a = _mm_add_epi32(a, b);
+    a = _mm_add_epi32(a, _mm_shuffle_epi32(a, 0x4e));
+    a = _mm_add_epi32(a, _mm_shuffle_epi32(a, 0xb1));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(a)) + 0x8000u * static_cast<uint32_t>(count);
+#endif
+}
 } // namespace
 
 void FillBlock(TValueBlock *block, uint16_t value)
@@ -35,10 +67,13 @@ uint32_t AverageRange(const TValueBlock *block, int first, int last)
         last = GX_BLOCK_SIZE;
     if (first > last)
         return 0;
-    uint32_t sum = 0;
-    for (int i = first - 1; i < last; ++i)
-        sum += block->Values[i];
-    const double mean = static_cast<double>(sum) / (last - first + 1);
+    const int count = last - first + 1;
+    const uint16_t *values = block->Values + (first - 1);
+    const int wide = count & ~15;
+    uint32_t sum = sumOf16s(values, wide);
+    for (int i = wide; i < count; ++i)
+        sum += values[i];
+    const double mean = static_cast<double>(sum) / count;
     return static_cast<uint32_t>(std::nearbyint(mean)); // default rounding mode: ties to even
 }
 

@@ -410,10 +410,9 @@ void TDesktopView::paintWires(QPainter &p) const
 
 TConnector *TDesktopView::connectorAt(const QPoint &canvasPos) const
 {
-    QWidget *w = canvas_->childAt(canvasPos);
-    for (QWidget *p = w; p && p != canvas_; p = p->parentWidget())
+    for (QWidget *p = canvas_->childAt(canvasPos); p && p != canvas_; p = p->parentWidget())
         if (auto *m = qobject_cast<TModule *>(p))
-            return m->PortUnder(w, m->mapFrom(canvas_, canvasPos));
+            return m->PortUnder(m->mapFrom(canvas_, canvasPos));
     return nullptr;
 }
 
@@ -468,7 +467,7 @@ void TDesktopView::ModuleMousePress(TModule *m, QMouseEvent *e)
         moving_ = m;
         grabOffset_ = e->position().toPoint();
         pressAt_ = e->globalPosition().toPoint();
-        pressOnTitle_ = m->TitleLabel()->geometry().contains(grabOffset_);
+        pressOnTitle_ = m->TitleRect().contains(grabOffset_);
         moveStart_ = m->pos();
     }
 }
@@ -517,7 +516,7 @@ void TDesktopView::ModuleMouseRelease(TModule *m, QMouseEvent *e)
             for (TModule *other : modules_)
                 if (other != m)
                     other->SetSelected(false);
-        if (pressOnTitle_ && m->TitleLabel()->geometry().contains(e->position().toPoint())) {
+        if (pressOnTitle_ && m->TitleRect().contains(e->position().toPoint())) {
             // Asked once the mouse is done: the dialog runs its own event loop.
             QTimer::singleShot(0, this, [this, module = QPointer<TModule>(m)] {
                 if (module)

@@ -1,11 +1,13 @@
 #include "TModule.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QToolTip>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <qdrawutil.h>
 
 #include <cmath>
 
@@ -17,12 +19,43 @@
 
 namespace {
 const QColor kTitleColor(0, 50, 83);
+// The title sits at the top of its box, centred, as a label lays out plain text.
+constexpr int kTitleFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextForceLeftToRight;
 
 QStringList splitNames(const char *names)
 {
     return QString::fromUtf8(names ? names : "").split('|');
 }
 } // namespace
+
+// Shows the panel's title, scene button, colour strip and settings icon above the
+// module's own widgets where those overlap them; its mask is the parts, and it
+// passes every event to the panel.
+class TModuleChrome : public QWidget {
+public:
+    explicit TModuleChrome(TModule *module) : QWidget(module), module_(module) { setMouseTracking(true); }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter p(this);
+        module_->paintChrome(p, e->rect());
+    }
+    bool event(QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::ToolTip: return module_->event(e);
+        case QEvent::MouseButtonPress: module_->mousePressEvent(static_cast<QMouseEvent *>(e)); return true;
+        case QEvent::MouseButtonRelease: module_->mouseReleaseEvent(static_cast<QMouseEvent *>(e)); return true;
+        case QEvent::MouseButtonDblClick: module_->mouseDoubleClickEvent(static_cast<QMouseEvent *>(e)); return true;
+        case QEvent::MouseMove: module_->mouseMoveEvent(static_cast<QMouseEvent *>(e)); return true;
+        default: return QWidget::event(e);
+        }
+    }
+
+private:
+    TModule *module_;
+};
 
 QColor ColorFromBgr(int32_t bgr)
 {
@@ -38,14 +71,6 @@ int32_t BgrFromColor(const QColor &c)
         return TModule::clBtnFace;
     return static_cast<int32_t>((static_cast<uint32_t>(c.blue()) << 16)
                                 | (static_cast<uint32_t>(c.green()) << 8) | c.red());
-}
-
-void TModuleColor::paintEvent(QPaintEvent *)
-{
-    if (!Fill.isValid())
-        return; // no colour: the panel shows through
-    QPainter p(this);
-    p.fillRect(rect(), Fill);
 }
 
 TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id)
@@ -118,17 +143,11 @@ void TModule::fillHostCallbacks()
 void TModule::buildPanel()
 {
     const TModuleRecord &r = *Record();
-    title_ = new QLabel(this);
     QFont f("Sans Serif");
     f.setPointSize(8);
     f.setBold(true);
-    title_->setFont(f);
-    QPalette pal = title_->palette();
-    pal.setColor(QPalette::WindowText, kTitleColor);
-    title_->setPalette(pal);
-    title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    title_->setText(QString::fromUtf8(r.Name ? r.Name : ""));
-    title_->installEventFilter(this);
+    titleFont_ = f.resolve(font());
+    title_ = QString::fromUtf8(r.Name ? r.Name : "");
     int titleTop = r.TitleTop < 0 ? 8 : r.TitleTop;
 
     const int inputCount = std::clamp(r.InputCount, 0, MaxPorts);
@@ -144,7 +163,7 @@ void TModule::buildPanel()
             inputs_.push_back(in);
         }
     }
-    title_->move(1, titleTop);
+    titleRect_.moveTo(1, titleTop);
     int height = titleTop + 24;
     if (outputCount > 0) {
         const QStringList names = splitNames(r.OutputNames);
@@ -160,26 +179,10 @@ void TModule::buildPanel()
         height = r.MinHeight;
     setFixedHeight(height);
 
-    if (HasSceneSupport()) {
-        sceneButton_ = new QLabel(this);
-        sceneButton_->setPixmap(GxBitmap("usedforsceneup"));
-        sceneButton_->adjustSize();
-        sceneButton_->setCursor(Qt::PointingHandCursor);
-        sceneButton_->setToolTip("Use for scene");
-        sceneButton_->move(0, height - sceneButton_->height() - 1);
-        sceneButton_->installEventFilter(this);
-    }
-    colorStrip_ = new TModuleColor(this);
-    colorStrip_->setGeometry(1, 1, 10, 5);
-    colorStrip_->installEventFilter(this);
-    if (r.HasSettings) {
-        settingsIcon_ = new QLabel(this);
-        settingsIcon_->setPixmap(GxBitmap("settings"));
-        settingsIcon_->adjustSize();
-        settingsIcon_->setCursor(Qt::PointingHandCursor);
-        settingsIcon_->move(0, 1);
-        settingsIcon_->installEventFilter(this);
-    }
+    hasSceneButton_ = HasSceneSupport();
+    if (hasSceneButton_)
+        sceneButtonTop_ = height - GxBitmap("usedforsceneup").height() - 1;
+    hasSettingsIcon_ = r.HasSettings != 0;
     ApplyLock(desktop_->Locked());
     Layout();
 }
@@ -195,10 +198,6 @@ TModule::~TModule()
         delete out;
     inputs_.clear();
     outputs_.clear();
-    delete title_;
-    delete sceneButton_;
-    delete colorStrip_;
-    delete settingsIcon_;
     desktop_->Patch().Remove(slot_); // destroys the record
 }
 
@@ -225,7 +224,8 @@ QString TModule::DefaultName() const
 
 void TModule::SetTitle(const QString &title)
 {
-    title_->setText(title);
+    title_ = title;
+    updateChrome(titleRect_);
 }
 
 void TModule::Rename(const QString &newTitle)
@@ -239,28 +239,24 @@ void TModule::Layout()
     const int n = std::max(InputCount(), OutputCount());
     int width = Record()->Width < 0 ? 0 : Record()->Width;
     width = std::max(width, n * 24 + 9);
-    const int t = title_->fontMetrics().horizontalAdvance(title_->text());
+    const QFontMetrics metrics(titleFont_);
+    const int t = metrics.horizontalAdvance(title_);
     width = std::max(width, static_cast<int>(std::ceil(t / 8.0)) * 8 + 16);
     setFixedWidth(width);
-    title_->setGeometry(1, title_->y(), width - 2, title_->sizeHint().height());
+    // As tall as a label of the title asks to be.
+    const int titleHeight = metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignTop, title_).height();
+    titleRect_ = QRect(1, titleRect_.y(), width - 2, titleHeight);
     const int outputs = OutputCount();
     for (int i = 1; i <= outputs; ++i)
         outputs_[i - 1]->move(24 * (i - 1) + width - 24 * outputs - 1, outputs_[i - 1]->y());
-    if (sceneButton_)
-        sceneButton_->move(width - sceneButton_->width() - 1, sceneButton_->y());
-    colorStrip_->setGeometry(1, 1, width - 2, 5);
-    if (settingsIcon_) {
-        settingsIcon_->move(width - 11, 1);
-        settingsIcon_->raise();
-    }
+    placeChrome();
     update();
 }
 
 void TModule::SetColor(int32_t bgr)
 {
     color_ = bgr;
-    colorStrip_->Fill = ColorFromBgr(bgr);
-    colorStrip_->update();
+    updateChrome(ColorStripRect());
 }
 
 void TModule::SetSelected(bool on)
@@ -281,22 +277,21 @@ void TModule::SetHidden(bool on)
 void TModule::ApplyVisibility()
 {
     setVisible(!hidden_ || desktop_->ShowHiddenModules());
-    QPalette pal = title_->palette();
-    pal.setColor(QPalette::WindowText, hidden_ ? QColor(Qt::gray) : kTitleColor);
-    title_->setPalette(pal);
+    updateChrome(titleRect_); // a hidden module's title is grey
 }
 
 void TModule::SetUsedForScene(bool on)
 {
     usedForScene_ = on;
-    if (sceneButton_)
-        sceneButton_->setPixmap(GxBitmap(on ? "usedforscenedown" : "usedforsceneup"));
+    if (hasSceneButton_)
+        updateChrome(SceneButtonRect());
 }
 
 void TModule::ApplyLock(bool locked)
 {
     locked_ = locked;
-    title_->setCursor(locked ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    if (underMouse())
+        setCursorFor(partAt(mapFromGlobal(QCursor::pos())));
 }
 
 std::string TModule::SaveSettings() const
@@ -318,12 +313,51 @@ TConnector *TModule::PortAt(const QPoint &at) const
     return nullptr;
 }
 
-TConnector *TModule::PortUnder(QWidget *child, const QPoint &at) const
+TConnector *TModule::PortUnder(const QPoint &at) const
 {
-    for (QWidget *w = child; w && w != this; w = w->parentWidget())
-        if (w == colorStrip_ || w == settingsIcon_ || w == sceneButton_)
-            return nullptr;
+    const Part part = partAt(at);
+    if (part == Part::ColorStrip || part == Part::SettingsIcon || part == Part::SceneButton)
+        return nullptr;
     return PortAt(at);
+}
+
+QRect TModule::SettingsIconRect() const
+{
+    return hasSettingsIcon_ ? QRect(QPoint(width() - 11, 1), GxBitmap("settings").size()) : QRect();
+}
+
+QRect TModule::SceneButtonRect() const
+{
+    if (!hasSceneButton_)
+        return QRect();
+    const QSize size = GxBitmap("usedforsceneup").size();
+    return QRect(QPoint(width() - size.width() - 1, sceneButtonTop_), size);
+}
+
+TModule::Part TModule::partAt(const QPoint &at) const
+{
+    if (SettingsIconRect().contains(at))
+        return Part::SettingsIcon;
+    if (ColorStripRect().contains(at))
+        return Part::ColorStrip;
+    if (SceneButtonRect().contains(at))
+        return Part::SceneButton;
+    if (titleRect_.contains(at))
+        return Part::Title;
+    return Part::Face;
+}
+
+bool TModule::titleRenames() const
+{
+    return !locked_ && !desktop_->Locked();
+}
+
+void TModule::setCursorFor(Part part)
+{
+    if (part == Part::SettingsIcon || part == Part::SceneButton || (part == Part::Title && titleRenames()))
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
 }
 
 void TModule::UpdatePort(const QRect &r)
@@ -334,8 +368,10 @@ void TModule::UpdatePort(const QRect &r)
 
 void TModule::paintEvent(QPaintEvent *e)
 {
-    QFrame::paintEvent(e);
     QPainter p(this);
+    // The raised (selected: sunken) one-pixel bevel a panel frame draws, without
+    // the frame's trip through the style.
+    qDrawShadePanel(&p, rect(), palette(), selected_, 1);
     p.setFont(portFont_);
     const QRect dirty = e->rect();
     for (const TInput *in : inputs_)
@@ -344,12 +380,74 @@ void TModule::paintEvent(QPaintEvent *e)
     for (const TOutput *out : outputs_)
         if (dirty.intersects(out->Rect()))
             out->Paint(p);
+    if (!chrome_)
+        paintChrome(p, dirty);
+}
+
+void TModule::paintChrome(QPainter &p, const QRect &dirty) const
+{
+    // The parts lie above the ports.
+    if (!title_.isEmpty() && dirty.intersects(titleRect_)) {
+        p.save();
+        p.setFont(titleFont_);
+        p.setPen(hidden_ ? QColor(Qt::gray) : kTitleColor);
+        p.drawText(titleRect_, kTitleFlags, title_);
+        p.restore();
+    }
+    if (hasSceneButton_ && dirty.intersects(SceneButtonRect()))
+        p.drawPixmap(SceneButtonRect().topLeft(), GxBitmap(usedForScene_ ? "usedforscenedown" : "usedforsceneup"));
+    const QColor strip = ColorFromBgr(color_);
+    if (strip.isValid() && dirty.intersects(ColorStripRect())) // no colour: the panel shows through
+        p.fillRect(ColorStripRect(), strip);
+    if (hasSettingsIcon_ && dirty.intersects(SettingsIconRect()))
+        p.drawPixmap(SettingsIconRect().topLeft(), GxBitmap("settings"));
+}
+
+void TModule::updateChrome(const QRect &r)
+{
+    if (chrome_)
+        chrome_->update(r);
+    else
+        update(r);
+}
+
+QRegion TModule::chromeRegion() const
+{
+    QRegion region = QRegion(titleRect_) + ColorStripRect();
+    if (hasSettingsIcon_)
+        region += SettingsIconRect();
+    if (hasSceneButton_)
+        region += SceneButtonRect();
+    return region;
+}
+
+void TModule::placeChrome()
+{
+    const QRegion parts = chromeRegion();
+    if (!chrome_) {
+        bool covered = false;
+        for (QObject *child : children())
+            if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow() && parts.intersects(w->geometry()))
+                covered = true;
+        if (!covered)
+            return;
+        chrome_ = new TModuleChrome(this);
+    }
+    chrome_->setGeometry(rect());
+    chrome_->setMask(parts);
+    chrome_->raise();
+    chrome_->show();
+    chrome_->update();
 }
 
 bool TModule::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(e);
+        if (partAt(help->pos()) == Part::SceneButton) {
+            QToolTip::showText(help->globalPos(), "Use for scene", this, SceneButtonRect());
+            return true;
+        }
         if (const TConnector *port = PortAt(help->pos())) {
             if (port->Hint().isEmpty())
                 QToolTip::hideText();
@@ -367,7 +465,54 @@ void TModule::leaveEvent(QEvent *e)
     QFrame::leaveEvent(e);
 }
 
+// The parts behave as the small widgets they replace: the scene button takes the
+// press, an unlocked title takes press and release (a left click renames), the
+// settings icon takes the release (it opens the settings); everything else reaches
+// the face. The part a press landed on keeps the mouse until every button is up,
+// and the parts see no moves without a button.
 void TModule::mousePressEvent(QMouseEvent *e)
+{
+    grabbedBy_ = partAt(e->position().toPoint());
+    if (grabbedBy_ == Part::SceneButton) {
+        desktop_->ToggleSceneFlag(this);
+        return;
+    }
+    // A press on the title moves the module like the rest of the face; the
+    // desktop tells a click there (rename) from a drag.
+    facePress(e);
+}
+
+void TModule::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    grabbedBy_ = partAt(e->position().toPoint());
+    facePress(e); // no part takes a double click: a press of the face
+}
+
+void TModule::mouseMoveEvent(QMouseEvent *e)
+{
+    const bool buttons = e->buttons() != Qt::NoButton;
+    const Part part = buttons && grabbedBy_ != Part::None ? grabbedBy_ : partAt(e->position().toPoint());
+    if (!buttons) {
+        setCursorFor(part);
+        if (part != Part::Face)
+            return;
+    }
+    faceMove(e);
+}
+
+void TModule::mouseReleaseEvent(QMouseEvent *e)
+{
+    const Part part = grabbedBy_ != Part::None ? grabbedBy_ : partAt(e->position().toPoint());
+    if (e->buttons() == Qt::NoButton)
+        grabbedBy_ = Part::None;
+    if (part == Part::SettingsIcon) {
+        desktop_->OpenSettings(this);
+        return;
+    }
+    faceRelease(e);
+}
+
+void TModule::facePress(QMouseEvent *e)
 {
     const QPoint at = e->position().toPoint();
     if (TConnector *port = PortAt(at)) {
@@ -381,7 +526,7 @@ void TModule::mousePressEvent(QMouseEvent *e)
     desktop_->ModuleMousePress(this, e);
 }
 
-void TModule::mouseMoveEvent(QMouseEvent *e)
+void TModule::faceMove(QMouseEvent *e)
 {
     const QPoint at = e->position().toPoint();
     if (pressedPort_ && e->buttons() != Qt::NoButton) {
@@ -401,7 +546,7 @@ void TModule::mouseMoveEvent(QMouseEvent *e)
     desktop_->ModuleMouseMove(this, e);
 }
 
-void TModule::mouseReleaseEvent(QMouseEvent *e)
+void TModule::faceRelease(QMouseEvent *e)
 {
     // The release belongs to what the press landed on, as with a mouse grab.
     TConnector *port = pressedPort_;
@@ -415,33 +560,4 @@ void TModule::mouseReleaseEvent(QMouseEvent *e)
         port->MouseRelease(e->button(), e->position().toPoint());
     else
         desktop_->ModuleMouseRelease(this, e);
-}
-
-bool TModule::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type t = event->type();
-    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove)
-        return QFrame::eventFilter(watched, event);
-    auto *me = static_cast<QMouseEvent *>(event);
-    if (watched == colorStrip_ || watched == title_) {
-        // Both count as the panel: a press moves the module; the desktop tells a
-        // click on the title (rename) from a drag.
-        QWidget *w = static_cast<QWidget *>(watched);
-        QMouseEvent mapped(t, w->mapTo(this, me->position()), me->globalPosition(), me->button(), me->buttons(),
-                           me->modifiers());
-        if (t == QEvent::MouseButtonPress)
-            mousePressEvent(&mapped);
-        else if (t == QEvent::MouseMove)
-            mouseMoveEvent(&mapped);
-        else
-            mouseReleaseEvent(&mapped);
-        return true;
-    } else if (watched == settingsIcon_ && t == QEvent::MouseButtonRelease) {
-        desktop_->OpenSettings(this);
-        return true;
-    } else if (watched == sceneButton_ && t == QEvent::MouseButtonPress) {
-        desktop_->ToggleSceneFlag(this);
-        return true;
-    }
-    return QFrame::eventFilter(watched, event);
 }

@@ -1,11 +1,12 @@
 // TModule: one module instance on a desktop: the panel that shows a module of the
-// desktop's patch. It paints the module's ports itself and passes them the mouse;
-// its title, colour strip, settings icon and "Use for scene" button are small
-// child widgets; it keeps the per-instance flags.
+// desktop's patch. It paints its whole face in one paintEvent (bevel, ports, title,
+// colour strip, settings icon, "Use for scene" button) and hit-tests the mouse on
+// it; only the module library's own widgets are children. It keeps the
+// per-instance flags.
 #pragma once
 
 #include <QFrame>
-#include <QLabel>
+#include <QRegion>
 #include <QString>
 
 #include <string>
@@ -17,17 +18,7 @@
 #include "glimmerax_module.h"
 
 class TDesktopView;
-
-// The colour strip; a class of its own so clicks on it count as clicks on the module.
-class TModuleColor : public QWidget {
-    Q_OBJECT
-public:
-    explicit TModuleColor(QWidget *parent) : QWidget(parent) {}
-    QColor Fill;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-};
+class TModuleChrome;
 
 class TModule : public QFrame {
     Q_OBJECT
@@ -64,7 +55,7 @@ public:
     void DisconnectAll();
 
     QString DefaultName() const;
-    QString Title() const { return title_->text(); }
+    QString Title() const { return title_; }
     void SetTitle(const QString &title);
     void Layout();
     // The title dialog's answer: empty restores the default name.
@@ -85,20 +76,22 @@ public:
     // Lock on: no rename by clicking the title.
     void ApplyLock(bool locked);
 
-    // The settings icon and scene button (null when the module has none).
-    QLabel *SettingsIcon() const { return settingsIcon_; }
-    QLabel *SceneButton() const { return sceneButton_; }
-    QLabel *TitleLabel() const { return title_; }
+    // Where the panel shows its parts (panel coordinates); the settings icon and
+    // the scene button are empty when the module has none.
+    QRect TitleRect() const { return titleRect_; }
+    QRect ColorStripRect() const { return QRect(1, 1, width() - 2, 5); }
+    QRect SettingsIconRect() const;
+    QRect SceneButtonRect() const;
 
     // Saved settings text (the module's save export).
     std::string SaveSettings() const;
 
     // The port at a panel point, or null.
     TConnector *PortAt(const QPoint &at) const;
-    // Whether a click at a panel point on `child` (the widget there) reaches a
-    // port: ports lie above the module's own widgets and the title, below the
-    // colour strip, settings icon and scene button.
-    TConnector *PortUnder(QWidget *child, const QPoint &at) const;
+    // Whether a wire dropped at a panel point reaches a port: ports lie above the
+    // module's own widgets and the title, below the colour strip, settings icon
+    // and scene button.
+    TConnector *PortUnder(const QPoint &at) const;
     // Repaints a port's square when the panel can be seen on the desktop.
     void UpdatePort(const QRect &r);
 
@@ -109,9 +102,24 @@ protected:
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
 
 private:
+    // The parts of the face the mouse can meet, topmost first after None.
+    enum class Part : uint8_t { None, SettingsIcon, ColorStrip, SceneButton, Title, Face };
+    Part partAt(const QPoint &at) const;
+    bool titleRenames() const;
+    void setCursorFor(Part part);
+    // The face's own handling: ports first, then the desktop (select, move, menu).
+    void facePress(QMouseEvent *e);
+    void faceMove(QMouseEvent *e);
+    void faceRelease(QMouseEvent *e);
+    // The title, scene button, colour strip and settings icon, in that order.
+    void paintChrome(QPainter &p, const QRect &dirty) const;
+    QRegion chromeRegion() const;
+    void updateChrome(const QRect &r);
+    void placeChrome();
+    friend class TModuleChrome;
     TModuleRecord *createRecord(const TExternal &entry, TModuleOps &ops);
     void fillHostCallbacks();
     void buildPanel();
@@ -120,12 +128,17 @@ private:
     QString fileName_;
     QString id_;
     TSlot slot_ = kNoSlot;
-    QLabel *title_ = nullptr;
+    QString title_;
+    QFont titleFont_;
+    QRect titleRect_;
     std::vector<TInput *> inputs_;
     std::vector<TOutput *> outputs_;
-    TModuleColor *colorStrip_ = nullptr;
-    QLabel *settingsIcon_ = nullptr;
-    QLabel *sceneButton_ = nullptr;
+    bool hasSettingsIcon_ = false;
+    bool hasSceneButton_ = false;
+    int sceneButtonTop_ = 0;
+    // Only where the module's own widgets overlap those parts: a child above them
+    // that shows and hit-tests the parts, so they stay on top.
+    TModuleChrome *chrome_ = nullptr;
     int32_t color_ = clBtnFace;
     bool selected_ = false;
     bool hidden_ = false;
@@ -133,9 +146,11 @@ private:
     bool locked_ = false;
     QFont portFont_;
     TConnector *hoveredPort_ = nullptr;
-    // What the last press landed on: a port, the panel, or nothing yet.
+    // What the last press landed on: a port, the face, or nothing yet; and the
+    // part that keeps the mouse until every button is up.
     TConnector *pressedPort_ = nullptr;
     bool pressedPanel_ = false;
+    Part grabbedBy_ = Part::None;
 };
 
 // Converts a stored 0x00BBGGRR colour to a QColor; clBtnFace gives an invalid colour.

@@ -1,6 +1,10 @@
 // The processing pass: from every source module, blocks travel along the wires
-// depth-first. Each output's computation works on its own copy of the arriving
-// block, held on the stack; nothing is allocated during a pass.
+// depth-first. Each output's computation sees the block as it arrived at the
+// module: every output but the last works on a copy of it, held on the stack
+// only while that output's blocks travel on; the last output works on the
+// arriving block itself, which nobody reads afterwards. A chain of one-output
+// modules thus moves a single block from its source to its end. Nothing is
+// allocated during a pass.
 #include <cstring>
 
 #include "TPatch.h"
@@ -10,6 +14,7 @@ void TPatch::Pass()
 {
     ++passCount_;
     const size_t count = order_.size(); // the list as it stands when the pass starts
+    TValueBlock scratch;
     for (size_t k = 0; k < count && k < order_.size(); ++k) {
         const TSlot slot = order_[k];
         const TPatchModule &m = Module(slot);
@@ -20,15 +25,13 @@ void TPatch::Pass()
             break;
         case mkComponentInput:
             if (!m.Record->Data) { // on a top-level desktop it sends zeros
-                TValueBlock zeros;
-                FillBlock(&zeros, 0);
-                push(slot, 0, zeros, false);
+                FillBlock(&scratch, 0);
+                push(slot, 0, scratch, false);
             }
             break;
         default:
             if (m.InputCount() == 0 && m.OutputCount() > 0) {
-                TValueBlock scratch;
-                FillBlock(&scratch, 0);
+                FillBlock(&scratch, 0); // the previous source may have written into it
                 push(slot, 0, scratch, false);
             }
             break;
@@ -39,9 +42,10 @@ void TPatch::Pass()
 void TPatch::PushOut(TSlot slot, int input, int output, const TValueBlock &block)
 {
     if (Contains(slot) && output >= 1 && output <= Module(slot).OutputCount())
-        computeOutput(slot, input, output, block);
+        computeOutputOnCopy(slot, input, output, block);
 }
 
+// `block` is the caller's and free for this module to use up.
 void TPatch::push(TSlot slot, int input, TValueBlock &block, bool noFill)
 {
     const TPatchModule &m = Module(slot);
@@ -49,25 +53,33 @@ void TPatch::push(TSlot slot, int input, TValueBlock &block, bool noFill)
         fillUnwiredScriptInputs(slot, input);
     const int outputs = m.OutputCount();
     if (outputs > 0) {
-        for (int o = 1; o <= outputs; ++o)
-            computeOutput(slot, input, o, block);
+        for (int o = 1; o < outputs; ++o)
+            computeOutputOnCopy(slot, input, o, block);
+        computeOutput(slot, input, outputs, block);
     } else {
         m.Ops.action(m.Record, input, 0, m.InputConnections.c_str(), "", &block);
     }
 }
 
-void TPatch::computeOutput(TSlot slot, int input, int output, const TValueBlock &block)
+// Kept out of line: only the levels that copy hold a block on the stack.
+__attribute__((noinline)) void TPatch::computeOutputOnCopy(TSlot slot, int input, int output,
+                                                           const TValueBlock &block)
 {
     TValueBlock copy;
     std::memcpy(&copy, &block, sizeof copy);
+    computeOutput(slot, input, output, copy);
+}
+
+void TPatch::computeOutput(TSlot slot, int input, int output, TValueBlock &block)
+{
     TPatchModule &m = Module(slot);
     const TGxBool sent =
-        m.Ops.action(m.Record, input, output, m.InputConnections.c_str(), m.OutputConnections.c_str(), &copy);
+        m.Ops.action(m.Record, input, output, m.InputConnections.c_str(), m.OutputConnections.c_str(), &block);
     if (!sent)
         return;
     const TPortRef target = m.Targets[static_cast<size_t>(output - 1)];
     if (ShowDataFlow) {
-        const uint16_t v = static_cast<uint16_t>(AverageRange(&copy, 1, GX_BLOCK_SIZE));
+        const uint16_t v = static_cast<uint16_t>(AverageRange(&block, 1, GX_BLOCK_SIZE));
         m.OutputValues[static_cast<size_t>(output - 1)] = v;
         if (target.Wired())
             Module(target.Module).InputValues[static_cast<size_t>(target.Port - 1)] = v;
@@ -75,7 +87,7 @@ void TPatch::computeOutput(TSlot slot, int input, int output, const TValueBlock 
             observer_->OutputValue(slot, output, v);
     }
     if (target.Wired())
-        push(target.Module, target.Port, copy, false);
+        push(target.Module, target.Port, block, false);
 }
 
 // A script module sees every input once per pass: unwired inputs below the

@@ -112,7 +112,8 @@ public:
 private:
     void rebuildConnectionLists(TSlot slot);
     void push(TSlot slot, int input, TValueBlock &block, bool noFill);
-    void computeOutput(TSlot slot, int input, int output, const TValueBlock &block);
+    void computeOutput(TSlot slot, int input, int output, TValueBlock &block);
+    void computeOutputOnCopy(TSlot slot, int input, int output, const TValueBlock &block);
     void fillUnwiredScriptInputs(TSlot slot, int input);
 
     std::vector<TPatchModule> modules_; // by slot; freed slots are reused

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "gx_common.h"
 
 namespace {
@@ -41,6 +45,28 @@ TEST(CommonUnit, AverageRangeRoundsHalfToEven)
     FillBlock(&b, 5119);
     EXPECT_EQ(AverageRange(&b, 1, 1024), 5119u);
     EXPECT_EQ(AverageRange(&b, 5, 4), 0u); // inverted range: no division by zero
+}
+
+// The sum is taken 16 values at a time: every 16-bit value counts exactly, and
+// ranges that start or end between two steps lose no value.
+TEST(CommonUnit, AverageRangeIsExactForAnyValueAndRange)
+{
+    TValueBlock b;
+    FillBlock(&b, 65535);
+    EXPECT_EQ(AverageRange(&b, 1, 1024), 65535u);
+    for (int i = 0; i < GX_BLOCK_SIZE; ++i)
+        b.Values[i] = static_cast<uint16_t>((i * 40503u) % 65536u);
+    const std::pair<int, int> ranges[] = {{1, 1024}, {1, 15}, {1, 16}, {1, 17}, {2, 1024}, {3, 1000}, {17, 47},
+                                          {1009, 1024}, {-5, 2000}};
+    for (const auto &[first, last] : ranges) {
+        uint64_t sum = 0;
+        const int from = std::max(first, 1), to = std::min(last, 1024);
+        for (int i = from; i <= to; ++i)
+            sum += b.Values[i - 1];
+        const double mean = static_cast<double>(sum) / (to - from + 1);
+        EXPECT_EQ(AverageRange(&b, first, last), static_cast<uint32_t>(std::nearbyint(mean)))
+            << first << ".." << last;
+    }
 }
 
 TEST(CommonUnit, NextItemWalksAListAndPastItsEnd)

@@ -179,3 +179,35 @@ TEST_F(PatchTest, NestedPatchesAndScriptInputs)
     EXPECT_EQ(g_calls, expected);
     EXPECT_EQ(inner.PassCount(), 1u);
 }
+
+// Every output's computation sees the block as it arrived at its module, even
+// where modules write into the blocks they get: here every probe that lets a
+// block out fills it. The last output of a module works on the arriving block
+// itself, so what it writes must reach neither its module's other outputs nor
+// the next source, nor a script module's next unwired input.
+TEST_F(PatchTest, EveryOutputSeesTheBlockAsItArrived)
+{
+    TPatch patch;
+    const TSlot one = add(patch, "test_src3", "one,,3000");
+    const TSlot fork = add(patch, "test_1x2", "fork,,4000");
+    const TSlot x = add(patch, "test_sink", "x,,");
+    const TSlot y = add(patch, "test_sink", "y,,");
+    const TSlot two = add(patch, "test_src3", "two,,");
+    const TSlot script = add(patch, "test_3x1", "script,,2500", mkLua);
+    patch.Connect(one, 3, fork, 1);
+    patch.Connect(fork, 1, x, 1);
+    patch.Connect(fork, 2, y, 1);
+    patch.Connect(two, 1, script, 2);
+    for (bool display : {false, true}) {
+        g_calls.clear();
+        patch.ShowDataFlow = display;
+        patch.Pass();
+        const std::vector<std::string> expected{
+            "one:0:1:0",    "one:0:2:0",    "one:0:3:0",    "fork:1:1:3000", "x:1:0:4000", "fork:1:2:3000",
+            "y:1:0:4000",   "two:0:1:0",    "script:1:1:0", "script:3:1:0",  "script:2:1:0", "two:0:2:0",
+            "two:0:3:0"};
+        EXPECT_EQ(g_calls, expected) << (display ? "display on" : "display off");
+    }
+    EXPECT_EQ(patch.Module(fork).OutputValues, (std::vector<uint16_t>{4000, 4000}));
+    EXPECT_EQ(patch.Module(script).OutputValues[0], 2500);
+}

@@ -252,8 +252,8 @@ TEST_F(ComfortsTest, AClickSelectsAloneWithARingAndTheTitleRenamesOnAClickButMov
         ++asked;
         return std::optional<QString>("Renamed");
     };
-    QLabel *title = b->TitleLabel();
-    QTest::mouseClick(title, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    const QPoint onTitle = b->TitleRect().center();
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, onTitle);
     for (int i = 0; i < 50 && asked == 0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(asked, 1);
@@ -261,11 +261,12 @@ TEST_F(ComfortsTest, AClickSelectsAloneWithARingAndTheTitleRenamesOnAClickButMov
 
     // A drag that starts on the title moves the module and renames nothing.
     const QPoint start = b->pos();
-    QTest::mousePress(title, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    const QPoint to = title->mapFrom(view()->Canvas(), b->pos() + title->pos() + QPoint(64, 34));
-    QMouseEvent move(QEvent::MouseMove, to, title->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(title, &move);
-    QTest::mouseRelease(title, Qt::LeftButton, Qt::NoModifier, title->mapFrom(view()->Canvas(), b->pos() + title->pos() + QPoint(4, 4)));
+    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->TitleRect().center());
+    const QPoint grab = b->TitleRect().center();
+    const QPoint to = grab + QPoint(60, 30);
+    QMouseEvent move(QEvent::MouseMove, to, b->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(b, &move);
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, grab);
     QCoreApplication::processEvents();
     EXPECT_EQ(b->pos(), start + QPoint(60, 30));
     EXPECT_EQ(asked, 1);

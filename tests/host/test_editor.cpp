@@ -283,13 +283,56 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
     QTest::mouseRelease(other, Qt::LeftButton);
     EXPECT_EQ(other->pos(), before) << "no moving";
 
-    QTest::mouseRelease(pulse->SettingsIcon(), Qt::LeftButton);
+    QTest::mouseRelease(pulse, Qt::LeftButton, {}, pulse->SettingsIconRect().center());
     EXPECT_EQ(window->DetailsWindows().size(), 1u) << "settings still open";
 
     window->Action("actionLock")->trigger();
     EXPECT_FALSE(GxSettings()->Lock);
     window->EditDelete();
     EXPECT_EQ(d->Count(), 1);
+}
+
+TEST_F(EditorTest, ThePanelsPartsTakeTheMouseAsBefore)
+{
+    // A Ctrl+click on each part: the colour strip, the title and the settings
+    // icon pass the press on to the panel (it toggles the selection; a plain
+    // click on the title renames, a drag from it moves), the scene button keeps
+    // it; the scene button's press flips the scene flag, the settings icon's
+    // release opens the settings.
+    struct Case {
+        const char *part;
+        QRect (TModule::*where)() const;
+        bool selects, flipsScene, opensSettings;
+    };
+    const Case cases[] = {
+        {"colour strip", &TModule::ColorStripRect, true, false, false},
+        {"title", &TModule::TitleRect, true, false, false},
+        {"scene button", &TModule::SceneButtonRect, false, true, false},
+        {"settings icon", &TModule::SettingsIconRect, true, false, true},
+    };
+    TModule *m = d->AddModule(20, 20, true, "s", "in_toggle.dll");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.part);
+        window->CloseAllDetails();
+        m->SetSelected(false);
+        m->SetUsedForScene(false);
+        const QRect r = (m->*c.where)();
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(m, Qt::LeftButton, Qt::ControlModifier, r.center());
+        EXPECT_EQ(m->Selected(), c.selects);
+        EXPECT_EQ(m->UsedForScene(), c.flipsScene);
+        EXPECT_EQ(window->DetailsWindows().size(), c.opensSettings ? 1u : 0u);
+    }
+
+    // The pointing hand over the parts that act.
+    hover(m, m->TitleRect().center());
+    EXPECT_EQ(m->cursor().shape(), Qt::PointingHandCursor) << "the title renames";
+    window->Action("actionLock")->trigger();
+    hover(m, m->TitleRect().center());
+    EXPECT_EQ(m->cursor().shape(), Qt::ArrowCursor) << "locked: the title does not rename";
+    hover(m, m->SettingsIconRect().center());
+    EXPECT_EQ(m->cursor().shape(), Qt::PointingHandCursor);
+    window->Action("actionLock")->trigger();
 }
 
 TEST_F(EditorTest, ValueScalesFormAGroupAndDataFlowEnablesThem)

@@ -126,7 +126,7 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
         {"rename by a click on the title",
          [&] {
              view()->AskTitle = [](const QString &) { return std::optional<QString>("Renamed"); };
-             QTest::mouseClick(m("33")->TitleLabel(), Qt::LeftButton);
+             QTest::mouseClick(m("33"), Qt::LeftButton, Qt::NoModifier, m("33")->TitleRect().center());
              waitFor([&] { return m("33")->Title() == "Renamed"; });
          }},
         {"colour",
@@ -156,7 +156,7 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
          }},
         {"settings in the details window",
          [&] {
-             QTest::mouseRelease(m("55")->SettingsIcon(), Qt::LeftButton);
+             QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->SettingsIconRect().center());
              ASSERT_EQ(window->DetailsWindows().size(), 1u);
              auto *spin = window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>();
              ASSERT_NE(spin, nullptr);
@@ -186,7 +186,7 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
 TEST_F(UndoTest, UndoPutsSettingsBackIntoTheOpenDetailsWindow)
 {
     restart();
-    QTest::mouseRelease(m("55")->SettingsIcon(), Qt::LeftButton);
+    QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->SettingsIconRect().center());
     auto spin = [this] { return window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>(); };
     spin()->setValue(300);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
