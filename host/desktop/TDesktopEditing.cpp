@@ -1,11 +1,14 @@
 // The editing side of the desktop: order, layers, colour, rubber band, carrying
 // placed and pasted modules, and key messages.
+#include <QInputDialog>
+#include <QPointer>
 #include <QRubberBand>
 
 #include <algorithm>
 
 #include "TDesktopView.h"
 #include "TModule.h"
+#include "engine/TMessages.h"
 
 std::vector<TModule *> TDesktopView::SelectedModules() const
 {
@@ -34,25 +37,42 @@ void TDesktopView::SendToBack()
 {
     // Each selected module met moves to the start, so several end up reversed.
     const std::vector<TModule *> walk = modules_;
+    bool moved = false;
     for (TModule *m : walk)
         if (m->Selected()) {
             std::erase(modules_, m);
             modules_.insert(modules_.begin(), m);
             m->lower();
-            NoteEdit();
+            moved = true;
         }
+    syncOrder();
+    Canvas()->update();
+    if (moved)
+        NoteEdit();
+}
+
+void TDesktopView::Reorder(const std::vector<TModule *> &modules)
+{
+    if (modules.size() != modules_.size())
+        return;
+    modules_ = modules;
+    for (TModule *m : modules_)
+        m->raise();
     syncOrder();
     Canvas()->update();
 }
 
 void TDesktopView::SetSelectedHidden(bool hidden)
 {
+    bool changed = false;
     for (TModule *m : modules_)
         if (m->Selected() && m->Hidden() != hidden) {
             m->SetHidden(hidden);
-            NoteEdit();
+            changed = true;
         }
     Canvas()->update();
+    if (changed)
+        NoteEdit(); // one edit for the whole selection
 }
 
 int32_t TDesktopView::SelectedColor() const
@@ -65,11 +85,14 @@ int32_t TDesktopView::SelectedColor() const
 
 void TDesktopView::SetSelectedColor(int32_t bgr)
 {
+    bool changed = false;
     for (TModule *m : modules_)
         if (m->Selected()) {
             m->SetColor(bgr);
-            NoteEdit();
+            changed = true;
         }
+    if (changed)
+        NoteEdit();
 }
 
 void TDesktopView::BeginBand(const QPoint &at, bool addToSelection)
@@ -160,4 +183,31 @@ void TDesktopView::DispatchKey(int32_t virtualKey, int32_t keyData)
     for (TModule *m : walk)
         if (m->Ops().keyboard && IndexOf(m) >= 0)
             m->Ops().keyboard(m->Record(), virtualKey, keyData);
+}
+
+void TDesktopView::AskRename(TModule *m)
+{
+    if (!m || Locked())
+        return;
+    // The dialog runs its own event loop, in which a desktop request may free
+    // the module: look again afterwards.
+    QPointer<TModule> module(m);
+    std::optional<QString> title;
+    if (AskTitle) {
+        title = AskTitle(m->Title());
+    } else {
+        if (!TMessages::Interactive())
+            return;
+        bool ok = false;
+        const QString text = QInputDialog::getText(m, "Module Title", "Please enter a new title for the selected module:",
+                                                   QLineEdit::Normal, m->Title(), &ok);
+        if (ok)
+            title = text;
+    }
+    if (!title || !module)
+        return;
+    const QString before = module->Title();
+    module->Rename(*title);
+    if (module->Title() != before)
+        NoteEdit();
 }

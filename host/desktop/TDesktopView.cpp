@@ -1,6 +1,10 @@
 #include "TDesktopView.h"
 
+#include <QLabel>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QPointer>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -25,12 +29,13 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *e) override
     {
         if (view_->updateCount_ > 0)
             return;
         QPainter p(this);
         view_->paintWires(p);
+        view_->paintSelection(p, e->rect());
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
@@ -154,14 +159,14 @@ int TDesktopView::IndexOf(const TModule *module) const
     return -1;
 }
 
-void TDesktopView::DeleteModule(TModule *module)
+void TDesktopView::DeleteModule(TModule *module, bool tellHost)
 {
     const int at = IndexOf(module);
     if (at < 0) {
         TMessages::Show("Warning", "Fatal error while locating module!", TMessageIcon::Warning);
         return;
     }
-    if (host_)
+    if (host_ && tellHost)
         host_->ModuleRemoving(module);
     if (moving_ == module)
         moving_ = nullptr;
@@ -451,12 +456,18 @@ void TDesktopView::ModuleMousePress(TModule *m, QMouseEvent *e)
             m->SetSelected(!m->Selected());
             return;
         }
-        if (!m->Selected())
-            for (TModule *other : modules_)
-                if (other != m)
-                    other->SetSelected(false);
+        // A plain press selects the module alone, unless it belongs to the
+        // selection: then the group moves with it, and a click without a move
+        // leaves it selected alone.
+        pressInGroup_ = m->Selected();
+        if (!m->Selected()) {
+            SelectAll(false);
+            m->SetSelected(true);
+        }
         moving_ = m;
         grabOffset_ = e->position().toPoint();
+        pressAt_ = e->globalPosition().toPoint();
+        pressOnTitle_ = m->TitleRect().contains(grabOffset_);
         moveStart_ = m->pos();
     }
 }
@@ -493,8 +504,25 @@ void TDesktopView::ModuleMouseRelease(TModule *m, QMouseEvent *e)
     if (e->button() == Qt::LeftButton && moving_ == m) {
         moving_ = nullptr;
         UpdateCanvasSize();
-        if (m->pos() != moveStart_)
+        if (m->pos() != moveStart_) {
             NoteEdit();
+            return;
+        }
+        const bool click = (e->globalPosition().toPoint() - pressAt_).manhattanLength()
+                           < QApplication::startDragDistance();
+        if (!click)
+            return;
+        if (pressInGroup_)
+            for (TModule *other : modules_)
+                if (other != m)
+                    other->SetSelected(false);
+        if (pressOnTitle_ && m->TitleRect().contains(e->position().toPoint())) {
+            // Asked once the mouse is done: the dialog runs its own event loop.
+            QTimer::singleShot(0, this, [this, module = QPointer<TModule>(m)] {
+                if (module)
+                    AskRename(module);
+            });
+        }
     } else if (e->button() == Qt::RightButton && !Locked()) {
         if (!m->Selected()) {
             SelectAll(false);
@@ -502,6 +530,28 @@ void TDesktopView::ModuleMouseRelease(TModule *m, QMouseEvent *e)
         }
         if (host_)
             host_->ModuleContextMenu(m);
+    }
+}
+
+void TDesktopView::SelectionChanged(TModule *m)
+{
+    if (!clearing_ && updateCount_ == 0)
+        canvas_->update(m->geometry().adjusted(-kOutline, -kOutline, kOutline, kOutline));
+}
+
+void TDesktopView::paintSelection(QPainter &p, const QRect &dirty) const
+{
+    // A band just outside each selected panel, bright with a dark edge, so that
+    // it reads on a light and on a dark desktop alike. The opaque panel covers
+    // the inside.
+    for (const TModule *m : modules_) {
+        if (!m->Selected() || !m->isVisible())
+            continue;
+        const QRect outer = m->geometry().adjusted(-kOutline, -kOutline, kOutline, kOutline);
+        if (!dirty.intersects(outer))
+            continue;
+        p.fillRect(outer, QColor(20, 20, 20));
+        p.fillRect(outer.adjusted(1, 1, -1, -1), QColor(255, 140, 0));
     }
 }
 
@@ -594,4 +644,32 @@ void TDesktopView::resizeEvent(QResizeEvent *e)
 {
     QScrollArea::resizeEvent(e);
     UpdateCanvasSize();
+    if (banner_)
+        banner_->setGeometry(0, 0, viewport()->width(), banner_->sizeHint().height());
+}
+
+void TDesktopView::SetBanner(const QString &text)
+{
+    if (text.isEmpty()) {
+        if (banner_)
+            banner_->hide();
+        return;
+    }
+    if (!banner_) {
+        // On the viewport, above the canvas: it stays put while the desktop scrolls.
+        banner_ = new QLabel(viewport());
+        banner_->setAlignment(Qt::AlignCenter);
+        banner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        banner_->setStyleSheet("QLabel { background: rgba(198, 40, 40, 215); color: white; font-weight: bold;"
+                               " font-size: 14pt; padding: 4px; }");
+    }
+    banner_->setText(text);
+    banner_->setGeometry(0, 0, viewport()->width(), banner_->sizeHint().height());
+    banner_->show();
+    banner_->raise();
+}
+
+QString TDesktopView::BannerText() const
+{
+    return banner_ && !banner_->isHidden() ? banner_->text() : QString();
 }

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QScrollArea>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/TPatch.h"
@@ -98,7 +100,11 @@ public:
     TModule *FindByFileName(const QString &fileName) const;
     int IndexOf(const TModule *module) const;
     // Disconnects, removes and frees; a module not in the list gives a warning.
-    void DeleteModule(TModule *module);
+    // tellHost false: undo and redo take back a module without the scenes
+    // hearing of it.
+    void DeleteModule(TModule *module, bool tellHost = true);
+    // The modules in this order (processing, stacking and saving order).
+    void Reorder(const std::vector<TModule *> &modules);
     void Clear();
     void BeginUpdate();
     void EndUpdate();
@@ -137,11 +143,17 @@ public:
     void ModuleMousePress(TModule *m, QMouseEvent *e);
     void ModuleMouseMove(TModule *m, QMouseEvent *e);
     void ModuleMouseRelease(TModule *m, QMouseEvent *e);
+    // A module's selection changed: its outline is drawn anew.
+    void SelectionChanged(TModule *m);
     void OpenSettings(TModule *m);
     void ToggleSceneFlag(TModule *m);
     void ModuleDestroying(TModule *m);
     // Tells the host that the user changed the desktop.
     void NoteEdit();
+    // The title dialog for a module ("Module Title"); renames on OK.
+    void AskRename(TModule *m);
+    // Replaces the dialog (tests): answers the new title, or nothing for Cancel.
+    std::function<std::optional<QString>(const QString &current)> AskTitle;
     // Editing commands on the selection (the caller checks the lock).
     void BringToFront();
     void SendToBack();
@@ -173,6 +185,10 @@ public:
     // Re-applies visibility of every module (Show Hidden Modules changed).
     void ApplyVisibility();
     void ApplyLock(bool locked);
+    // A banner across the top of the visible desktop (empty: none); it does
+    // not scroll with the modules.
+    void SetBanner(const QString &text);
+    QString BannerText() const;
     void UpdateCanvasSize();
     // Whether a rectangle of the canvas lies in the part of the desktop on screen.
     bool PanelSeen(const QRect &canvasRect) const;
@@ -188,6 +204,7 @@ private:
     void OutputValue(TSlot module, int output, uint16_t v) override;
     void WireChanged(TSlot from, int output, TSlot to, int input, bool made) override;
     void paintWires(QPainter &p) const;
+    void paintSelection(QPainter &p, const QRect &dirty) const;
     TConnector *connectorAt(const QPoint &canvasPos) const;
 
     TPatch patch_;
@@ -203,10 +220,17 @@ private:
     TModule *moving_ = nullptr;
     QPoint grabOffset_;
     QPoint moveStart_;
+    // The press that may become a click: on the title it renames; on a module
+    // of a selected group it selects that module alone.
+    QPoint pressAt_;
+    bool pressOnTitle_ = false;
+    bool pressInGroup_ = false;
     // Rubber band and carrying.
     static constexpr int kNoPoint = 2147483647;
+    static constexpr int kOutline = 4; // the selection ring's width outside a panel
     QPoint bandAnchor_{kNoPoint, kNoPoint};
     QRubberBand *band_ = nullptr;
+    class QLabel *banner_ = nullptr;
     TModule *carried_ = nullptr;
     QPoint carryGrab_;
     bool clearing_ = false;

@@ -1,7 +1,6 @@
 #include "TModule.h"
 
 #include <QCursor>
-#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QToolTip>
@@ -17,7 +16,6 @@
 #include "TDesktopView.h"
 #include "engine/THostRequests.h"
 #include "gx_common.h"
-#include "engine/TMessages.h"
 
 namespace {
 const QColor kTitleColor(0, 50, 83);
@@ -267,6 +265,7 @@ void TModule::SetSelected(bool on)
         return;
     selected_ = on;
     setFrameShadow(on ? QFrame::Sunken : QFrame::Raised);
+    desktop_->SelectionChanged(this);
 }
 
 void TModule::SetHidden(bool on)
@@ -478,8 +477,8 @@ void TModule::mousePressEvent(QMouseEvent *e)
         desktop_->ToggleSceneFlag(this);
         return;
     }
-    if (grabbedBy_ == Part::Title && titleRenames())
-        return; // a click on the title renames; it does not start a move
+    // A press on the title moves the module like the rest of the face; the
+    // desktop tells a click there (rename) from a drag.
     facePress(e);
 }
 
@@ -510,29 +509,7 @@ void TModule::mouseReleaseEvent(QMouseEvent *e)
         desktop_->OpenSettings(this);
         return;
     }
-    if (part == Part::Title && titleRenames()) {
-        if (e->button() == Qt::LeftButton && TMessages::Interactive())
-            askNewTitle();
-        return;
-    }
     faceRelease(e);
-}
-
-void TModule::askNewTitle()
-{
-    // The dialog runs its own event loop, in which a desktop request may free
-    // this module: ask outside the mouse event and check the module is still
-    // there afterwards.
-    QTimer::singleShot(0, this, [self = QPointer<TModule>(this)] {
-        bool ok = false;
-        const QString text = QInputDialog::getText(self, "Module Title",
-                                                   "Please enter a new title for the selected module:",
-                                                   QLineEdit::Normal, self->Title(), &ok);
-        if (ok && self) {
-            self->Rename(text);
-            self->desktop_->NoteEdit();
-        }
-    });
 }
 
 void TModule::facePress(QMouseEvent *e)

@@ -110,7 +110,6 @@ private:
     Part partAt(const QPoint &at) const;
     bool titleRenames() const;
     void setCursorFor(Part part);
-    void askNewTitle();
     // The face's own handling: ports first, then the desktop (select, move, menu).
     void facePress(QMouseEvent *e);
     void faceMove(QMouseEvent *e);

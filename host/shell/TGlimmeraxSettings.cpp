@@ -162,6 +162,17 @@ void TGlimmeraxSettings::Read()
     forEachValue(*this, read);
     forEachOptionalValue(*this, [&](const char *name, int32_t &field, int32_t) { read(name, field); });
     TLuaAdapter::SetLimits(LuaTimeLimit, LuaMemoryLimit);
+    RecentFiles = q.value("RecentFiles").toStringList().mid(0, MaxRecentFiles);
+    q.beginGroup("ToolWindows");
+    for (const QString &name : q.childKeys()) {
+        const QStringList v = q.value(name).toString().split(',');
+        QList<int> n;
+        for (const QString &part : v)
+            n << part.toInt();
+        if (v.size() == 4 && n[2] > 0 && n[3] > 0)
+            ToolWindowPlaces[name] = QRect(n[0], n[1], n[2], n[3]);
+    }
+    q.endGroup();
     // Older value names, converted once.
     int32_t old = 0;
     if (readNumber(q, "DisplayDataValues", old)) {
@@ -186,5 +197,9 @@ void TGlimmeraxSettings::Write() const
         if (field != byDefault || q.contains(name))
             q.setValue(name, field);
     });
+    if (!RecentFiles.isEmpty() || q.contains("RecentFiles"))
+        q.setValue("RecentFiles", RecentFiles);
+    for (const auto &[name, r] : ToolWindowPlaces)
+        q.setValue("ToolWindows/" + name, QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
     q.sync();
 }

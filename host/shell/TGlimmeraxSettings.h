@@ -3,7 +3,12 @@
 // ends abnormally keeps the previous settings).
 #pragma once
 
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
 #include <cstdint>
+#include <map>
 
 #include "engine/TViewOptions.h"
 #include "show/TShowOptions.h"
@@ -28,6 +33,12 @@ struct TGlimmeraxSettingsValues : TViewOptions, TShowOptions {
     // Limits of one Lua script run (milliseconds, MiB); stored only when changed.
     int32_t LuaTimeLimit = 5;
     int32_t LuaMemoryLimit = 64;
+    // Desktop files opened or saved last, newest first (at most MaxRecentFiles);
+    // stored only once there are any.
+    QStringList RecentFiles;
+    static constexpr int MaxRecentFiles = 8;
+    // Where the user last put each tool window, by the window's name.
+    std::map<QString, QRect> ToolWindowPlaces;
 };
 
 class TGlimmeraxSettings : public TGlimmeraxSettingsValues {

@@ -46,8 +46,9 @@ void TformDetails::checkSettings()
     std::string now = module_->SaveSettings();
     if (now == seenSettings_)
         return;
+    const QString before = QString::fromStdString(seenSettings_);
     seenSettings_ = std::move(now);
-    emit SettingsEdited();
+    emit SettingsEdited(module_, before);
 }
 
 TformDetails::~TformDetails()
@@ -62,6 +63,15 @@ void TformDetails::ShowModule(TModule *module)
     seenSettings_ = module->SaveSettings();
     module->Ops().show(module->Record(), static_cast<QWidget *>(client_));
     pin_->raise();
+}
+
+void TformDetails::Refresh()
+{
+    if (!module_)
+        return;
+    TModule *m = module_;
+    seenSettings_ = m->SaveSettings();
+    ShowModule(m);
 }
 
 void TformDetails::Release()

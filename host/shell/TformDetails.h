@@ -20,6 +20,8 @@ public:
     void ShowModule(TModule *module);
     // Calls hide of the module shown, if any.
     void Release();
+    // The module's settings were put back from outside (undo): show them anew.
+    void Refresh();
     bool Pinned() const { return pinned_; }
     void SetPinned(bool on);
     // The area the module's panel is built in (its parent window).
@@ -27,8 +29,9 @@ public:
 
 signals:
     void Closed(TformDetails *self);
-    // The module's settings text differs from when it was shown (or last told).
-    void SettingsEdited();
+    // The module's settings text differs from `before`, what it was when shown
+    // (or last told).
+    void SettingsEdited(TModule *module, const QString &before);
 
 protected:
     void closeEvent(QCloseEvent *) override;

@@ -26,6 +26,7 @@
 #include "TformDLOP.h"
 #include "TformDetails.h"
 #include "TformTrace.h"
+#include "TToolWindowPlaces.h"
 #include "adapters/ModuleAdapters.h"
 #include "show/DesktopXmlFile.h"
 #include "engine/GxError.h"
@@ -36,6 +37,7 @@
 #include "gx_common.h"
 #include "show/DesktopTextFile.h"
 #include "show/TDesktopDocument.h"
+#include "show/TDesktopUndo.h"
 #include "show/TProgramStore.h"
 #include "show/TformProgramManager.h"
 #include "show/TformSceneManager.h"
@@ -58,12 +60,20 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     DesktopText::SetDlopChooser([this] { return TformDLOP::Run(this); });
     desktop_ = new TDesktopView(this, this);
     setCentralWidget(desktop_);
+    undo_ = std::make_unique<TDesktopUndo>(*desktop_);
+    undo_->Recorded = [this] { store_->ForgetStoreUndo(); };
+    undo_->Applied = [this] { document_->SetModified(true); };
+    undo_->Failed = [this](const QString &text) { ReportError(text); };
+    undo_->SettingsApplied = [this](TModule *m) {
+        for (TformDetails *d : details_)
+            if (d->Module() == m)
+                d->Refresh();
+    };
     clock_ = std::make_unique<TProcessingClock>(
         [this] { Tick(); }, [] { return GxSettings() ? GxSettings()->Interval : 10; });
     defaultStore_ = std::make_unique<TShowStore>();
     store_ = defaultStore_.get();
-    document_ = std::make_unique<TDesktopDocument>(*desktop_, *this, *store_);
-    document_->CaptionChanged = [this](const QString &caption) { setWindowTitle(caption); };
+    wireDocument();
     programStore_ = std::make_unique<TProgramStore>(desktop_, this);
     programStore_->DesktopFileName = [this] { return document_->FileName(); };
     programStore_->SaveDesktop = [this] { return FileSave(); };
@@ -82,6 +92,9 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     buildMenus();
     buildStatusBar();
     connectManagerWindows();
+    toolPlaces_ = new TToolWindowPlaces(this);
+    toolPlaces_->Manage(&programStore_->ProgramManager(), "ProgramManager", 0);
+    toolPlaces_->Manage(&programStore_->SceneManager(), "SceneManager", 1);
     AskSaveChanges = [](const QString &text) { return TMessages::AskSave("Confirmation", text); };
     AskFileName = [this](bool save, const QString &caption, const QString &filter, const QString &suffix) {
         QFileDialog dialog(this, caption, appDir_ + "/desktop", filter);
@@ -118,9 +131,20 @@ TformGlimmerax::~TformGlimmerax()
 void TformGlimmerax::SetShowStore(TShowStore *store)
 {
     store_ = store ? store : defaultStore_.get();
-    store_->Changed = [this] { DesktopEdited(); };
+    // Scenes and programs change what a save writes, but are no desktop edit
+    // (the Scene Manager takes back its own Store).
+    store_->Changed = [this] {
+        if (!shutDown_)
+            document_->SetModified(true);
+    };
+    wireDocument();
+}
+
+void TformGlimmerax::wireDocument()
+{
     document_ = std::make_unique<TDesktopDocument>(*desktop_, *this, *store_);
-    document_->CaptionChanged = [this](const QString &caption) { setWindowTitle(caption); };
+    document_->CaptionChanged = [this](const QString &) { updateTitle(); };
+    document_->Restarted = [this] { undo_->Reset(); };
 }
 
 void TformGlimmerax::connectManagerWindows()
@@ -144,8 +168,10 @@ void TformGlimmerax::connectManagerWindows()
 
 void TformGlimmerax::DesktopEdited()
 {
-    if (!shutDown_)
-        document_->SetModified(true);
+    if (shutDown_)
+        return;
+    document_->SetModified(true);
+    undo_->Edited();
 }
 
 bool TformGlimmerax::MayDiscardChanges()
@@ -190,9 +216,47 @@ void TformGlimmerax::buildStatusBar()
             bar->addPermanentWidget(panels_[i]);
         }
     }
+    // The state signs sit left of the fixed panels (index 1: after panel 0,
+    // the only normal widget) and show only while on.
+    pausedSign_ = new QLabel("PAUSED", bar);
+    pausedSign_->setObjectName("pausedSign");
+    pausedSign_->setAlignment(Qt::AlignCenter);
+    pausedSign_->setStyleSheet("QLabel { background: #c62828; color: white; font-weight: bold; padding: 0 6px; }");
+    lockSign_ = new QLabel(QString::fromUtf8("\xF0\x9F\x94\x92 LOCKED"), bar);
+    lockSign_->setObjectName("lockSign");
+    lockSign_->setAlignment(Qt::AlignCenter);
+    lockSign_->setStyleSheet("QLabel { background: #1565c0; color: white; font-weight: bold; padding: 0 6px; }");
+    lockSign_->setToolTip("The desktop is locked against editing (Tools > Lock, F12)");
+    bar->insertPermanentWidget(1, lockSign_);
+    bar->insertPermanentWidget(1, pausedSign_);
+    pausedSign_->hide();
+    lockSign_->hide();
     const bool on = !GxSettings() || GxSettings()->StatusBar;
     statusBarAction_->setChecked(on);
     setStatusBarVisible(on);
+}
+
+void TformGlimmerax::updateTitle()
+{
+    const QString caption = document_ ? document_->Caption() : QString("Glimmerax");
+    setWindowTitle(pauseAction_ && pauseAction_->isChecked() ? caption + " [PAUSED]" : caption);
+}
+
+void TformGlimmerax::updateStateSigns()
+{
+    // The signs follow the Pause command (F10).
+    const bool paused = pauseAction_->isChecked();
+    pausedSign_->setVisible(paused);
+    lockSign_->setVisible(Locked());
+    desktop_->SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)") : QString());
+    updateTitle();
+}
+
+void TformGlimmerax::SetPause(bool on)
+{
+    clock_->SetPaused(on);
+    pauseAction_->setChecked(on);
+    updateStateSigns();
 }
 
 void TformGlimmerax::setStatusBarVisible(bool on)
@@ -303,6 +367,8 @@ bool TformGlimmerax::OpenStartDesktop(const QString &fileName)
         if (QFileInfo(path).isFile()) {
             bool whole = false;
             RunCommand([&] { whole = document_->OpenDesktop(QFileInfo(path).absoluteFilePath()); });
+            if (whole)
+                NoteRecentFile(path);
             return whole;
         }
     RunCommand([this] { document_->NewDesktop(); });
@@ -344,13 +410,20 @@ void TformGlimmerax::OpenSettings(TModule *module)
             }
     if (!window) {
         window = new TformDetails(this);
-        connect(window, &TformDetails::SettingsEdited, this, [this] { DesktopEdited(); });
+        connect(window, &TformDetails::SettingsEdited, this, [this](TModule *m, const QString &before) {
+            if (shutDown_)
+                return;
+            document_->SetModified(true);
+            undo_->SettingsEdited(m, before);
+        });
         connect(window, &TformDetails::Closed, this, [this](TformDetails *d) {
             std::erase(details_, d);
             d->deleteLater();
             d->Release();
         });
         details_.push_back(window);
+        const int n = static_cast<int>(details_.size());
+        toolPlaces_->Manage(window, QString("Details%1").arg(n), 1 + n);
     }
     window->ShowModule(module);
     if (module->Kind() != mkDlop) {
@@ -383,6 +456,7 @@ void TformGlimmerax::ModuleDestroying(TModule *module)
 
 void TformGlimmerax::ModuleRemoving(TModule *module)
 {
+    undo_->ModuleRemoving(module);
     RunCommand([&] { store_->ModuleRemoving(module); });
     DesktopEdited();
 }
@@ -401,8 +475,8 @@ void TformGlimmerax::FileOpen()
         return;
     CloseAllDetails();
     const QString name = AskFileName(false, "Open", "Glimmerax files (*.gxd)", "gxd");
-    if (!name.isEmpty())
-        document_->OpenDesktop(name);
+    if (!name.isEmpty() && document_->OpenDesktop(name))
+        NoteRecentFile(name);
 }
 
 bool TformGlimmerax::FileSave()
@@ -411,6 +485,7 @@ bool TformGlimmerax::FileSave()
     if (document_->FileName().isEmpty())
         return FileSaveAs();
     document_->SaveDesktopAs(document_->FileName());
+    NoteRecentFile(document_->FileName());
     return true;
 }
 
@@ -421,6 +496,7 @@ bool TformGlimmerax::FileSaveAs()
     if (name.isEmpty())
         return false;
     document_->SaveDesktopAs(name);
+    NoteRecentFile(name);
     return true;
 }
 

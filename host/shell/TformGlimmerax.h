@@ -22,6 +22,10 @@ class TProgramStore;
 class TModuleMenus;
 class TformDetails;
 class TformTrace;
+class TDesktopUndo;
+class TformFindModule;
+class TformHelp;
+class TToolWindowPlaces;
 class TApplicationEvents;
 class TCompanions;
 class TGlimmeraxSettings;
@@ -109,6 +113,11 @@ public:
     void EditBringToFront();
     void EditSendToBack();
     void EditSelectAll();
+    // Ctrl+Z: a scene Store made just now is taken back first; otherwise the
+    // last desktop edit (not while locked). Ctrl+Shift+Z / Ctrl+Y: redo.
+    void EditUndo();
+    void EditRedo();
+    TDesktopUndo &Undo() const { return *undo_; }
     void LayerHide(bool hide);
     void SetShowHiddenModules(bool on);
     void SetModuleColor();
@@ -120,11 +129,34 @@ public:
     void ChooseDisplayScale(int scale);
     void SetLineOption(int which, bool on); // 0 unpowered, 1 powered, 2 highlighted
     void SetLock(bool on);
+    // Pause (F10): the clock stops; "PAUSED" shows in the status bar, the
+    // window title and across the desktop until it is turned off.
+    void SetPause(bool on);
+    // The signs in the status bar (hidden while the state is off).
+    QLabel *PausedSign() const { return pausedSign_; }
+    QLabel *LockSign() const { return lockSign_; }
     void SetAlwaysFinishFades(bool on);
     // Always on top and tooltips from the settings (start, configuration dialog).
     void ApplyWindowSettings();
     // Every stored view option onto the menus and the desktop (start).
     void ApplyViewSettings();
+
+    // Recent files (File menu): the list from the settings, newest first.
+    QStringList RecentFiles() const;
+    // A desktop file was opened whole or saved: it leads the list.
+    void NoteRecentFile(const QString &fileName);
+    void OpenRecent(const QString &fileName);
+
+    // Find a module (Ctrl+F). The dialog runs through RunFindDialog (tests
+    // answer it); what it chose is selected or placed at `at` (canvas point;
+    // outside the visible desktop: its middle).
+    void FindModule();
+    std::function<bool(TformFindModule &)> RunFindDialog;
+    TModule *ShowFound(TModule *module, const TExternal *entry, QPoint at);
+
+    // Help (F1): the user guide in a window of its own.
+    void ShowHelp();
+    TformHelp *Help() const { return help_; }
 
     // Tools and Help.
     void OpenConfiguration();
@@ -174,6 +206,11 @@ private:
     void minimiseToTray();
     void restoreFromTray();
     void buildStatusBar();
+    void wireDocument();
+    // The document's caption, marked while paused.
+    void updateTitle();
+    void updateStateSigns();
+    void rebuildRecentMenu();
     void setStatusBarVisible(bool on);
 
     QString appDir_;
@@ -182,11 +219,17 @@ private:
     std::unique_ptr<TProcessingClock> clock_;
     std::unique_ptr<TShowStore> defaultStore_;
     TShowStore *store_;
+    std::unique_ptr<TDesktopUndo> undo_;
     std::unique_ptr<TDesktopDocument> document_;
     std::unique_ptr<TProgramStore> programStore_;
     std::unique_ptr<TModuleMenus> menus_;
     std::vector<TformDetails *> details_;
     QLabel *panels_[5] = {};
+    QLabel *pausedSign_ = nullptr;
+    QMenu *recentMenu_ = nullptr;
+    TformHelp *help_ = nullptr;
+    TToolWindowPlaces *toolPlaces_ = nullptr;
+    QLabel *lockSign_ = nullptr;
     QTimer loadTimer_;
     QPoint popupPoint_;
     QAction *pauseAction_ = nullptr;

@@ -23,6 +23,7 @@
 #include "show/DesktopXmlFile.h"
 #include "show/TDesktopClipboard.h"
 #include "show/TDesktopDocument.h"
+#include "show/TDesktopUndo.h"
 #include "show/TShowStore.h"
 
 namespace {
@@ -56,6 +57,7 @@ void TformGlimmerax::EditCut()
     if (!TMessages::Confirm("Confirmation", kCutQuestion, true))
         return;
     DesktopClipboard::CopySelection(*desktop_);
+    TDesktopUndo::Group one(*undo_);
     for (TModule *m : desktop_->SelectedModules()) {
         TClockHold hold(this);
         desktop_->BeginUpdate();
@@ -70,6 +72,7 @@ void TformGlimmerax::EditDelete()
         return;
     if (!TMessages::Confirm("Confirmation", kDeleteQuestion, true))
         return;
+    TDesktopUndo::Group one(*undo_);
     for (TModule *m : desktop_->SelectedModules()) {
         TClockHold hold(this);
         desktop_->BeginUpdate();
@@ -137,6 +140,25 @@ void TformGlimmerax::EditSelectAll()
 {
     if (!Locked())
         desktop_->SelectAll(true);
+}
+
+void TformGlimmerax::EditUndo()
+{
+    if (store_->UndoStoreScene())
+        return;
+    if (Locked())
+        return;
+    // Ctrl+Z while a placed or pasted group follows the cursor takes it back.
+    if (desktop_->Carrying())
+        desktop_->DropCarry();
+    undo_->Undo();
+}
+
+void TformGlimmerax::EditRedo()
+{
+    if (Locked() || desktop_->Carrying())
+        return;
+    undo_->Redo();
 }
 
 // ---- Layer and colour ----
@@ -215,6 +237,7 @@ void TformGlimmerax::SetLock(bool on)
         desktop_->DropCarry();
     applyLockToMenus();
     desktop_->ApplyLock(on);
+    updateStateSigns();
 }
 
 void TformGlimmerax::SetAlwaysFinishFades(bool on)
@@ -305,6 +328,10 @@ void TformGlimmerax::FileOpenXml()
         return;
     TClockHold hold(this);
     document_->NewDesktop();
+    struct Restart {
+        TDesktopUndo &undo;
+        ~Restart() { undo.Reset(); }
+    } restart{*undo_};
     try {
         DesktopXml::LoadDesktopXmlFile(*desktop_, name, DesktopXml::DesktopRoot);
     } catch (...) {

@@ -9,6 +9,7 @@
 #include "desktop/TModule.h"
 #include "engine/TProcessingClock.h"
 #include "show/TShowStore.h"
+#include "show/TDesktopUndo.h"
 
 QAction *TformGlimmerax::addCommand(QMenu *menu, const QString &name, const QString &caption,
                                     const QKeySequence &key, std::function<void()> command)
@@ -65,6 +66,9 @@ void TformGlimmerax::buildFileMenu()
     addCommand(file, "actionOpen", "&Open...", QKeySequence("Ctrl+O"), [this] { FileOpen(); });
     addCommand(file, "actionSave", "&Save", QKeySequence("Ctrl+S"), [this] { FileSave(); });
     addCommand(file, "actionSaveAs", "Save &As...", {}, [this] { FileSaveAs(); });
+    recentMenu_ = file->addMenu("Open &Recent");
+    recentMenu_->setObjectName("menuRecent");
+    rebuildRecentMenu();
     hideKeepingShortcut(this, addCommand(file, "actionOpenXml", "Open from &XML...", {}, [this] { FileOpenXml(); }));
     hideKeepingShortcut(this, addCommand(file, "actionSaveXml", "Save to X&ML...", {}, [this] { FileSaveXml(); }));
     file->addSeparator();
@@ -74,6 +78,20 @@ void TformGlimmerax::buildFileMenu()
 void TformGlimmerax::buildEditMenu()
 {
     editMenu_ = menuBar()->addMenu("&Edit");
+    // The keys live on the window, not on the items: Ctrl+Z also takes back a
+    // scene Store while the Edit menu is hidden by the lock.
+    QAction *undo = addCommand(editMenu_, "actionUndo", "&Undo\tCtrl+Z", {}, [this] { EditUndo(); });
+    QAction *redo = addCommand(editMenu_, "actionRedo", "&Redo\tCtrl+Shift+Z", {}, [this] { EditRedo(); });
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(&undo_->Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&undo_->Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    for (const QKeySequence &key : {QKeySequence("Ctrl+Z"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}) {
+        const bool isUndo = key == QKeySequence("Ctrl+Z");
+        connect(new QShortcut(key, this), &QShortcut::activated, this,
+                [this, isUndo] { RunCommand([&] { isUndo ? EditUndo() : EditRedo(); }); });
+    }
+    editMenu_->addSeparator();
     addCommand(editMenu_, "actionCut", "Cu&t", QKeySequence("Ctrl+X"), [this] { EditCut(); });
     addCommand(editMenu_, "actionCopy", "&Copy", QKeySequence("Ctrl+C"), [this] { EditCopy(); });
     addCommand(editMenu_, "actionPaste", "&Paste", QKeySequence("Ctrl+V"), [this] { EditPaste(); });
@@ -85,6 +103,7 @@ void TformGlimmerax::buildEditMenu()
     addCommand(editMenu_, "actionSendToBack", "Send to &back", {}, [this] { EditSendToBack(); });
     editMenu_->addSeparator();
     addCommand(editMenu_, "actionSelectAll", "Se&lect All", QKeySequence("Ctrl+A"), [this] { EditSelectAll(); });
+    addCommand(editMenu_, "actionFindModule", "&Find Module...", QKeySequence("Ctrl+F"), [this] { FindModule(); });
 }
 
 void TformGlimmerax::buildViewMenu()
@@ -147,14 +166,14 @@ void TformGlimmerax::buildLayerAndToolsMenus()
     addToggle(tools, "actionAlwaysFinishFades", "Always Finish &Fades", {},
               [this](bool on) { SetAlwaysFinishFades(on); });
     pauseAction_ = addToggle(tools, "actionPause", "&Pause", QKeySequence(Qt::Key_F10),
-                             [this](bool on) { clock_->SetPaused(on); });
+                             [this](bool on) { SetPause(on); });
     addToggle(tools, "actionLock", "&Lock", QKeySequence(Qt::Key_F12), [this](bool on) { SetLock(on); });
 }
 
 void TformGlimmerax::buildHelpMenus()
 {
     QMenu *help = menuBar()->addMenu("&Help");
-    hideKeepingShortcut(this, addCommand(help, "actionContents", "&Contents", QKeySequence(Qt::Key_F1), [] {}));
+    addCommand(help, "actionContents", "&Contents", QKeySequence(Qt::Key_F1), [this] { ShowHelp(); });
     addCommand(help, "actionAbout", "&About...", {}, [this] { ShowAbout(); });
     hideKeepingShortcut(this, addCommand(help, "actionStressTest", "Stress Test inPadArea", {},
                                          [this] { StressTest(); }));
@@ -169,9 +188,8 @@ void TformGlimmerax::buildHelpMenus()
                                          [this] { store_->StoreScene(); }));
     hideKeepingShortcut(this, addCommand(scenes, "actionSceneRecall", "Recall", QKeySequence(Qt::Key_F4),
                                          [this] { store_->RecallScene(); }));
-    // F3 stays one key for live use; a wrong Store is taken back with Ctrl+Z.
-    hideKeepingShortcut(this, addCommand(scenes, "actionSceneUndoStore", "Undo Store", QKeySequence("Ctrl+Z"),
-                                         [this] { store_->UndoStoreScene(); }));
+    // F3 stays one key for live use; a wrong Store is taken back with Ctrl+Z
+    // (EditUndo serves it before the desktop's edits).
     scenes->menuAction()->setVisible(false);
 }
 

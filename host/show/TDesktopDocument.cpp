@@ -53,12 +53,22 @@ void TDesktopDocument::NewDesktop()
     modified_ = false;
     setFileName(QString());
     store_.Reset();
+    if (Restarted)
+        Restarted();
 }
 
 bool TDesktopDocument::OpenDesktop(const QString &fileName)
 {
     TClockHold hold(&host_);
     NewDesktop();
+    struct Loaded {
+        const std::function<void()> &restarted;
+        ~Loaded()
+        {
+            if (restarted)
+                restarted();
+        }
+    } loaded{Restarted};
     setFileName(fileName);
     bool whole = false;
     try {

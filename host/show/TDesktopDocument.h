@@ -22,6 +22,9 @@ public:
     QString DisplayName() const;
     // Called whenever the caption changes.
     std::function<void(const QString &)> CaptionChanged;
+    // Called when New or Open has put another desktop in place (also when the
+    // file did not load whole): the edit history starts again.
+    std::function<void()> Restarted;
 
     // Set by every edit that the next save would write; cleared by save and load.
     bool Modified() const { return modified_; }

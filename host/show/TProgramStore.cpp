@@ -454,7 +454,12 @@ void TProgramStore::RecallScene()
     scenes_->RecallSelected();
 }
 
-void TProgramStore::UndoStoreScene()
+bool TProgramStore::UndoStoreScene()
 {
-    scenes_->UndoStore();
+    return scenes_->UndoStore();
+}
+
+void TProgramStore::ForgetStoreUndo()
+{
+    scenes_->ForgetUndoStore();
 }

@@ -79,7 +79,8 @@ public:
     void AddScene() override;
     void StoreScene() override;
     void RecallScene() override;
-    void UndoStoreScene() override;
+    bool UndoStoreScene() override;
+    void ForgetStoreUndo() override;
 
 private:
     QString desktopFile() const;

@@ -46,7 +46,10 @@ public:
     virtual void StoreScene() {}
     virtual void RecallScene() {}
     // Ctrl+Z right after a Store: the scene gets back what it held before.
-    virtual void UndoStoreScene() {}
+    // Answers whether there was such a Store.
+    virtual bool UndoStoreScene() { return false; }
+    // A later edit of the desktop ends the chance to take a Store back.
+    virtual void ForgetStoreUndo() {}
     // Load timer: serve a program request (index or offset).
     virtual void SelectProgram(int value, bool absolute)
     {

@@ -19,15 +19,19 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     setObjectName("TformProgramManager");
     setWindowTitle("Program Manager");
     auto *layout = new QVBoxLayout(this);
-    auto *bar = new QToolBar(this);
+    // Two rows, so that no command hides behind the bar's overflow button.
+    QToolBar *bar = nullptr;
     auto button = [&](const QString &text, const std::function<void()> &run) {
         QAction *a = bar->addAction(text, this, [run] { RunShowCommand(run); });
         a->setToolTip(text);
     };
+    bar = new QToolBar(this);
     button("New", [this] { store_.New(); });
     button("Open", [this] { onSelected(&TProgramStore::openCommand); });
     button("Rename", [this] { onSelected(&TProgramStore::Rename); });
     button("Delete", [this] { onSelected(&TProgramStore::Delete); });
+    layout->addWidget(bar);
+    bar = new QToolBar(this);
     button("Duplicate", [this] { onSelected(&TProgramStore::Duplicate); });
     button("Move up", [this] { onSelected(&TProgramStore::MoveUp); });
     button("Move down", [this] { onSelected(&TProgramStore::MoveDown); });

@@ -46,11 +46,14 @@ TformSceneManager::TformSceneManager(QWidget *parent) : QWidget(parent, Qt::Tool
     setObjectName("TformSceneManager");
     setWindowTitle("Scene Manager");
     auto *layout = new QVBoxLayout(this);
+    // Two rows, so that no command hides behind the bar's overflow button.
     auto *bar = new QToolBar(this);
     toolButton(bar, "Add (F2)", [this] { Add(); });
     toolButton(bar, "Recall (F4)", [this] { RecallSelected(); });
     toolButton(bar, "Store (F3)", [this] { Store(); });
     toolButton(bar, "Rename", [this] { Rename(); });
+    layout->addWidget(bar);
+    bar = new QToolBar(this);
     toolButton(bar, "Delete", [this] { Delete(); });
     toolButton(bar, "Move up", [this] { MoveUp(); });
     toolButton(bar, "Move down", [this] { MoveDown(); });

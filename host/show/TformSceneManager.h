@@ -78,6 +78,7 @@ public:
     // any other change of the scenes ends the chance.
     bool UndoStore();
     bool CanUndoStore() const { return undoScene_ != nullptr; }
+    void ForgetUndoStore() { undoScene_ = nullptr; }
 
     // Called when the user changes what the next save of the program would write.
     std::function<void()> Changed;

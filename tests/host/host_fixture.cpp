@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <chrono>
 #include <ostream>
 
+#include "desktop/TConnector.h"
 #include "engine/TModuleRegistry.h"
 #include "gx_common.h"
 #include "shell/TDiscovery.h"
@@ -71,6 +74,18 @@ void ClearProbeCalls()
 void SetProbeCallHook(std::function<void(const ProbeCall &)> hook)
 {
     g_callHook = std::move(hook);
+}
+
+void DragPort(TConnector *from, TConnector *to, Qt::MouseButton button)
+{
+    // Ports are painted on their module's panel, which takes the mouse.
+    TModule *panel = from->Module();
+    const QPoint target = to->Module()->pos() + to->pos() + QPoint(8, 8);
+    const QPoint inFrom = target - panel->pos();
+    QTest::mousePress(panel, button, Qt::NoModifier, from->pos() + QPoint(8, 8));
+    QMouseEvent move(QEvent::MouseMove, inFrom, panel->mapToGlobal(inFrom), Qt::NoButton, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, button, Qt::NoModifier, inFrom);
 }
 
 QString TestAppDir()

@@ -42,6 +42,9 @@ void SetProbeCallHook(std::function<void(const ProbeCall &)> hook);
 // Fixes the common unit's clock at ms (after ClockInit); -1 = real time again.
 void SetFakeClockMs(int64_t ms);
 
+// Presses on port `from`, moves and releases over port `to`, as a user's drag.
+void DragPort(TConnector *from, TConnector *to, Qt::MouseButton button = Qt::LeftButton);
+
 // A program folder for the host: module/ links to every built module and probe.
 QString TestAppDir();
 

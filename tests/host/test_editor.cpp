@@ -294,10 +294,11 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
 
 TEST_F(EditorTest, ThePanelsPartsTakeTheMouseAsBefore)
 {
-    // A Ctrl+click on each part: the colour strip and the settings icon pass the
-    // press on to the panel (it toggles the selection), the title and the scene
-    // button keep it; the scene button's press flips the scene flag, the settings
-    // icon's release opens the settings.
+    // A Ctrl+click on each part: the colour strip, the title and the settings
+    // icon pass the press on to the panel (it toggles the selection; a plain
+    // click on the title renames, a drag from it moves), the scene button keeps
+    // it; the scene button's press flips the scene flag, the settings icon's
+    // release opens the settings.
     struct Case {
         const char *part;
         QRect (TModule::*where)() const;
@@ -305,7 +306,7 @@ TEST_F(EditorTest, ThePanelsPartsTakeTheMouseAsBefore)
     };
     const Case cases[] = {
         {"colour strip", &TModule::ColorStripRect, true, false, false},
-        {"title", &TModule::TitleRect, false, false, false},
+        {"title", &TModule::TitleRect, true, false, false},
         {"scene button", &TModule::SceneButtonRect, false, true, false},
         {"settings icon", &TModule::SettingsIconRect, true, false, true},
     };

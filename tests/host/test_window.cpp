@@ -16,18 +16,9 @@
 
 class WindowTest : public HostTest {
 protected:
-    // Press on `from`, move and release over `to`, as a drag with the left button.
     static void Drag(TConnector *from, TConnector *to, Qt::MouseButton button = Qt::LeftButton)
     {
-        // Ports are painted on their module's panel, which takes the mouse.
-        TModule *panel = from->Module();
-        const QPoint target = to->Module()->pos() + to->pos() + QPoint(8, 8);
-        const QPoint inFrom = target - panel->pos();
-        QTest::mousePress(panel, button, Qt::NoModifier, from->pos() + QPoint(8, 8));
-        QMouseEvent move(QEvent::MouseMove, inFrom, panel->mapToGlobal(inFrom), Qt::NoButton, button,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(panel, &move);
-        QTest::mouseRelease(panel, button, Qt::NoModifier, inFrom);
+        DragPort(from, to, button);
     }
 };
 

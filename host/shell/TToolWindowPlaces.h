@@ -1,0 +1,34 @@
+// Where the tool windows (Program Manager, Scene Manager, details windows)
+// appear: where the user last put each of them (kept in the settings by the
+// window's name), else beside the main window; never over its menu bar.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+class TToolWindowPlaces : public QObject {
+    Q_OBJECT
+public:
+    explicit TToolWindowPlaces(QWidget *mainWindow);
+
+    // Places the window each time it is shown and keeps where the user puts it.
+    // slot: its place in the column beside the main window (0 = top).
+    void Manage(QWidget *tool, const QString &name, int slot);
+
+    // A frame of `size` beside `main` (right, else left, else over its right
+    // part) on `screen`, `slot` steps down; never over `menuBar`.
+    static QRect Beside(const QRect &main, const QRect &menuBar, const QSize &size, const QRect &screen, int slot);
+    // A stored place brought fully onto `screen` and off `menuBar`.
+    static QRect Fit(QRect place, const QRect &menuBar, const QRect &screen);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place(QWidget *tool);
+    void remember(QWidget *tool);
+
+    QWidget *main_;
+};

@@ -1,0 +1,285 @@
+// Undo and redo of desktop edits: every kind of edit, made the way a user makes
+// it, is taken back to the very bytes of the file it started from and made
+// again to the bytes of the edited desktop; the scene Store's Ctrl+Z keeps its
+// place; the history starts again with New and Open; programs on disk stay.
+#include "show_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QUndoStack>
+
+#include "desktop/TConnector.h"
+#include "engine/TModuleRegistry.h"
+#include "shell/TformDetails.h"
+#include "show/DesktopTextFile.h"
+#include "show/ProgramFiles.h"
+#include "show/TDesktopUndo.h"
+
+namespace {
+
+class UndoTest : public ShowTest {
+protected:
+    void SetUp() override
+    {
+        ShowTest::SetUp();
+        window->resize(1000, 700);
+        window->show();
+        // a -> b, c alone, h hidden, p a Pulse with settings.
+        TModule *a = view()->AddModule(20, 20, true, "11", "test_1x1.dll");
+        TModule *b = view()->AddModule(20, 200, true, "22", "test_1x1.dll");
+        view()->AddModule(150, 20, true, "33", "test_1x1.dll");
+        view()->AddModule(150, 200, true, "44", "test_1x1.dll")->SetHidden(true);
+        TModule *p = view()->AddModule(260, 20, true, "55", "in_ticker.dll");
+        p->Ops().open(p->Record(), "250");
+        view()->ConnectLoaded(a, 1, b, 1);
+        startFile = saveAs();
+    }
+    // Opens the start file afresh: a desktop without history.
+    void restart()
+    {
+        view()->AskTitle = {};
+        window->CloseAllDetails();
+        ASSERT_TRUE(window->Document().OpenDesktop(startFile));
+    }
+    QString text() const { return DesktopText::DesktopText(*window->Desktop()); }
+    TModule *m(const char *id) const { return window->Desktop()->FindById(id); }
+    void select(std::initializer_list<const char *> ids)
+    {
+        view()->SelectAll(false);
+        for (const char *id : ids)
+            m(id)->SetSelected(true);
+    }
+    void clickCanvas(const QPoint &at)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, view()->Canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view()->Canvas(), &move);
+        QTest::mouseClick(view()->Canvas(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    static void waitFor(const std::function<bool()> &done)
+    {
+        for (int i = 0; i < 200 && !done(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QUndoStack &stack() { return window->Undo().Stack(); }
+
+    QString startFile;
+};
+
+} // namespace
+
+TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes)
+{
+    const TExternal *oneByOne = GxRegistry().Find("test_1x1.dll");
+    ASSERT_NE(oneByOne, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"place from the pop-up", [&] { window->PlaceModule(*oneByOne, true); }},
+        {"place from the menu, carried and dropped",
+         [&] {
+             window->PlaceModule(*oneByOne, false);
+             clickCanvas(QPoint(500, 300));
+         }},
+        {"delete a wired module",
+         [&] {
+             select({"22"});
+             window->Action("actionDelete")->trigger();
+         }},
+        {"cut two",
+         [&] {
+             select({"11", "55"});
+             window->Action("actionCut")->trigger();
+         }},
+        {"paste",
+         [&] {
+             select({"11", "22"});
+             window->Action("actionCopy")->trigger();
+             window->Action("actionPaste")->trigger();
+             clickCanvas(QPoint(400, 400));
+         }},
+        {"paste array",
+         [&] {
+             select({"33"});
+             window->Action("actionCopy")->trigger();
+             window->PasteArray(3, 10, true);
+             clickCanvas(QPoint(300, 450));
+         }},
+        {"move a group",
+         [&] {
+             select({"11", "33"});
+             TModule *a = m("11");
+             QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+             const QPoint to = a->mapFrom(view()->Canvas(), QPoint(90, 70));
+             QMouseEvent move(QEvent::MouseMove, to, a->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                              Qt::NoModifier);
+             QCoreApplication::sendEvent(a, &move);
+             QTest::mouseRelease(a, Qt::LeftButton, Qt::NoModifier, to);
+         }},
+        {"wire", [&] { DragPort(m("33")->Output(1), m("11")->Input(1)); }},
+        {"wire that replaces one and breaks a loop", [&] { DragPort(m("22")->Output(1), m("11")->Input(1)); }},
+        {"unwire",
+         [&] { QTest::mouseRelease(m("22"), Qt::RightButton, {}, m("22")->Input(1)->pos() + QPoint(8, 8)); }},
+        {"rename by a click on the title",
+         [&] {
+             view()->AskTitle = [](const QString &) { return std::optional<QString>("Renamed"); };
+             QTest::mouseClick(m("33"), Qt::LeftButton, Qt::NoModifier, m("33")->TitleRect().center());
+             waitFor([&] { return m("33")->Title() == "Renamed"; });
+         }},
+        {"colour",
+         [&] {
+             select({"11", "22"});
+             view()->SetSelectedColor(0x0000FF);
+         }},
+        {"hide",
+         [&] {
+             select({"11", "33"});
+             window->Action("actionHide")->trigger();
+         }},
+        {"show",
+         [&] {
+             select({"44"});
+             window->Action("actionShow")->trigger();
+         }},
+        {"bring to front",
+         [&] {
+             select({"11", "33"});
+             window->Action("actionBringToFront")->trigger();
+         }},
+        {"send to back",
+         [&] {
+             select({"33", "55"});
+             window->Action("actionSendToBack")->trigger();
+         }},
+        {"settings in the details window",
+         [&] {
+             QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->SettingsIconRect().center());
+             ASSERT_EQ(window->DetailsWindows().size(), 1u);
+             auto *spin = window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>();
+             ASSERT_NE(spin, nullptr);
+             spin->setValue(777);
+             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+             QCoreApplication::sendEvent(spin, &release);
+             waitFor([&] { return stack().count() == 1; });
+         }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        restart();
+        const QString start = text();
+        e.edit();
+        const QString edited = text();
+        ASSERT_NE(edited, start);
+        ASSERT_EQ(stack().count(), 1) << "one edit, one step";
+        window->EditUndo();
+        EXPECT_EQ(text(), start);
+        window->EditRedo();
+        EXPECT_EQ(text(), edited);
+        window->EditUndo();
+        EXPECT_EQ(text(), start);
+    }
+}
+
+TEST_F(UndoTest, UndoPutsSettingsBackIntoTheOpenDetailsWindow)
+{
+    restart();
+    QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->SettingsIconRect().center());
+    auto spin = [this] { return window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>(); };
+    spin()->setValue(300);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(spin(), &release);
+    waitFor([&] { return stack().count() == 1; });
+    window->EditUndo();
+    EXPECT_EQ(m("55")->SaveSettings(), "250");
+    EXPECT_EQ(spin()->value(), 250);
+    EXPECT_EQ(stack().index(), 0) << "putting the panel back is no new edit";
+}
+
+TEST_F(UndoTest, KeysUndoTheLatestFirstAndAStoreRightAfterAnEditBeforeTheEdit)
+{
+    restart();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString start = text();
+    select({"11"});
+    window->Action("actionHide")->trigger();
+    const QString hidden = text();
+    // Two edits; Ctrl+Z takes back the later, Ctrl+Shift+Z and Ctrl+Y redo.
+    select({"33"});
+    window->Action("actionBringToFront")->trigger();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), hidden);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), start);
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), hidden);
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    const QString both = text();
+    EXPECT_NE(both, hidden);
+
+    // A scene Store after the edits is what Ctrl+Z takes back first.
+    TModule *probe = view()->AddModule(400, 400, true, "66", "test_scene.dll");
+    probe->Ops().open(probe->Record(), "p,,");
+    probe->SetUsedForScene(true);
+    scenes().Add();
+    window->Undo().Reset(); // the probe was put there by the test, not by an edit
+    select({"22"});
+    window->Action("actionHide")->trigger();
+    setState(probe, "stored");
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    ASSERT_EQ(scenes().Scene(0).ModuleTexts, QStringList{"stored"});
+    const QString beforeUndo = text();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(scenes().Scene(0).ModuleTexts, QStringList{"stored"});
+    EXPECT_EQ(text(), beforeUndo) << "the Store went first, the desktop stays";
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(m("22")->Hidden());
+
+    // An edit after a Store ends the Store's chance: Ctrl+Z takes the edit.
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    select({"33"});
+    window->Action("actionHide")->trigger();
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(m("33")->Hidden());
+    EXPECT_EQ(scenes().Scene(0).ModuleTexts, QStringList{"stored"});
+}
+
+TEST_F(UndoTest, NewAndOpenClearTheHistoryAndUndoLeavesProgramFilesAlone)
+{
+    restart();
+    TModule *probe = view()->AddModule(400, 400, true, "66", "test_scene.dll");
+    probe->Ops().open(probe->Record(), "p,,");
+    probe->SetUsedForScene(true);
+    scenes().Add();
+    const QString file = saveAs();
+    window->Undo().Reset(); // the probe was put there by the test, not by an edit
+    const QString program = ProgramFiles::ProgramFileName(file, 0);
+    ASSERT_TRUE(fileText(program).contains("66|"));
+
+    // Delete writes the programs (the module leaves the scenes); undo brings
+    // the module back and writes nothing.
+    select({"66"});
+    window->Action("actionDelete")->trigger();
+    const QString afterDelete = fileText(program);
+    EXPECT_FALSE(afterDelete.contains("66|"));
+    window->EditUndo();
+    ASSERT_NE(m("66"), nullptr);
+    EXPECT_EQ(fileText(program), afterDelete);
+    window->EditRedo();
+    EXPECT_EQ(m("66"), nullptr);
+    EXPECT_EQ(fileText(program), afterDelete);
+    EXPECT_TRUE(window->Document().Modified());
+
+    ASSERT_TRUE(stack().canUndo());
+    ASSERT_TRUE(window->Document().OpenDesktop(file));
+    EXPECT_EQ(stack().count(), 0);
+    select({"11"});
+    window->Action("actionHide")->trigger();
+    ASSERT_EQ(stack().count(), 1);
+    window->Document().SetModified(false);
+    window->FileNew();
+    EXPECT_EQ(stack().count(), 0);
+}
