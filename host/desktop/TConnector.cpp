@@ -40,6 +40,11 @@ QString TConnector::ScaleText(uint16_t v, int scale)
     return n < 0 ? QString() : QString::number(n);
 }
 
+QPoint TConnector::WireEnd() const
+{
+    return QPoint(pos_.x() + Size / 2, IsInput() ? 0 : module_->height());
+}
+
 void TConnector::SetValue(uint16_t v)
 {
     value_ = v;

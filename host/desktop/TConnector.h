@@ -40,8 +40,13 @@ public:
     int y() const { return pos_.y(); }
     void move(int x, int y) { pos_ = QPoint(x, y); }
     QRect Rect() const { return QRect(pos_, QSize(Size, Size)); }
-    // Where wires start and end, in panel coordinates.
+    // The port's centre, in panel coordinates (where a dragged wire starts).
     QPoint WirePoint() const { return pos_ + QPoint(9, 9); }
+    // Where a wire meets this port, in panel coordinates: in line with the port,
+    // on the panel's border on the port's outer side (inputs sit in the top row
+    // and are entered from above, outputs in the bottom row and left below), so
+    // the wire's end and arrowhead stay visible next to the panel.
+    QPoint WireEnd() const;
     const QString &Hint() const { return hint_; }
 
     // New value from the pass; repaints as the graphics interval allows.
@@ -49,6 +54,7 @@ public:
     // Idle fill, no number.
     void ResetDisplay();
     void SetOutlineRed(bool red);
+    bool OutlineRed() const { return red_; }
     // The number shown, as text ("" for none).
     QString Text() const { return number_ < 0 ? QString() : QString::number(number_); }
     QColor FillColor() const { return fill_; }

@@ -16,6 +16,7 @@
 #include "engine/GxError.h"
 #include "TConnector.h"
 #include "TModule.h"
+#include "TWireShape.h"
 #include "engine/TViewOptions.h"
 #include "engine/TMessages.h"
 
@@ -39,13 +40,13 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
-        view_->EndHighlight();
-        view_->ShowPortStatus(QString(), QString(), QString());
         const QPoint at = e->position().toPoint();
         if (view_->Carrying())
             view_->CarryTo(at);
-        else
+        else if (view_->BandActive())
             view_->MoveBand(at);
+        else
+            view_->HoverWire(at);
     }
     void mousePressEvent(QMouseEvent *e) override
     {
@@ -366,32 +367,32 @@ void TDesktopView::WiresChanged()
         canvas_->update();
 }
 
-void TDesktopView::paintWires(QPainter &p) const
+bool TDesktopView::WireEnds(const TOutput *out, QPointF &from, QPointF &to) const
+{
+    const TModule *m = out->Module();
+    const TModule *t = out->Target();
+    if (!t || (!ShowHiddenModules() && (m->Hidden() || t->Hidden())))
+        return false;
+    from = m->pos() + out->WireEnd();
+    to = t->pos() + out->TargetPort()->WireEnd();
+    return true;
+}
+
+void TDesktopView::forEachShownWire(const std::function<void(TOutput *, const QColor &)> &visit) const
 {
     const TViewOptions *s = GxViewOptions();
-    const bool showHidden = ShowHiddenModules();
-    auto drawWire = [&](const TOutput *out, const QColor &colour) {
-        const TModule *m = out->Module();
-        const TModule *t = out->Target();
-        if (!t || (!showHidden && (m->Hidden() || t->Hidden())))
-            return;
-        const QPoint a = m->pos() + out->WirePoint();
-        const QPoint b = t->pos() + out->TargetPort()->WirePoint();
-        p.setPen(QPen(colour, 2));
-        p.drawLine(a, b);
-    };
     if (!s || s->PaintUnpoweredLines)
         for (const TModule *m : modules_)
             for (int o = 1; o <= m->OutputCount(); ++o)
-                drawWire(m->Output(o), QColor(128, 128, 128));
+                visit(m->Output(o), QColor(128, 128, 128));
     if (s && s->PaintPoweredLines) {
         std::unordered_set<const TModule *> drawn;
         std::function<void(const TModule *)> tree = [&](const TModule *m) {
             if (!drawn.insert(m).second)
                 return;
             for (int o = 1; o <= m->OutputCount(); ++o) {
-                const TOutput *out = m->Output(o);
-                drawWire(out, QColor(0, 0, 255));
+                TOutput *out = m->Output(o);
+                visit(out, QColor(0, 0, 255));
                 if (out->Target())
                     tree(out->Target());
             }
@@ -400,12 +401,52 @@ void TDesktopView::paintWires(QPainter &p) const
             if (m->InputCount() == 0 && m->OutputCount() > 0)
                 tree(m);
     }
+}
+
+void TDesktopView::paintWires(QPainter &p) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    auto drawWire = [&](const TOutput *out, const QColor &colour) {
+        QPointF from, to;
+        if (!WireEnds(out, from, to))
+            return;
+        p.setPen(QPen(colour, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(WireShape::Curve(from, to));
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(WireShape::Arrow(to));
+    };
+    forEachShownWire(drawWire);
     if (highlighted_)
         drawWire(highlighted_, QColor(255, 0, 0));
     if (wireDragFrom_) {
         p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
         p.drawLine(wireDragFrom_->Module()->pos() + wireDragFrom_->WirePoint(), wireDragTo_);
     }
+}
+
+TOutput *TDesktopView::WireAt(const QPoint &canvasPos) const
+{
+    TOutput *found = nullptr;
+    forEachShownWire([&](TOutput *out, const QColor &) {
+        QPointF from, to;
+        if (WireEnds(out, from, to) && WireShape::Near(WireShape::Curve(from, to), canvasPos))
+            found = out; // the last one painted lies on top
+    });
+    return found;
+}
+
+void TDesktopView::HoverWire(const QPoint &canvasPos)
+{
+    TOutput *wire = Locked() ? nullptr : WireAt(canvasPos);
+    if (wire) {
+        wire->Highlight();
+        wire->ShowStatus();
+        return;
+    }
+    EndHighlight();
+    ShowPortStatus(QString(), QString(), QString());
 }
 
 TConnector *TDesktopView::connectorAt(const QPoint &canvasPos) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QScrollArea>
 
@@ -21,6 +22,7 @@ class QRubberBand;
 class TOutput;
 class TInput;
 class QMouseEvent;
+class QColor;
 
 // What a desktop needs from the window that holds it. Nested desktops of
 // components have none.
@@ -137,6 +139,14 @@ public:
     void EndHighlight();
     void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName);
     void WiresChanged();
+    // A wire's end points on the canvas (at its output, at its input); false
+    // when the output is unwired or an end's module is hidden.
+    bool WireEnds(const TOutput *out, QPointF &from, QPointF &to) const;
+    // The shown wire under a canvas point (its output), or null.
+    TOutput *WireAt(const QPoint &canvasPos) const;
+    // The mouse over the empty desktop: a wire under it is highlighted with
+    // its ports, as hovering one of them does.
+    void HoverWire(const QPoint &canvasPos);
     void BeginWireDrag(TConnector *from);
     void MoveWireDrag(const QPoint &canvasPos);
     void EndWireDrag(TConnector *from, const QPoint &canvasPos);
@@ -203,6 +213,8 @@ private:
     void syncOrder();
     void OutputValue(TSlot module, int output, uint16_t v) override;
     void WireChanged(TSlot from, int output, TSlot to, int input, bool made) override;
+    // The wires the view options show, each with its colour, in painting order.
+    void forEachShownWire(const std::function<void(TOutput *, const QColor &)> &visit) const;
     void paintWires(QPainter &p) const;
     void paintSelection(QPainter &p, const QRect &dirty) const;
     TConnector *connectorAt(const QPoint &canvasPos) const;

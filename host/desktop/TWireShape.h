@@ -1,0 +1,25 @@
+// The shape of a wire on the desktop: a smooth curve from an output's end to an
+// input's end with an arrowhead at the input, and the test for a point near it.
+#pragma once
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QPolygonF>
+
+namespace WireShape {
+
+// How far (pixels) the mouse may be from a wire and still be on it.
+constexpr qreal HitTolerance = 4;
+// The arrowhead's length and half width.
+constexpr qreal ArrowLength = 7;
+constexpr qreal ArrowHalfWidth = 4;
+
+// A cubic curve that leaves `from` downwards and arrives at `to` from above, so
+// a wire to a module further up swings round instead of crossing the panels.
+QPainterPath Curve(const QPointF &from, const QPointF &to);
+// The arrowhead whose tip is `to`, pointing down into the input.
+QPolygonF Arrow(const QPointF &to);
+// Whether `at` lies within HitTolerance of the curve.
+bool Near(const QPainterPath &curve, const QPointF &at);
+
+} // namespace WireShape
