@@ -103,6 +103,19 @@ bool reachesLastModule(TDesktopView &view)
     return a != b && (a == GX_VALUE_MAX || b == GX_VALUE_MAX);
 }
 
+// A full repaint of the desktop's visible part: its wires, then the panels.
+void wiresBenchmark(benchmark::State &state, Shape shape, int modules)
+{
+    TDesktopView &view = desktop(shape, modules, false);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        view.Canvas()->repaint();
+    view.hide();
+    QApplication::processEvents();
+    state.counters["modules"] = view.Count();
+}
+
 void passBenchmark(benchmark::State &state, Shape shape, int modules, DisplayMode display)
 {
     const bool toggle = display == DisplayMode::Changing || display == DisplayMode::Painted;
@@ -278,6 +291,13 @@ int main(int argc, char **argv)
             }
         }
     }
+    for (Shape shape : {Shape::Chain, Shape::FanOut})
+        if (haveShape(shape) && HaveModule(bench::Pulse))
+            for (int modules : {100, 1000})
+                benchmark::RegisterBenchmark(
+                    (std::string("wires/") + shapeName(shape) + "/" + std::to_string(modules)).c_str(),
+                    wiresBenchmark, shape, modules)
+                    ->Unit(benchmark::kMicrosecond);
     registerActionBenchmarks();
     if (haveVisuals()) {
         const std::pair<DisplayMode, const char *> modes[] = {

@@ -35,7 +35,9 @@ protected:
         if (view_->updateCount_ > 0)
             return;
         QPainter p(this);
-        view_->paintWires(p);
+        // The part of the canvas inside the scroll area's viewport.
+        const QRect seen = parentWidget() ? QRect(-pos(), parentWidget()->size()) : rect();
+        view_->paintWires(p, e->rect() & seen);
         view_->paintSelection(p, e->rect());
     }
     void mouseMoveEvent(QMouseEvent *e) override
@@ -403,19 +405,20 @@ void TDesktopView::forEachShownWire(const std::function<void(TOutput *, const QC
     }
 }
 
-void TDesktopView::paintWires(QPainter &p) const
+void TDesktopView::paintWires(QPainter &p, const QRect &dirty) const
 {
-    p.setRenderHint(QPainter::Antialiasing);
     auto drawWire = [&](const TOutput *out, const QColor &colour) {
         QPointF from, to;
-        if (!WireEnds(out, from, to))
-            return;
-        p.setPen(QPen(colour, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(WireShape::Curve(from, to));
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawPolygon(WireShape::Arrow(to));
+        if (!WireEnds(out, from, to) || !WireShape::Bounds(from, to).intersects(dirty))
+            return; // stroking a curve costs: only those in the repainted part
+        // Two one-pixel polylines side by side: the raster engine's fast path,
+        // where a wider pen would go through the general stroker.
+        QPolygonF line = WireShape::Polyline(from, to);
+        p.setPen(QPen(colour, 1));
+        p.drawPolyline(line);
+        line.translate(1, 0);
+        p.drawPolyline(line);
+        p.drawLines(WireShape::ArrowRows(to));
     };
     forEachShownWire(drawWire);
     if (highlighted_)

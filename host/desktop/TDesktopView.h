@@ -215,7 +215,7 @@ private:
     void WireChanged(TSlot from, int output, TSlot to, int input, bool made) override;
     // The wires the view options show, each with its colour, in painting order.
     void forEachShownWire(const std::function<void(TOutput *, const QColor &)> &visit) const;
-    void paintWires(QPainter &p) const;
+    void paintWires(QPainter &p, const QRect &dirty) const;
     void paintSelection(QPainter &p, const QRect &dirty) const;
     TConnector *connectorAt(const QPoint &canvasPos) const;
 

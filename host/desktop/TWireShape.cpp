@@ -7,20 +7,56 @@
 
 namespace WireShape {
 
+namespace {
+// How far the curve's handles reach down from the output and up from the input.
+// They grow with the distance, and stay long when the input lies above the
+// output, where the curve has to turn round.
+qreal reach(const QPointF &from, const QPointF &to)
+{
+    const qreal dy = to.y() - from.y();
+    return std::max<qreal>(24, dy > 0 ? dy / 2 : std::abs(dy) / 2 + std::abs(to.x() - from.x()) / 4 + 24);
+}
+} // namespace
+
+QRectF Bounds(const QPointF &from, const QPointF &to)
+{
+    // A cubic curve lies within the box of its control points.
+    const qreal r = reach(from, to);
+    const qreal margin = ArrowLength + 2;
+    return QRectF(QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y() - r)),
+                  QPointF(std::max(from.x(), to.x()), std::max(from.y() + r, to.y())))
+        .adjusted(-margin, -margin, margin, margin);
+}
+
 QPainterPath Curve(const QPointF &from, const QPointF &to)
 {
-    // The handles grow with the distance, and stay long when the input lies
-    // above the output, where the curve has to turn round.
-    const qreal dy = to.y() - from.y();
-    const qreal reach = std::max<qreal>(24, dy > 0 ? dy / 2 : std::abs(dy) / 2 + std::abs(to.x() - from.x()) / 4 + 24);
+    const qreal reach = WireShape::reach(from, to);
     QPainterPath path(from);
     path.cubicTo(from + QPointF(0, reach), to - QPointF(0, reach), to);
     return path;
 }
 
-QPolygonF Arrow(const QPointF &to)
+QPolygonF Polyline(const QPointF &from, const QPointF &to)
 {
-    return QPolygonF({to, to + QPointF(-ArrowHalfWidth, -ArrowLength), to + QPointF(ArrowHalfWidth, -ArrowLength)});
+    const qreal r = reach(from, to);
+    const QPointF c1 = from + QPointF(0, r), c2 = to - QPointF(0, r);
+    QPolygonF points;
+    points.reserve(Segments + 1);
+    for (int i = 0; i <= Segments; ++i) {
+        const qreal t = qreal(i) / Segments, u = 1 - t;
+        points << u * u * u * from + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * to;
+    }
+    return points;
+}
+
+QVector<QLineF> ArrowRows(const QPointF &to)
+{
+    QVector<QLineF> rows;
+    for (int row = 0; row <= ArrowLength; ++row) {
+        const qreal half = ArrowHalfWidth * row / ArrowLength;
+        rows.append(QLineF(to.x() - half, to.y() - row, to.x() + half, to.y() - row));
+    }
+    return rows;
 }
 
 bool Near(const QPainterPath &curve, const QPointF &at)

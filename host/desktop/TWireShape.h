@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
+#include <QLineF>
+#include <QRectF>
+#include <QVector>
 
 namespace WireShape {
 
@@ -17,8 +20,15 @@ constexpr qreal ArrowHalfWidth = 4;
 // A cubic curve that leaves `from` downwards and arrives at `to` from above, so
 // a wire to a module further up swings round instead of crossing the panels.
 QPainterPath Curve(const QPointF &from, const QPointF &to);
-// The arrowhead whose tip is `to`, pointing down into the input.
-QPolygonF Arrow(const QPointF &to);
+// A rectangle that holds the painted curve and arrowhead, found without
+// building the curve.
+QRectF Bounds(const QPointF &from, const QPointF &to);
+// The curve as straight pieces, for painting: cheaper than stroking the curve.
+constexpr int Segments = 12;
+QPolygonF Polyline(const QPointF &from, const QPointF &to);
+// The arrowhead whose tip is `to`, pointing down into the input, as one
+// horizontal line per pixel row (one-pixel lines paint fastest).
+QVector<QLineF> ArrowRows(const QPointF &to);
 // Whether `at` lies within HitTolerance of the curve.
 bool Near(const QPainterPath &curve, const QPointF &at);
 

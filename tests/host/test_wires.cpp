@@ -38,11 +38,11 @@ protected:
     TModule *dst = nullptr;
 };
 
-// Whether the wire's colour is painted at `at` or a pixel or two beside it (the
+// Whether the wire's colour is painted at `at` or up to three pixels beside it (the
 // curve may lean a little there).
 bool paintedNear(const QImage &shot, const QPointF &at, const QColor &colour)
 {
-    for (int dx = -2; dx <= 2; ++dx) {
+    for (int dx = -3; dx <= 3; ++dx) {
         const QColor c = shot.pixelColor(at.toPoint() + QPoint(dx, 0));
         if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
                 + std::abs(c.blue() - colour.blue()) < 30)
