@@ -45,13 +45,17 @@ QRect onScreen(QRect r, const QRect &screen)
 }
 } // namespace
 
-TToolWindowPlaces::TToolWindowPlaces(QWidget *mainWindow) : QObject(mainWindow), main_(mainWindow) {}
+TToolWindowPlaces::TToolWindowPlaces(QWidget *mainWindow) : QObject(mainWindow), main_(mainWindow)
+{
+    main_->installEventFilter(this);
+}
 
 void TToolWindowPlaces::Manage(QWidget *tool, const QString &name, int slot)
 {
     tool->setProperty(kName, name);
     tool->setProperty(kSlot, slot);
     tool->installEventFilter(this);
+    tools_.emplace_back(tool);
     if (tool->isVisible())
         place(tool);
 }
@@ -109,6 +113,17 @@ void TToolWindowPlaces::remember(QWidget *tool)
 
 bool TToolWindowPlaces::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == main_) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
+            const TGlimmeraxSettings *s = GxSettings();
+            for (const QPointer<QWidget> &tool : tools_) {
+                const bool userPlaced = s && s->ToolWindowPlaces.count(tool ? tool->property(kName).toString() : QString());
+                if (tool && tool->isVisible() && !userPlaced && tool->pos() == tool->property(kPlacedAt).toPoint())
+                    place(tool);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     auto *tool = qobject_cast<QWidget *>(watched);
     if (tool && tool->isWindow()) {
         if (event->type() == QEvent::Show && !event->spontaneous())

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+
+#include <vector>
 
 class QWidget;
 
@@ -14,6 +17,9 @@ public:
     explicit TToolWindowPlaces(QWidget *mainWindow);
 
     // Places the window each time it is shown and keeps where the user puts it.
+    // Until the user puts it somewhere, it stays beside the main window when
+    // that is shown or moves (the managers open before the main window has its
+    // place).
     // slot: its place in the column beside the main window (0 = top).
     void Manage(QWidget *tool, const QString &name, int slot);
 
@@ -31,4 +37,5 @@ private:
     void remember(QWidget *tool);
 
     QWidget *main_;
+    std::vector<QPointer<QWidget>> tools_;
 };

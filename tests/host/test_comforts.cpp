@@ -196,6 +196,25 @@ TEST_F(ComfortsTest, ToolWindowsOpenBesideTheMainWindowOrWhereTheUserPutThem)
     EXPECT_EQ(TToolWindowPlaces::Fit(QRect(QPoint(1800, 900), size), menuBar, screen),
               QRect(QPoint(1560, 760), size));
 
+    // A manager opened before the main window has its place goes beside it
+    // when it is shown, and follows it until the user moves the manager.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    TformProgramManager &early = programs();
+    early.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&early));
+    for (const QPoint mainAt : {QPoint(10, 40), QPoint(60, 90)}) {
+        window->move(mainAt);
+        QCoreApplication::processEvents();
+        const QRect bar(window->menuBar()->mapToGlobal(QPoint(0, 0)), window->menuBar()->size());
+        EXPECT_EQ(early.frameGeometry().topLeft(),
+                  TToolWindowPlaces::Beside(window->frameGeometry(), bar, early.frameGeometry().size(),
+                                            window->screen()->availableGeometry(), 0)
+                      .topLeft())
+            << "main window at " << mainAt.x() << "," << mainAt.y();
+    }
+    early.hide();
+
     // The real windows: beside at first, then where the user moved them.
     TformSceneManager &manager = scenes();
     manager.show();
