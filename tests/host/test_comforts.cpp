@@ -151,6 +151,9 @@ TEST_F(ComfortsTest, F1OpensTheUserGuideShippedInTheBuiltTree)
     const QString guide = TformHelp::GuideFile(GX_BIN_DIR);
     ASSERT_TRUE(QFileInfo(guide).isFile()) << guide.toStdString();
     window.reset();
+    // The built tree holds the companion programs too; they are not this test's business.
+    GxSettings()->LaunchBeatscan = false;
+    GxSettings()->LaunchDmxBridge = false;
     window = std::make_unique<TformGlimmerax>(GX_BIN_DIR);
     window->show();
     window->activateWindow();
