@@ -434,7 +434,7 @@ TOutput *TDesktopView::WireAt(const QPoint &canvasPos) const
     TOutput *found = nullptr;
     forEachShownWire([&](TOutput *out, const QColor &) {
         QPointF from, to;
-        if (WireEnds(out, from, to) && WireShape::Near(WireShape::Curve(from, to), canvasPos))
+        if (WireEnds(out, from, to) && WireShape::Near(from, to, canvasPos))
             found = out; // the last one painted lies on top
     });
     return found;

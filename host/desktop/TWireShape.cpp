@@ -23,6 +23,7 @@ QRectF Bounds(const QPointF &from, const QPointF &to)
     // A cubic curve lies within the box of its control points.
     const qreal r = reach(from, to);
     const qreal margin = ArrowLength + 2;
+    static_assert(ArrowLength + 2 > HitTolerance, "Near relies on the bounds holding every point near the curve");
     return QRectF(QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y() - r)),
                   QPointF(std::max(from.x(), to.x()), std::max(from.y() + r, to.y())))
         .adjusted(-margin, -margin, margin, margin);
@@ -59,14 +60,13 @@ QVector<QLineF> ArrowRows(const QPointF &to)
     return rows;
 }
 
-bool Near(const QPainterPath &curve, const QPointF &at)
+bool Near(const QPointF &from, const QPointF &to, const QPointF &at)
 {
-    const QRectF box = curve.controlPointRect().adjusted(-HitTolerance, -HitTolerance, HitTolerance, HitTolerance);
-    if (!box.contains(at))
+    if (!Bounds(from, to).contains(at)) // its margin is wider than HitTolerance
         return false;
     QPainterPathStroker stroker;
     stroker.setWidth(2 * HitTolerance);
-    return stroker.createStroke(curve).contains(at);
+    return stroker.createStroke(Curve(from, to)).contains(at);
 }
 
 } // namespace WireShape

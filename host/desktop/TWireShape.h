@@ -29,7 +29,9 @@ QPolygonF Polyline(const QPointF &from, const QPointF &to);
 // The arrowhead whose tip is `to`, pointing down into the input, as one
 // horizontal line per pixel row (one-pixel lines paint fastest).
 QVector<QLineF> ArrowRows(const QPointF &to);
-// Whether `at` lies within HitTolerance of the curve.
-bool Near(const QPainterPath &curve, const QPointF &at);
+// Whether `at` lies within HitTolerance of the wire from `from` to `to`. Asked
+// for every wire at every mouse move: far points are turned away by the
+// bounds before any curve is built.
+bool Near(const QPointF &from, const QPointF &to, const QPointF &at);
 
 } // namespace WireShape
