@@ -114,14 +114,12 @@ void TToolWindowPlaces::remember(QWidget *tool)
 bool TToolWindowPlaces::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == main_) {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
-            const TGlimmeraxSettings *s = GxSettings();
-            for (const QPointer<QWidget> &tool : tools_) {
-                const bool userPlaced = s && s->ToolWindowPlaces.count(tool ? tool->property(kName).toString() : QString());
-                if (tool && tool->isVisible() && !userPlaced && tool->pos() == tool->property(kPlacedAt).toPoint())
+        // A window where it was put (not moved since) is put again: beside the
+        // main window, or at the place the user chose, which stays as it is.
+        if (event->type() == QEvent::Show || event->type() == QEvent::Move)
+            for (const QPointer<QWidget> &tool : tools_)
+                if (tool && tool->isVisible() && tool->pos() == tool->property(kPlacedAt).toPoint())
                     place(tool);
-            }
-        }
         return QObject::eventFilter(watched, event);
     }
     auto *tool = qobject_cast<QWidget *>(watched);
