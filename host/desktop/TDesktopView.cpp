@@ -424,8 +424,13 @@ void TDesktopView::paintWires(QPainter &p, const QRect &dirty) const
     if (highlighted_)
         drawWire(highlighted_, QColor(255, 0, 0));
     if (wireDragFrom_) {
+        // The wire to be: the same curve, from an output down to the cursor or
+        // from the cursor down into an input.
+        const QPointF port = wireDragFrom_->Module()->pos() + wireDragFrom_->WireEnd();
+        const QPointF cursor = wireDragTo_;
         p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
-        p.drawLine(wireDragFrom_->Module()->pos() + wireDragFrom_->WirePoint(), wireDragTo_);
+        p.drawPolyline(wireDragFrom_->IsInput() ? WireShape::Polyline(cursor, port)
+                                                : WireShape::Polyline(port, cursor));
     }
 }
 
@@ -463,7 +468,7 @@ TConnector *TDesktopView::connectorAt(const QPoint &canvasPos) const
 void TDesktopView::BeginWireDrag(TConnector *from)
 {
     wireDragFrom_ = from;
-    wireDragTo_ = from->Module()->pos() + from->WirePoint();
+    wireDragTo_ = from->Module()->pos() + from->WireEnd();
 }
 
 void TDesktopView::MoveWireDrag(const QPoint &canvasPos)

@@ -264,7 +264,6 @@ void TModule::SetSelected(bool on)
     if (selected_ == on)
         return;
     selected_ = on;
-    setFrameShadow(on ? QFrame::Sunken : QFrame::Raised);
     desktop_->SelectionChanged(this);
 }
 
@@ -369,9 +368,9 @@ void TModule::UpdatePort(const QRect &r)
 void TModule::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    // The raised (selected: sunken) one-pixel bevel a panel frame draws, without
-    // the frame's trip through the style.
-    qDrawShadePanel(&p, rect(), palette(), selected_, 1);
+    // The raised one-pixel bevel a panel frame draws, without the frame's trip
+    // through the style. Selection shows as the desktop's band around the panel.
+    qDrawShadePanel(&p, rect(), palette(), false, 1);
     p.setFont(portFont_);
     const QRect dirty = e->rect();
     for (const TInput *in : inputs_)

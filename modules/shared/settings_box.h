@@ -75,8 +75,10 @@ inline QSpinBox *AddSpin(QGroupBox *box, int left, int top, int width, int minim
     return spin;
 }
 
-// Frees the panel's box (if the window has not already) and the holder.
-inline void FreeSettingsBox(TSettingsBox *&panel)
+// Frees the panel's box (if the window has not already) and the holder, which
+// is a TSettingsBox or a panel's own holder derived from it.
+template <typename TPanel>
+void FreeSettingsBox(TPanel *&panel)
 {
     if (!panel)
         return;
@@ -100,11 +102,7 @@ inline QGroupBox *NewSettingsBox(QWidget *parent, const QString &caption)
 
 inline void FreeSettingsPanel(SettingsPanel *&p)
 {
-    if (!p)
-        return;
-    delete p->box.data();
-    delete p;
-    p = nullptr;
+    panel::FreeSettingsBox(p);
 }
 
 } // namespace gx

@@ -128,4 +128,42 @@ TEST_F(WiresTest, HoveringAWireHighlightsItAndBothPortsAndTheEmptyDesktopNothing
     EXPECT_FALSE(in->OutlineRed());
 }
 
+TEST_F(WiresTest, TheWireBeingDraggedIsTheCurveFromThePortsOuterSide)
+{
+    src = desktop->AddModule(40, 40, true, desktop->NewModuleId(), "test_1x1.dll");
+    dst = desktop->AddModule(40, 500, true, desktop->NewModuleId(), "test_1x1.dll");
+    const QColor red(255, 0, 0);
+    struct Case {
+        const char *name;
+        TConnector *port;
+        QPoint cursor;
+    } cases[] = {
+        {"from an output", src->Output(1), {300, 420}},
+        {"from an input", dst->Input(1), {200, 380}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPointF end = c.port->Module()->pos() + c.port->WireEnd();
+        const QPointF from = c.port->IsInput() ? QPointF(c.cursor) : end;
+        const QPointF to = c.port->IsInput() ? end : QPointF(c.cursor);
+        desktop->BeginWireDrag(c.port);
+        desktop->MoveWireDrag(c.cursor);
+        const QImage shot = desktop->Canvas()->grab().toImage();
+        const QPainterPath curve = WireShape::Curve(from, to);
+        // Dashed: a 7 x 7 square always holds a dash.
+        auto redAround = [&](const QPointF &at) {
+            for (int dy = -3; dy <= 3; ++dy)
+                if (paintedNear(shot, at + QPointF(0, dy), red))
+                    return true;
+            return false;
+        };
+        const QPointF outside = end + QPointF(0, c.port->IsInput() ? -3 : 3);
+        EXPECT_TRUE(redAround(outside)) << "at the port's outer side";
+        EXPECT_TRUE(redAround(curve.pointAtPercent(0.25)));
+        EXPECT_TRUE(redAround(curve.pointAtPercent(0.75)));
+        desktop->EndWireDrag(c.port, QPoint(950, 650)); // dropped on nothing
+        EXPECT_FALSE(redAround(curve.pointAtPercent(0.25))) << "gone after the drop";
+    }
+}
+
 } // namespace

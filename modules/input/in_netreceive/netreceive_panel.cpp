@@ -13,20 +13,16 @@
 #include "settings_box.h"
 #include "netreceive.h"
 
-struct NetreceivePanel {
-    // Guarded: the details window may delete the group box with itself first.
-    QPointer<QGroupBox> box;
+struct NetreceivePanel : gx::panel::TSettingsBox {
     QPointer<QLabel> status;
 };
 
 void ShowNetreceivePanel(TDetails *d, void *parentWindow)
 {
     HideNetreceivePanel(d);
-    auto *parent = static_cast<QWidget *>(parentWindow);
-    if (!parent)
+    QGroupBox *box = gx::panel::NewSettingsBox(parentWindow, "Network Client");
+    if (!box)
         return;
-    auto *box = new QGroupBox(QStringLiteral("Network Client Settings"), parent);
-    box->setGeometry(4, 4, 728, 176);
 
     gx::panel::AddLabel(box, QStringLiteral("Server host:"), 8, 20);
     QLineEdit *host = gx::panel::AddEdit(box, d->host, 8, 40, 120);
@@ -63,11 +59,7 @@ void ShowNetreceivePanel(TDetails *d, void *parentWindow)
 
 void HideNetreceivePanel(TDetails *d)
 {
-    if (!d->panel)
-        return;
-    delete d->panel->box.data();
-    delete d->panel;
-    d->panel = nullptr;
+    gx::panel::FreeSettingsBox(d->panel);
 }
 
 void RefreshNetreceivePanel(TDetails *d)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "settings_box.h"
 #include "padarea.h"
 #include "padarea_pictures.h"
 
@@ -108,9 +109,7 @@ QPushButton *NewPadButton(QGroupBox *box, int top, int left, PadButton which, co
 
 } // namespace
 
-struct StickSettings {
-    // Guarded: the details window may delete the group box with itself first.
-    QPointer<QGroupBox> box;
+struct StickSettings : gx::panel::TSettingsBox {
     QPointer<PadView> pad;
 };
 
@@ -120,8 +119,7 @@ void ShowStickSettings(TDetails *d, void *parentWindow)
     auto *parent = static_cast<QWidget *>(parentWindow);
     if (!parent)
         return;
-    auto *box = new QGroupBox(QStringLiteral("ScreenStick Control"), parent);
-    box->setGeometry(4, 4, 728, 176);
+    QGroupBox *box = gx::panel::NewCaptionedBox(parent, QStringLiteral("ScreenStick Control"));
     auto *pad = new PadView(box, d);
 
     struct Move {
@@ -168,11 +166,7 @@ void ShowStickSettings(TDetails *d, void *parentWindow)
 
 void HideStickSettings(TDetails *d)
 {
-    if (!d->settings)
-        return;
-    delete d->settings->box.data();
-    delete d->settings;
-    d->settings = nullptr;
+    gx::panel::FreeSettingsBox(d->settings);
 }
 
 void RedrawPad(TDetails *d)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "settings_box.h"
 #include "picmap.h"
 
 namespace {
@@ -105,9 +106,7 @@ private:
 
 } // namespace
 
-struct MapSettings {
-    // Guarded: the details window may delete the group box with itself first.
-    QPointer<QGroupBox> box;
+struct MapSettings : gx::panel::TSettingsBox {
     QPointer<PictureView> picture;
     QPointer<QLineEdit> name;
 };
@@ -118,15 +117,11 @@ void ShowMapSettings(TDetails *d, void *parentWindow)
     auto *parent = static_cast<QWidget *>(parentWindow);
     if (!parent)
         return;
-    auto *box = new QGroupBox(QStringLiteral("ImageMap Control"), parent);
-    box->setGeometry(4, 4, 728, 176);
+    QGroupBox *box = gx::panel::NewCaptionedBox(parent, QStringLiteral("ImageMap Control"));
     auto *picture = new PictureView(box, d);
 
-    auto *label = new QLabel(QStringLiteral("Filename:"), box);
-    label->move(528, 20);
-    label->adjustSize();
-    auto *name = new QLineEdit(QString::fromStdString(d->fileName), box);
-    name->setGeometry(528, 40, 160, name->sizeHint().height());
+    gx::panel::AddLabel(box, "Filename:", 528, 20);
+    QLineEdit *name = gx::panel::AddEdit(box, d->fileName, 528, 40, 160);
     auto *update = new QPushButton(QStringLiteral("Update"), box);
     update->setGeometry(528, 70, 160, update->sizeHint().height());
     QObject::connect(update, &QPushButton::clicked, box, [d, name] {
@@ -143,11 +138,7 @@ void ShowMapSettings(TDetails *d, void *parentWindow)
 
 void HideMapSettings(TDetails *d)
 {
-    if (!d->settings)
-        return;
-    delete d->settings->box.data();
-    delete d->settings;
-    d->settings = nullptr;
+    gx::panel::FreeSettingsBox(d->settings);
 }
 
 void RedrawMap(TDetails *d, bool reloadPicture)

@@ -6,7 +6,9 @@
 
 #include "gx_module_class.h"
 
-struct TickerPanel; // the settings controls while they are shown
+namespace gx::panel {
+struct TSettingsBox; // the settings controls while they are shown
+}
 
 struct TDetails : gx::TModuleBase {
     using TModuleBase::TModuleBase;
@@ -15,7 +17,7 @@ struct TDetails : gx::TModuleBase {
     uint64_t lastPulse = 0;     // ClockMs of the last pulse
     bool pulsedLastPass = false;
     bool pulsedEver = false;    // the first pass after create pulses at once
-    TickerPanel *panel = nullptr;
+    gx::panel::TSettingsBox *panel = nullptr;
 };
 
 // Builds the settings panel as a child of parentWindow (a QWidget*).

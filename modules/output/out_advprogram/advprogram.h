@@ -6,7 +6,9 @@
 
 #include "gx_module_class.h"
 
-struct AdvProgramPanel; // the settings controls while they are shown
+namespace gx::panel {
+struct TSettingsBox; // the settings controls while they are shown
+}
 
 struct TDetails : gx::TModuleBase {
     using TModuleBase::TModuleBase;
@@ -15,7 +17,7 @@ struct TDetails : gx::TModuleBase {
     int32_t value = 1;     // program position, or offset from the current one
     bool absolute = false;
     TSelectProgramProc selectProgram = nullptr; // the cell the host fills
-    AdvProgramPanel *panel = nullptr;
+    gx::panel::TSettingsBox *panel = nullptr;
 };
 
 // What the edit shows: "+n" for a relative value of at least 1, else the number.

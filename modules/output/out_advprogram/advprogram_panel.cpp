@@ -1,30 +1,17 @@
 // NextProgram settings panel: the position or offset and an "Update" button.
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include "advprogram.h"
-
-struct AdvProgramPanel {
-    // Guarded: the details window may delete the group box with itself first.
-    QPointer<QGroupBox> box;
-};
+#include "settings_box.h"
 
 void ShowAdvProgramPanel(TDetails *d, void *parentWindow)
 {
     HideAdvProgramPanel(d);
-    auto *parent = static_cast<QWidget *>(parentWindow);
-    if (!parent)
+    QGroupBox *box = gx::panel::NewSettingsBox(parentWindow, "NextProgram");
+    if (!box)
         return;
-    auto *box = new QGroupBox(QStringLiteral("NextProgram Settings"), parent);
-    box->setGeometry(4, 4, 728, 176);
-    auto *label = new QLabel(QStringLiteral("Program index or offset:"), box);
-    label->move(8, 20);
-    label->adjustSize();
-    auto *edit = new QLineEdit(QString::fromStdString(ProgramEditText(*d)), box);
-    edit->setGeometry(8, 40, 120, edit->sizeHint().height());
+    gx::panel::AddLabel(box, "Program index or offset:", 8, 20);
+    QLineEdit *edit = gx::panel::AddEdit(box, ProgramEditText(*d), 8, 40, 120);
     auto *update = new QPushButton(QStringLiteral("Update"), box);
     update->setGeometry(140, 40, 120, edit->height());
     QObject::connect(update, &QPushButton::clicked, box, [d, edit] {
@@ -32,14 +19,10 @@ void ShowAdvProgramPanel(TDetails *d, void *parentWindow)
         edit->setText(QString::fromStdString(ProgramEditText(*d)));
     });
     box->show();
-    d->panel = new AdvProgramPanel{box};
+    d->panel = new gx::panel::TSettingsBox{box};
 }
 
 void HideAdvProgramPanel(TDetails *d)
 {
-    if (!d->panel)
-        return;
-    delete d->panel->box.data();
-    delete d->panel;
-    d->panel = nullptr;
+    gx::panel::FreeSettingsBox(d->panel);
 }

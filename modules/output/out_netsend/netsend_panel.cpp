@@ -12,20 +12,16 @@
 #include "netsend.h"
 #include "settings_box.h"
 
-struct NetsendPanel {
-    // Guarded: the details window may delete the group box with itself first.
-    QPointer<QGroupBox> box;
+struct NetsendPanel : gx::panel::TSettingsBox {
     QPointer<QLabel> status;
 };
 
 void ShowNetsendPanel(TDetails *d, void *parentWindow)
 {
     HideNetsendPanel(d);
-    auto *parent = static_cast<QWidget *>(parentWindow);
-    if (!parent)
+    QGroupBox *box = gx::panel::NewSettingsBox(parentWindow, "Network Server");
+    if (!box)
         return;
-    auto *box = new QGroupBox(QStringLiteral("Network Server Settings"), parent);
-    box->setGeometry(4, 4, 728, 176);
 
     gx::panel::AddLabel(box, QStringLiteral("Server port:"), 8, 20);
     QLineEdit *port = gx::panel::AddEdit(box, d->portText, 8, 40, 120);
@@ -59,11 +55,7 @@ void ShowNetsendPanel(TDetails *d, void *parentWindow)
 
 void HideNetsendPanel(TDetails *d)
 {
-    if (!d->panel)
-        return;
-    delete d->panel->box.data();
-    delete d->panel;
-    d->panel = nullptr;
+    gx::panel::FreeSettingsBox(d->panel);
 }
 
 void RefreshNetsendPanel(TDetails *d)

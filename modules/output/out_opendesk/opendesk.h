@@ -5,14 +5,16 @@
 
 #include "gx_module_class.h"
 
-struct OpenDeskPanel; // the settings controls while they are shown
+namespace gx::panel {
+struct TSettingsBox; // the settings controls while they are shown
+}
 
 struct TDetails : gx::TModuleBase {
     using TModuleBase::TModuleBase;
 
     bool edge = false;
     std::string fileName;
-    OpenDeskPanel *panel = nullptr;
+    gx::panel::TSettingsBox *panel = nullptr;
 };
 
 void ShowOpenDeskPanel(TDetails *d, void *parentWindow);

@@ -6,7 +6,9 @@
 
 #include "gx_module_class.h"
 
-struct TempoTickPanel; // the settings controls while they are shown
+namespace gx::panel {
+struct TSettingsBox; // the settings controls while they are shown
+}
 
 struct TDetails : gx::TModuleBase {
     using TModuleBase::TModuleBase;
@@ -14,7 +16,7 @@ struct TDetails : gx::TModuleBase {
     uint64_t lastPulse = 0;    // ClockMs of the last pulse (create sets it)
     bool reset = true;         // in reset until the reset input says otherwise
     bool pulseOnReset = true;  // "Pulse on reset"
-    TempoTickPanel *panel = nullptr;
+    gx::panel::TSettingsBox *panel = nullptr;
 };
 
 // Builds the settings panel as a child of parentWindow (a QWidget*).
