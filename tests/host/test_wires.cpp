@@ -148,7 +148,7 @@ TEST_F(WiresTest, TheWireBeingDraggedIsTheCurveFromThePortsOuterSide)
         const QPointF to = c.port->IsInput() ? end : QPointF(c.cursor);
         desktop->BeginWireDrag(c.port);
         desktop->MoveWireDrag(c.cursor);
-        const QImage shot = desktop->Canvas()->grab().toImage();
+        QImage shot = desktop->Canvas()->grab().toImage();
         const QPainterPath curve = WireShape::Curve(from, to);
         // Dashed: a 7 x 7 square always holds a dash.
         auto redAround = [&](const QPointF &at) {
@@ -162,6 +162,7 @@ TEST_F(WiresTest, TheWireBeingDraggedIsTheCurveFromThePortsOuterSide)
         EXPECT_TRUE(redAround(curve.pointAtPercent(0.25)));
         EXPECT_TRUE(redAround(curve.pointAtPercent(0.75)));
         desktop->EndWireDrag(c.port, QPoint(950, 650)); // dropped on nothing
+        shot = desktop->Canvas()->grab().toImage();
         EXPECT_FALSE(redAround(curve.pointAtPercent(0.25))) << "gone after the drop";
     }
 }
