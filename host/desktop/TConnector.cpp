@@ -4,6 +4,7 @@
 
 #include "TDesktopView.h"
 #include "TModule.h"
+#include "TPortNumbers.h"
 #include "gx_common.h"
 #include "engine/TViewOptions.h"
 
@@ -112,17 +113,17 @@ uint32_t bgrValue(const QColor &c)
 }
 } // namespace
 
-void TConnector::Paint(QPainter &p) const
+void TConnector::Paint(QPainter &p, TPortNumbers &numbers) const
 {
     const QColor fill = fill_.isValid() ? fill_ : IdleColor;
-    p.setPen(red_ ? Qt::red : Qt::black);
-    p.setBrush(fill);
-    p.drawRect(pos_.x(), pos_.y(), Size - 1, Size - 1);
+    // The outlined square as an aliased one-pixel drawRect paints it, in two
+    // fills: the raster engine's plainest work.
+    p.fillRect(Rect(), red_ ? QColor(Qt::red) : QColor(Qt::black));
+    p.fillRect(Rect().adjusted(1, 1, -1, -1), fill);
     if (number_ >= 0) {
-        const QString text = QString::number(number_);
         p.setPen(bgrValue(fill) < bgrValue(IdleColor) ? IdleColor : QColor(Qt::black));
-        const int tw = p.fontMetrics().horizontalAdvance(text);
-        p.drawText(pos_.x() + Size / 2 - tw / 2, pos_.y() + 2 + p.fontMetrics().ascent(), text);
+        const int tw = numbers.Width(p, number_);
+        numbers.Draw(p, pos_.x() + Size / 2 - tw / 2, pos_.y() + 2 + numbers.Ascent(p), number_);
     }
 }
 

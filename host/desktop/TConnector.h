@@ -17,6 +17,7 @@ class QPainter;
 class TModule;
 class TDesktopView;
 class TOutput;
+class TPortNumbers;
 
 class TConnector {
 public:
@@ -64,8 +65,9 @@ public:
     virtual void Unhighlight() = 0;
     virtual void ShowStatus();
 
-    // Draws the face; the painter is in panel coordinates.
-    void Paint(QPainter &p) const;
+    // Draws the face; the painter is in panel coordinates and holds the
+    // port font.
+    void Paint(QPainter &p, TPortNumbers &numbers) const;
 
     // The mouse, as the panel passes it on (panel coordinates).
     void MousePress(Qt::MouseButton button);

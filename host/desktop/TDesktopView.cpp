@@ -16,6 +16,7 @@
 #include "engine/GxError.h"
 #include "TConnector.h"
 #include "TModule.h"
+#include "TPortNumbers.h"
 #include "TWireShape.h"
 #include "engine/TViewOptions.h"
 #include "engine/TMessages.h"
@@ -76,7 +77,8 @@ private:
 };
 
 TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
-    : QScrollArea(parent), host_(host), nested_(nested), canvas_(new TDesktopCanvas(this))
+    : QScrollArea(parent), host_(host), nested_(nested), canvas_(new TDesktopCanvas(this)),
+      portNumbers_(std::make_unique<TPortNumbers>())
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@ class TOutput;
 class TInput;
 class QMouseEvent;
 class QColor;
+class TPortNumbers;
 
 // What a desktop needs from the window that holds it. Nested desktops of
 // components have none.
@@ -202,6 +204,8 @@ public:
     void UpdateCanvasSize();
     // Whether a rectangle of the canvas lies in the part of the desktop on screen.
     bool PanelSeen(const QRect &canvasRect) const;
+    // The numbers the panels' ports show, shaped once for all of them.
+    TPortNumbers &PortNumbers() const { return *portNumbers_; }
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -246,4 +250,5 @@ private:
     TModule *carried_ = nullptr;
     QPoint carryGrab_;
     bool clearing_ = false;
+    std::unique_ptr<TPortNumbers> portNumbers_;
 };

@@ -14,6 +14,7 @@
 #include "engine/GxError.h"
 #include "TBitmaps.h"
 #include "TDesktopView.h"
+#include "TPortNumbers.h"
 #include "engine/THostRequests.h"
 #include "gx_common.h"
 
@@ -77,7 +78,9 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
     : QFrame(owner->Canvas()), desktop_(owner), fileName_(fileName), id_(id)
 {
     setVisible(false);
-    setAutoFillBackground(true);
+    // The face fills every pixel it repaints: Qt's own background fill, with a
+    // painter of its own, would only be painted over.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setMouseTracking(true); // ports show their status when the mouse comes over them
@@ -368,17 +371,21 @@ void TModule::UpdatePort(const QRect &r)
 void TModule::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    // The raised one-pixel bevel a panel frame draws, without the frame's trip
-    // through the style. Selection shows as the desktop's band around the panel.
-    qDrawShadePanel(&p, rect(), palette(), false, 1);
-    p.setFont(portFont_);
     const QRect dirty = e->rect();
+    p.fillRect(dirty, palette().brush(backgroundRole()));
+    // The raised one-pixel bevel a panel frame draws, without the frame's trip
+    // through the style; only when the repaint reaches it. Selection shows as
+    // the desktop's band around the panel.
+    if (!rect().adjusted(1, 1, -1, -1).contains(dirty))
+        qDrawShadePanel(&p, rect(), palette(), false, 1);
+    p.setFont(portFont_);
+    TPortNumbers &numbers = desktop_->PortNumbers();
     for (const TInput *in : inputs_)
         if (dirty.intersects(in->Rect()))
-            in->Paint(p);
+            in->Paint(p, numbers);
     for (const TOutput *out : outputs_)
         if (dirty.intersects(out->Rect()))
-            out->Paint(p);
+            out->Paint(p, numbers);
     if (!chrome_)
         paintChrome(p, dirty);
 }

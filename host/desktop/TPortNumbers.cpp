@@ -1,0 +1,73 @@
+#include "TPortNumbers.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+// Every scale's numbers lie below this; others are shaped at each paint.
+constexpr int kKept = 1024;
+} // namespace
+
+void TPortNumbers::follow(QPainter &p)
+{
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
+    // QFont's equality leaves out the resolution its sizes are measured in.
+    if (dpi == dpi_ && p.font() == font_ && !numbers_.empty())
+        return;
+    font_ = p.font();
+    dpi_ = dpi;
+    ascent_ = p.fontMetrics().ascent();
+    numbers_.assign(kKept, Shaped());
+}
+
+const TPortNumbers::Shaped &TPortNumbers::shaped(QPainter &p, int number)
+{
+    follow(p);
+    Shaped &s = numbers_[static_cast<size_t>(number)];
+    if (s.ready)
+        return s;
+    s.ready = true;
+    const QString text = QString::number(number);
+    s.width = p.fontMetrics().horizontalAdvance(text);
+    QTextLayout layout(text, p.font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (!line.isValid() || runs.size() != 1)
+        return s; // a fallback font in between: drawn as text
+    s.run = runs.front();
+    QList<QPointF> positions = s.run.positions();
+    for (QPointF &at : positions)
+        at.ry() -= line.ascent();
+    s.run.setPositions(positions);
+    s.single = true;
+    return s;
+}
+
+int TPortNumbers::Width(QPainter &p, int number)
+{
+    if (number < 0 || number >= kKept)
+        return p.fontMetrics().horizontalAdvance(QString::number(number));
+    return shaped(p, number).width;
+}
+
+int TPortNumbers::Ascent(QPainter &p)
+{
+    follow(p);
+    return ascent_;
+}
+
+void TPortNumbers::Draw(QPainter &p, int x, int baselineY, int number)
+{
+    if (number >= 0 && number < kKept) {
+        const Shaped &s = shaped(p, number);
+        if (s.single) {
+            p.drawGlyphRun(QPointF(x, baselineY), s.run);
+            return;
+        }
+    }
+    p.drawText(x, baselineY, QString::number(number));
+}
