@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 class TModule;
 class TConnector;
+class TDesktopZoom;
 class QRubberBand;
 class TOutput;
 class TInput;
@@ -49,6 +51,8 @@ public:
     // The user changed what a save would write (wires, moves, order, layers,
     // colours, titles).
     virtual void DesktopEdited() {}
+    // The desktop's zoom changed (percent).
+    virtual void ZoomChanged(int) {}
 };
 
 // Stops the clock of a desktop's host for the life of the object.
@@ -203,8 +207,26 @@ public:
     // Whether a rectangle of the canvas lies in the part of the desktop on screen.
     bool PanelSeen(const QRect &canvasRect) const;
 
+    // Zoom in percent (25 to 200). Canvas coordinates stay unscaled everywhere;
+    // only what maps between the screen and the canvas applies the zoom.
+    int Zoom() const;
+    // Sets the zoom; the canvas point under `anchor` (a point of the viewport;
+    // by default its middle) stays in place. The host hears of a change.
+    void SetZoom(int percent);
+    void SetZoomAt(int percent, const QPoint &anchor);
+    // Between the screen and the canvas, at the zoom.
+    QPoint CanvasFromGlobal(const QPoint &globalPos) const;
+    QPoint GlobalFromCanvas(const QPoint &canvasPos) const;
+    // The part of the canvas on screen.
+    QRect SeenCanvasRect() const;
+    // Scrolls the desktop so that a module is in view.
+    void ScrollToShow(TModule *m);
+
 protected:
     void resizeEvent(QResizeEvent *) override;
+    // Ctrl+wheel anywhere over the desktop zooms, before a module's own widget
+    // (a fader) can take the wheel.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     friend class TDesktopCanvas;
@@ -246,4 +268,6 @@ private:
     TModule *carried_ = nullptr;
     QPoint carryGrab_;
     bool clearing_ = false;
+    std::unique_ptr<TDesktopZoom> zoom_;
+    int wheelZoom_ = 0; // wheel turn not yet made into a zoom step
 };
