@@ -96,15 +96,6 @@ protected:
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(under, &e);
     }
-    void find(const QString &typed)
-    {
-        window->RunFindDialog = [typed](TformFindModule &dialog) {
-            QTest::keyClicks(dialog.Field(), typed);
-            QTest::keyClick(dialog.Field(), Qt::Key_Return);
-            return dialog.result() == QDialog::Accepted;
-        };
-        window->FindModule();
-    }
     QStringList selected() const
     {
         QStringList ids;
