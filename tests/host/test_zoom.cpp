@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
@@ -19,7 +18,6 @@
 #include "desktop/TConnector.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TModuleMenus.h"
-#include "shell/TformFindModule.h"
 #include "show/TDesktopUndo.h"
 
 namespace {
