@@ -199,7 +199,9 @@ void TDesktopView::AskRename(TModule *m)
         if (!TMessages::Interactive())
             return;
         bool ok = false;
-        const QString text = QInputDialog::getText(m, "Module Title", "Please enter a new title for the selected module:",
+        // Parented outside the canvas: at a zoom a window of the canvas would be
+        // drawn scaled inside the desktop.
+        const QString text = QInputDialog::getText(this, "Module Title", "Please enter a new title for the selected module:",
                                                    QLineEdit::Normal, m->Title(), &ok);
         if (ok)
             title = text;

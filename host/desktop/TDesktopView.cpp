@@ -8,13 +8,17 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <unordered_set>
 
 #include "engine/GxError.h"
 #include "TConnector.h"
+#include "TDesktopZoom.h"
 #include "TModule.h"
 #include "TPortNumbers.h"
 #include "TWireShape.h"
@@ -85,6 +89,9 @@ TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     setWidget(canvas_);
     canvas_->resize(777, 500);
     patch_.SetObserver(this);
+    zoom_ = std::make_unique<TDesktopZoom>(*this, *canvas_);
+    if (!nested)
+        qApp->installEventFilter(this);
 }
 
 TDesktopView::~TDesktopView()
@@ -670,25 +677,103 @@ void TDesktopView::UpdateCanvasSize()
 {
     // Fill the visible area, and grow past it only where modules lie, so that a
     // scroll bar appears only when there is something to scroll to.
+    // At a zoom the screen's room holds that much more or less of the canvas.
     const QSize area = maximumViewportSize();
     QRect used(0, 0, 1, 1);
     for (TModule *m : modules_)
         used = used.united(m->geometry().adjusted(0, 0, 20, 20));
+    const double zoom = zoom_->Factor();
+    const int usedW = static_cast<int>(std::ceil((used.right() + 1) * zoom));
+    const int usedH = static_cast<int>(std::ceil((used.bottom() + 1) * zoom));
     const int barW = verticalScrollBar()->sizeHint().width();
     const int barH = horizontalScrollBar()->sizeHint().height();
-    bool needH = used.right() + 1 > area.width();
-    bool needV = used.bottom() + 1 > area.height();
+    bool needH = usedW > area.width();
+    bool needV = usedH > area.height();
     if (needH && !needV)
-        needV = used.bottom() + 1 > area.height() - barH;
+        needV = usedH > area.height() - barH;
     if (needV && !needH)
-        needH = used.right() + 1 > area.width() - barW;
-    canvas_->resize(std::max(used.right() + 1, area.width() - (needV ? barW : 0)),
-                    std::max(used.bottom() + 1, area.height() - (needH ? barH : 0)));
+        needH = usedW > area.width() - barW;
+    canvas_->resize(std::max(used.right() + 1, static_cast<int>((area.width() - (needV ? barW : 0)) / zoom)),
+                    std::max(used.bottom() + 1, static_cast<int>((area.height() - (needH ? barH : 0)) / zoom)));
+    zoom_->FitView();
 }
 
 bool TDesktopView::PanelSeen(const QRect &canvasRect) const
 {
-    return QRect(-canvas_->pos(), viewport()->size()).intersects(canvasRect);
+    return zoom_->SeenCanvasRect().intersects(canvasRect);
+}
+
+QRect TDesktopView::SeenCanvasRect() const
+{
+    return zoom_->SeenCanvasRect();
+}
+
+int TDesktopView::Zoom() const
+{
+    return zoom_->Percent();
+}
+
+void TDesktopView::SetZoom(int percent)
+{
+    SetZoomAt(percent, viewport()->rect().center());
+}
+
+void TDesktopView::SetZoomAt(int percent, const QPoint &anchor)
+{
+    percent = std::clamp(percent, TDesktopZoom::MinPercent, TDesktopZoom::MaxPercent);
+    if (percent == zoom_->Percent())
+        return;
+    const QPointF at = zoom_->ToCanvas(anchor);
+    zoom_->SetPercent(percent);
+    UpdateCanvasSize();
+    zoom_->ScrollTo(at, anchor);
+    if (banner_)
+        banner_->raise(); // above the scaled view that took the canvas's place
+    if (host_)
+        host_->ZoomChanged(percent);
+}
+
+QPoint TDesktopView::CanvasFromGlobal(const QPoint &globalPos) const
+{
+    return zoom_->ToCanvas(viewport()->mapFromGlobal(globalPos)).toPoint();
+}
+
+QPoint TDesktopView::GlobalFromCanvas(const QPoint &canvasPos) const
+{
+    return viewport()->mapToGlobal(zoom_->FromCanvas(canvasPos));
+}
+
+void TDesktopView::ScrollToShow(TModule *m)
+{
+    if (!zoom_->Zoomed()) {
+        ensureWidgetVisible(m);
+        return;
+    }
+    // The scroll area sees the scaled view, not the module.
+    const double zoom = zoom_->Factor();
+    const QRect r = m->geometry();
+    const QPoint middle = (QPointF(r.center()) * zoom).toPoint();
+    ensureVisible(middle.x(), middle.y(), static_cast<int>(r.width() * zoom / 2) + 50,
+                  static_cast<int>(r.height() * zoom / 2) + 50);
+}
+
+bool TDesktopView::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() != QEvent::Wheel || !watched->isWidgetType())
+        return QScrollArea::eventFilter(watched, e);
+    auto *wheel = static_cast<QWheelEvent *>(e);
+    auto *target = static_cast<QWidget *>(watched);
+    if (!(wheel->modifiers() & Qt::ControlModifier) || !(isAncestorOf(target) || canvas_->isAncestorOf(target)))
+        return QScrollArea::eventFilter(watched, e);
+    // One step per notch; a fine-grained wheel adds up to one.
+    wheelZoom_ += wheel->angleDelta().y();
+    int percent = Zoom();
+    for (; wheelZoom_ >= 120; wheelZoom_ -= 120)
+        percent = TDesktopZoom::StepIn(percent);
+    for (; wheelZoom_ <= -120; wheelZoom_ += 120)
+        percent = TDesktopZoom::StepOut(percent);
+    SetZoomAt(percent, viewport()->mapFromGlobal(wheel->globalPosition().toPoint()));
+    return true;
 }
 
 void TDesktopView::resizeEvent(QResizeEvent *e)

@@ -19,6 +19,7 @@
 
 class TModule;
 class TConnector;
+class TDesktopZoom;
 class QRubberBand;
 class TOutput;
 class TInput;
@@ -51,6 +52,8 @@ public:
     // The user changed what a save would write (wires, moves, order, layers,
     // colours, titles).
     virtual void DesktopEdited() {}
+    // The desktop's zoom changed (percent).
+    virtual void ZoomChanged(int) {}
 };
 
 // Stops the clock of a desktop's host for the life of the object.
@@ -207,8 +210,26 @@ public:
     // The numbers the panels' ports show, shaped once for all of them.
     TPortNumbers &PortNumbers() const { return *portNumbers_; }
 
+    // Zoom in percent (25 to 200). Canvas coordinates stay unscaled everywhere;
+    // only what maps between the screen and the canvas applies the zoom.
+    int Zoom() const;
+    // Sets the zoom; the canvas point under `anchor` (a point of the viewport;
+    // by default its middle) stays in place. The host hears of a change.
+    void SetZoom(int percent);
+    void SetZoomAt(int percent, const QPoint &anchor);
+    // Between the screen and the canvas, at the zoom.
+    QPoint CanvasFromGlobal(const QPoint &globalPos) const;
+    QPoint GlobalFromCanvas(const QPoint &canvasPos) const;
+    // The part of the canvas on screen.
+    QRect SeenCanvasRect() const;
+    // Scrolls the desktop so that a module is in view.
+    void ScrollToShow(TModule *m);
+
 protected:
     void resizeEvent(QResizeEvent *) override;
+    // Ctrl+wheel anywhere over the desktop zooms, before a module's own widget
+    // (a fader) can take the wheel.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     friend class TDesktopCanvas;
@@ -251,4 +272,6 @@ private:
     QPoint carryGrab_;
     bool clearing_ = false;
     std::unique_ptr<TPortNumbers> portNumbers_;
+    std::unique_ptr<TDesktopZoom> zoom_;
+    int wheelZoom_ = 0; // wheel turn not yet made into a zoom step
 };

@@ -293,7 +293,8 @@ void TModule::ApplyLock(bool locked)
 {
     locked_ = locked;
     if (underMouse())
-        setCursorFor(partAt(mapFromGlobal(QCursor::pos())));
+        // Through the desktop: at a zoom Qt's own mapping misses the scale.
+        setCursorFor(partAt(mapFrom(desktop_->Canvas(), desktop_->CanvasFromGlobal(QCursor::pos()))));
 }
 
 std::string TModule::SaveSettings() const

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "adapters/TLuaAdapter.h"
+#include "desktop/TDesktopZoom.h"
 #include "engine/RegularFile.h"
 
 namespace {
@@ -52,6 +53,7 @@ void forEachOptionalValue(TGlimmeraxSettings &s, Visitor &&v)
     const TGlimmeraxSettingsValues defaults;
     v("LuaTimeLimit", s.LuaTimeLimit, defaults.LuaTimeLimit);
     v("LuaMemoryLimit", s.LuaMemoryLimit, defaults.LuaMemoryLimit);
+    v("Zoom", s.Zoom, defaults.Zoom);
 }
 
 struct Range {
@@ -65,6 +67,7 @@ struct Range {
 constexpr Range kRanges[] = {
     {"Interval", 1, INT32_MAX},   {"IntervalGraphics", 1, INT32_MAX}, {"DisplayValues", 0, INT16_MAX},
     {"LuaTimeLimit", 1, 1000},    {"LuaMemoryLimit", 1, 4096},
+    {"Zoom", TDesktopZoom::MinPercent, TDesktopZoom::MaxPercent},
 };
 
 // The value brought into its range: a changed value is written back at once

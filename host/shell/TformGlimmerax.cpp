@@ -227,10 +227,16 @@ void TformGlimmerax::buildStatusBar()
     lockSign_->setAlignment(Qt::AlignCenter);
     lockSign_->setStyleSheet("QLabel { background: #1565c0; color: white; font-weight: bold; padding: 0 6px; }");
     lockSign_->setToolTip("The desktop is locked against editing (Tools > Lock, F12)");
+    zoomSign_ = new QLabel(bar);
+    zoomSign_->setObjectName("zoomSign");
+    zoomSign_->setAlignment(Qt::AlignCenter);
+    zoomSign_->setToolTip("The desktop's zoom (View > Actual Size, Ctrl+0, shows it at 100 %)");
+    bar->insertPermanentWidget(1, zoomSign_);
     bar->insertPermanentWidget(1, lockSign_);
     bar->insertPermanentWidget(1, pausedSign_);
     pausedSign_->hide();
     lockSign_->hide();
+    zoomSign_->hide();
     const bool on = !GxSettings() || GxSettings()->StatusBar;
     statusBarAction_->setChecked(on);
     setStatusBarVisible(on);
@@ -525,7 +531,7 @@ void TformGlimmerax::ShowPortStatus(const QString &port, const QString &portName
 void TformGlimmerax::DesktopPopup(const QPoint &at)
 {
     popupPoint_ = at;
-    menus_->Popup->popup(desktop_->Canvas()->mapToGlobal(at));
+    menus_->Popup->popup(desktop_->GlobalFromCanvas(at));
 }
 
 void TformGlimmerax::PassStarted()

@@ -135,11 +135,16 @@ public:
     // The signs in the status bar (hidden while the state is off).
     QLabel *PausedSign() const { return pausedSign_; }
     QLabel *LockSign() const { return lockSign_; }
+    // The zoom in the status bar (hidden at 100 %).
+    QLabel *ZoomSign() const { return zoomSign_; }
     void SetAlwaysFinishFades(bool on);
     // Always on top and tooltips from the settings (start, configuration dialog).
     void ApplyWindowSettings();
     // Every stored view option onto the menus and the desktop (start).
     void ApplyViewSettings();
+    // Zoom In (1), Zoom Out (-1) or Actual Size (0) about the desktop's middle;
+    // the zoom is stored in the settings.
+    void ZoomStep(int direction);
 
     // Recent files (File menu): the list from the settings, newest first.
     QStringList RecentFiles() const;
@@ -183,6 +188,7 @@ public:
     void PassStarted() override;
     void PassEnded() override;
     void DesktopEdited() override;
+    void ZoomChanged(int percent) override;
 
 protected:
     void closeEvent(QCloseEvent *) override;
@@ -230,6 +236,7 @@ private:
     TformHelp *help_ = nullptr;
     TToolWindowPlaces *toolPlaces_ = nullptr;
     QLabel *lockSign_ = nullptr;
+    QLabel *zoomSign_ = nullptr;
     QTimer loadTimer_;
     QPoint popupPoint_;
     QAction *pauseAction_ = nullptr;

@@ -1,14 +1,14 @@
-// The main window's comforts: recent files, finding a module by name, and the
-// user guide.
+// The main window's comforts: recent files, finding a module by name, the
+// desktop's zoom, and the user guide.
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
-#include <QScrollBar>
 
 #include "TGlimmeraxSettings.h"
 #include "TformFindModule.h"
 #include "TformGlimmerax.h"
 #include "TformHelp.h"
+#include "desktop/TDesktopZoom.h"
 #include "desktop/TModule.h"
 #include "engine/TMessages.h"
 #include "engine/TModuleRegistry.h"
@@ -73,7 +73,7 @@ void TformGlimmerax::FindModule()
 {
     if (Locked())
         return;
-    const QPoint at = desktop_->Canvas()->mapFromGlobal(QCursor::pos());
+    const QPoint at = desktop_->CanvasFromGlobal(QCursor::pos());
     TformFindModule dialog(this, *desktop_);
     const bool chosen = RunFindDialog ? RunFindDialog(dialog) : dialog.exec() == QDialog::Accepted;
     if (chosen && !Locked())
@@ -87,13 +87,12 @@ TModule *TformGlimmerax::ShowFound(TModule *module, const TExternal *entry, QPoi
             return nullptr;
         desktop_->SelectAll(false);
         module->SetSelected(true);
-        desktop_->ensureWidgetVisible(module);
+        desktop_->ScrollToShow(module);
         return module;
     }
     if (!entry)
         return nullptr;
-    const QRect seen(QPoint(desktop_->horizontalScrollBar()->value(), desktop_->verticalScrollBar()->value()),
-                     desktop_->viewport()->size());
+    const QRect seen = desktop_->SeenCanvasRect();
     if (!seen.contains(at))
         at = seen.center();
     TModule *m = desktop_->AddModule(at.y(), at.x(), true, desktop_->NewModuleId(), entry->FileName);
@@ -102,6 +101,27 @@ TModule *TformGlimmerax::ShowFound(TModule *module, const TExternal *entry, QPoi
     desktop_->UpdateCanvasSize();
     DesktopEdited();
     return m;
+}
+
+// ---- Zoom ----
+
+void TformGlimmerax::ZoomStep(int direction)
+{
+    const int now = desktop_->Zoom();
+    desktop_->SetZoom(direction > 0   ? TDesktopZoom::StepIn(now)
+                      : direction < 0 ? TDesktopZoom::StepOut(now)
+                                      : TDesktopZoom::ActualSize);
+}
+
+void TformGlimmerax::ZoomChanged(int percent)
+{
+    if (GxSettings())
+        GxSettings()->Zoom = percent;
+    const bool actual = percent == TDesktopZoom::ActualSize;
+    zoomSign_->setText(QString("Zoom %1 %").arg(percent));
+    zoomSign_->setVisible(!actual);
+    // Also in the menu, for when the status bar is off.
+    Action("actionActualSize")->setText(actual ? QString("&Actual Size") : QString("&Actual Size (now %1 %)").arg(percent));
 }
 
 // ---- Help ----

@@ -282,6 +282,7 @@ void TformGlimmerax::ApplyViewSettings()
     SetAlwaysFinishFades(s->AlwaysFinishFades);
     setStatusBarVisible(s->StatusBar);
     SetLock(s->Lock);
+    desktop_->SetZoom(s->Zoom);
     ApplyWindowSettings();
     UpdateScrollLockPanel();
 }

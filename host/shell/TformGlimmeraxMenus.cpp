@@ -123,6 +123,12 @@ void TformGlimmerax::buildViewMenu()
         setStatusBarVisible(on);
     });
     view->addSeparator();
+    // Ctrl+= as well: on many keyboards plus is Shift+=.
+    addCommand(view, "actionZoomIn", "Zoom &In", QKeySequence("Ctrl++"), [this] { ZoomStep(1); })
+        ->setShortcuts({QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")});
+    addCommand(view, "actionZoomOut", "Zoom &Out", QKeySequence("Ctrl+-"), [this] { ZoomStep(-1); });
+    addCommand(view, "actionActualSize", "&Actual Size", QKeySequence("Ctrl+0"), [this] { ZoomStep(0); });
+    view->addSeparator();
     addToggle(view, "actionUnpoweredLines", "&Unpowered Lines", QKeySequence(Qt::Key_F7),
               [this](bool on) { SetLineOption(0, on); });
     hideKeepingShortcut(this, addToggle(view, "actionPoweredLines", "P&owered Lines", QKeySequence(Qt::Key_F8),

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QSpinBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <deque>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/THostRequests.h"
 #include "engine/TProcessingClock.h"
 #include "host_fixture.h"
+#include "shell/TformFindModule.h"
 #include "shell/TformGlimmerax.h"
 #include "show/TDesktopDocument.h"
 #include "show/TProgramStore.h"
@@ -103,6 +106,16 @@ protected:
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());
+    }
+    // Runs Ctrl+F with `typed` typed into the field, then Enter.
+    void find(const QString &typed)
+    {
+        window->RunFindDialog = [typed](TformFindModule &dialog) {
+            QTest::keyClicks(dialog.Field(), typed);
+            QTest::keyClick(dialog.Field(), Qt::Key_Return);
+            return dialog.result() == QDialog::Accepted;
+        };
+        window->FindModule();
     }
     // Saves the desktop as show.gxd in the temporary folder.
     QString saveAs(const QString &name = "show.gxd")

@@ -32,16 +32,6 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    // Runs Ctrl+F with `typed` typed into the field, then Enter.
-    void find(const QString &typed)
-    {
-        window->RunFindDialog = [typed](TformFindModule &dialog) {
-            QTest::keyClicks(dialog.Field(), typed);
-            QTest::keyClick(dialog.Field(), Qt::Key_Return);
-            return dialog.result() == QDialog::Accepted;
-        };
-        window->FindModule();
-    }
 };
 
 } // namespace

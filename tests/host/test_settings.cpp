@@ -104,7 +104,7 @@ TEST_F(SettingsTest, NumbersThatCannotWorkAreBroughtIntoRangeOnce)
     } cases[] = {
         {"Interval", -5, 1},           {"Interval", 0, 1},          {"IntervalGraphics", -2147483647 - 1, 1},
         {"DisplayValues", 70000, 512}, {"DisplayValues", -1, 512},  {"LuaTimeLimit", 0, 1},
-        {"LuaMemoryLimit", 1 << 30, 4096},
+        {"LuaMemoryLimit", 1 << 30, 4096}, {"Zoom", 10, 25},             {"Zoom", 500, 200},
     };
     for (const Case &c : cases) {
         Store({{c.name, c.stored}});
@@ -116,6 +116,7 @@ TEST_F(SettingsTest, NumbersThatCannotWorkAreBroughtIntoRangeOnce)
                              : std::string_view(c.name) == "IntervalGraphics" ? s.IntervalGraphics
                              : std::string_view(c.name) == "DisplayValues"    ? s.DisplayValues
                              : std::string_view(c.name) == "LuaTimeLimit"     ? s.LuaTimeLimit
+                             : std::string_view(c.name) == "Zoom"             ? s.Zoom
                                                                                : s.LuaMemoryLimit;
             EXPECT_EQ(read, c.used) << c.name << "=" << c.stored;
         }
