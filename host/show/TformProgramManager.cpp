@@ -47,9 +47,9 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     fadeBox_ = new QSpinBox(this);
     fadeBox_->setRange(0, 32767);
     fadeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fadeBox_, &QSpinBox::valueChanged, this, [this] {
-        if (!settingFade_)
-            emit FadeTimeEdited();
+    connect(fadeBox_, &QSpinBox::valueChanged, this, [this](int ms) {
+        if (!showing_)
+            TakeFadeTime(ms);
     });
     auto *popup = new QMenu(this);
     popup->addAction("Apply to All Programs", this,
@@ -64,6 +64,16 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     noSwitch_ = new QCheckBox("Do not &switch programs automatically", this);
     layout->addWidget(override_);
     layout->addWidget(noSwitch_);
+    connect(list_, &QListWidget::currentRowChanged, this, [this] { takeSelection(); });
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { takeSelection(); });
+    connect(override_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_)
+            TakeOverride(on);
+    });
+    connect(noSwitch_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_)
+            TakeNoAutomaticSwitch(on);
+    });
     resize(360, 320);
 }
 
@@ -80,47 +90,39 @@ void TformProgramManager::closeEvent(QCloseEvent *e)
     emit Closed();
 }
 
-void TformProgramManager::SetNames(const QStringList &names, int select)
+void TformProgramManager::takeSelection()
 {
-    list_->clear();
-    list_->addItems(names);
-    Select(select);
-}
-
-int TformProgramManager::Selected() const
-{
+    if (showing_)
+        return;
     const int row = list_->currentRow();
-    return row >= 0 && list_->currentItem() && list_->currentItem()->isSelected() ? row : -1;
+    TakeSelection(row >= 0 && list_->currentItem() && list_->currentItem()->isSelected() ? row : -1);
 }
 
-void TformProgramManager::Select(int position)
+void TformProgramManager::NamesChanged()
 {
-    if (position < 0 || position >= list_->count()) {
+    showing_ = true;
+    list_->clear();
+    list_->addItems(Names());
+    showing_ = false;
+}
+
+void TformProgramManager::SelectionChanged()
+{
+    showing_ = true;
+    if (Selected() < 0) {
         list_->setCurrentRow(-1);
         list_->clearSelection();
-        return;
+    } else {
+        list_->setCurrentRow(Selected(), QItemSelectionModel::ClearAndSelect);
     }
-    list_->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+    showing_ = false;
 }
 
-int TformProgramManager::FadeTime() const
+void TformProgramManager::OptionsChanged()
 {
-    return fadeBox_->value();
-}
-
-void TformProgramManager::SetFadeTime(int ms)
-{
-    settingFade_ = true;
-    fadeBox_->setValue(ms);
-    settingFade_ = false;
-}
-
-bool TformProgramManager::Override() const
-{
-    return override_->isChecked();
-}
-
-bool TformProgramManager::NoAutomaticSwitch() const
-{
-    return noSwitch_->isChecked();
+    showing_ = true;
+    fadeBox_->setValue(FadeTime());
+    override_->setChecked(Override());
+    noSwitch_->setChecked(NoAutomaticSwitch());
+    showing_ = false;
 }
