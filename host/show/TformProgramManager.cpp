@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ManagerList.h"
 #include "ShowCommand.h"
 #include "TProgramStore.h"
 
@@ -94,8 +95,7 @@ void TformProgramManager::takeSelection()
 {
     if (showing_)
         return;
-    const int row = list_->currentRow();
-    TakeSelection(row >= 0 && list_->currentItem() && list_->currentItem()->isSelected() ? row : -1);
+    TakeSelection(ListSelection(list_));
 }
 
 void TformProgramManager::NamesChanged()
@@ -109,12 +109,7 @@ void TformProgramManager::NamesChanged()
 void TformProgramManager::SelectionChanged()
 {
     showing_ = true;
-    if (Selected() < 0) {
-        list_->setCurrentRow(-1);
-        list_->clearSelection();
-    } else {
-        list_->setCurrentRow(Selected(), QItemSelectionModel::ClearAndSelect);
-    }
+    ShowListSelection(list_, Selected());
     showing_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ManagerList.h"
 #include "TformSceneProperties.h"
 
 namespace {
@@ -101,8 +102,7 @@ void TformSceneManager::takeSelection()
 {
     if (showing_)
         return;
-    const int row = list_->currentRow();
-    TakeSelection(row >= 0 && list_->currentItem() && list_->currentItem()->isSelected() ? row : -1);
+    TakeSelection(ListSelection(list_));
 }
 
 void TformSceneManager::NamesChanged()
@@ -118,12 +118,7 @@ void TformSceneManager::NamesChanged()
 void TformSceneManager::SelectionChanged()
 {
     showing_ = true;
-    if (Selected() < 0) {
-        list_->setCurrentRow(-1);
-        list_->clearSelection();
-    } else {
-        list_->setCurrentRow(Selected(), QItemSelectionModel::ClearAndSelect);
-    }
+    ShowListSelection(list_, Selected());
     showing_ = false;
 }
 
