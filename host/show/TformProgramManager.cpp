@@ -48,10 +48,6 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     fadeBox_ = new QSpinBox(this);
     fadeBox_->setRange(0, 32767);
     fadeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fadeBox_, &QSpinBox::valueChanged, this, [this](int ms) {
-        if (!showing_)
-            TakeFadeTime(ms);
-    });
     auto *popup = new QMenu(this);
     popup->addAction("Apply to All Programs", this,
                      [this] { RunShowCommand([this] { store_.ApplyFadeToAllPrograms(); }); });
@@ -65,18 +61,15 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     noSwitch_ = new QCheckBox("Do not &switch programs automatically", this);
     layout->addWidget(override_);
     layout->addWidget(noSwitch_);
-    connect(list_, &QListWidget::currentRowChanged, this, [this] { takeSelection(); });
-    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { takeSelection(); });
-    connect(override_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!showing_)
-            TakeOverride(on);
-    });
-    connect(noSwitch_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!showing_)
-            TakeNoAutomaticSwitch(on);
-    });
+    controls_ = std::make_unique<TManagerControls>(list_, fadeBox_, override_, noSwitch_);
+    controls_->SelectionTaken = [this](int row) { TakeSelection(row); };
+    controls_->FadeTimeTaken = [this](int ms) { TakeFadeTime(ms); };
+    controls_->OverrideTaken = [this](bool on) { TakeOverride(on); };
+    controls_->NoSwitchTaken = [this](bool on) { TakeNoAutomaticSwitch(on); };
     resize(360, 320);
 }
+
+TformProgramManager::~TformProgramManager() = default;
 
 void TformProgramManager::onSelected(void (TProgramStore::*command)(int))
 {
@@ -91,33 +84,17 @@ void TformProgramManager::closeEvent(QCloseEvent *e)
     emit Closed();
 }
 
-void TformProgramManager::takeSelection()
-{
-    if (showing_)
-        return;
-    TakeSelection(ListSelection(list_));
-}
-
 void TformProgramManager::NamesChanged()
 {
-    showing_ = true;
-    list_->clear();
-    list_->addItems(Names());
-    showing_ = false;
+    controls_->ShowNames(Names());
 }
 
 void TformProgramManager::SelectionChanged()
 {
-    showing_ = true;
-    ShowListSelection(list_, Selected());
-    showing_ = false;
+    controls_->ShowSelection(Selected());
 }
 
 void TformProgramManager::OptionsChanged()
 {
-    showing_ = true;
-    fadeBox_->setValue(FadeTime());
-    override_->setChecked(Override());
-    noSwitch_->setChecked(NoAutomaticSwitch());
-    showing_ = false;
+    controls_->ShowOptions(FadeTime(), Override(), NoAutomaticSwitch());
 }

@@ -6,17 +6,21 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "TProgramList.h"
 
 class QCheckBox;
 class QListWidget;
 class QSpinBox;
+class TManagerControls;
 class TProgramStore;
 
 class TformProgramManager : public QWidget, public TProgramList {
     Q_OBJECT
 public:
     TformProgramManager(TProgramStore &store, QWidget *parent = nullptr);
+    ~TformProgramManager() override;
 
     QSpinBox *FadeBox() const { return fadeBox_; }
     QCheckBox *OverrideBox() const { return override_; }
@@ -33,8 +37,6 @@ protected:
     void OptionsChanged() override;
 
 private:
-    // The list's selection as the user left it.
-    void takeSelection();
 
     // Runs a command on the selected entry; errors go to the status bar.
     void onSelected(void (TProgramStore::*command)(int));
@@ -44,5 +46,5 @@ private:
     QSpinBox *fadeBox_;
     QCheckBox *override_;
     QCheckBox *noSwitch_;
-    bool showing_ = false; // filling the widgets from the program list
+    std::unique_ptr<TManagerControls> controls_;
 };

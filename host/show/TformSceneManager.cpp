@@ -67,20 +67,11 @@ TformSceneManager::TformSceneManager(QWidget *parent) : QWidget(parent, Qt::Tool
     layout->addWidget(override_);
     layout->addWidget(noSwitch_);
     resize(360, 320);
-    connect(list_, &QListWidget::currentRowChanged, this, [this] { takeSelection(); });
-    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { takeSelection(); });
-    connect(fadeBox_, &QSpinBox::valueChanged, this, [this](int ms) {
-        if (!showing_)
-            TakeFadeTime(ms);
-    });
-    connect(override_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!showing_)
-            TakeOverride(on);
-    });
-    connect(noSwitch_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!showing_)
-            TakeNoAutomaticSwitch(on);
-    });
+    controls_ = std::make_unique<TManagerControls>(list_, fadeBox_, override_, noSwitch_);
+    controls_->SelectionTaken = [this](int row) { TakeSelection(row); };
+    controls_->FadeTimeTaken = [this](int ms) { TakeFadeTime(ms); };
+    controls_->OverrideTaken = [this](bool on) { TakeOverride(on); };
+    controls_->NoSwitchTaken = [this](bool on) { TakeNoAutomaticSwitch(on); };
 
     AskText = [this](const QString &caption, const QString &prompt, const QString &value) {
         bool ok = false;
@@ -98,35 +89,21 @@ void TformSceneManager::closeEvent(QCloseEvent *e)
     emit Closed();
 }
 
-void TformSceneManager::takeSelection()
-{
-    if (showing_)
-        return;
-    TakeSelection(ListSelection(list_));
-}
-
 void TformSceneManager::NamesChanged()
 {
-    showing_ = true;
-    list_->clear();
+    QStringList names;
     for (const TScene *scene : Scenes())
-        list_->addItem(scene->Name);
-    showing_ = false;
+        names << scene->Name;
+    controls_->ShowNames(names);
     SelectionChanged();
 }
 
 void TformSceneManager::SelectionChanged()
 {
-    showing_ = true;
-    ShowListSelection(list_, Selected());
-    showing_ = false;
+    controls_->ShowSelection(Selected());
 }
 
 void TformSceneManager::OptionsChanged()
 {
-    showing_ = true;
-    fadeBox_->setValue(FadeTime());
-    override_->setChecked(Override());
-    noSwitch_->setChecked(NoAutomaticSwitch());
-    showing_ = false;
+    controls_->ShowOptions(FadeTime(), Override(), NoAutomaticSwitch());
 }

@@ -7,11 +7,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "TSceneList.h"
 
 class QCheckBox;
 class QListWidget;
 class QSpinBox;
+class TManagerControls;
 
 class TformSceneManager : public QWidget, public TSceneList {
     Q_OBJECT
@@ -34,12 +37,10 @@ protected:
     void OptionsChanged() override;
 
 private:
-    // The list's selection as the user left it.
-    void takeSelection();
 
     QListWidget *list_;
     QSpinBox *fadeBox_;
     QCheckBox *override_;
     QCheckBox *noSwitch_;
-    bool showing_ = false; // filling the widgets from the list
+    std::unique_ptr<TManagerControls> controls_;
 };
