@@ -15,7 +15,6 @@
 
 // The stored values, with their defaults (the view and show options among them).
 struct TGlimmeraxSettingsValues : TViewOptions, TShowOptions {
-    int32_t Interval = 10;
     bool LaunchBeatscan = true;
     bool CloseBeatscan = true;
     bool LaunchDmxBridge = true;
@@ -25,7 +24,6 @@ struct TGlimmeraxSettingsValues : TViewOptions, TShowOptions {
     bool MinimizeToSystemTray = false;
     bool AlwaysOnTop = false;
     bool ShowTooltips = false;
-    bool Lock = false;
     bool ProgramManager = true;
     bool SceneManager = true;
     bool StatusBar = true;

@@ -8,10 +8,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "TformGlimmerax.h"
+#include "HostStart.h"
+#include "TCompanions.h"
+#include "TGlimmeraxSettings.h"
+#include "TformDLOP.h"
 #include "desktop/TDesktopView.h"
 #include "engine/StopRequest.h"
+#include "show/DesktopTextFile.h"
 #include "show/TDesktopDocument.h"
+#include "show/TShowSession.h"
 
 namespace {
 int g_pipe[2] = {-1, -1};
@@ -24,8 +29,16 @@ void onSignal(int)
 }
 } // namespace
 
-THeadless::THeadless(TformGlimmerax *window) : window_(window)
+THeadless::THeadless(const QString &appDir) : appDir_(appDir)
 {
+    PrepareHost(appDir, [] { return TformDLOP::Run(nullptr); });
+    session_ = std::make_unique<TShowSession>();
+    DiscoverModules(appDir);
+    companions_ = std::make_unique<TCompanions>(appDir);
+    if (GxSettings())
+        companions_->Start(*GxSettings());
+    session_->Start();
+
     if (pipe(g_pipe) == 0) {
         fcntl(g_pipe[0], F_SETFL, O_NONBLOCK);
         fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
@@ -37,7 +50,7 @@ THeadless::THeadless(TformGlimmerax *window) : window_(window)
             if (tty_)
                 std::fputc('\n', stderr);
             std::fprintf(stderr, "glimmerax: stopping\n");
-            window_->close();
+            session_->Shutdown();
             QCoreApplication::quit();
         });
         struct sigaction sa = {};
@@ -55,16 +68,32 @@ THeadless::~THeadless()
 {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    session_->Shutdown();
+    companions_->Close(GxSettings());
+    DesktopText::SetDlopChooser({});
+}
+
+bool THeadless::Open(const QString &desktopFile)
+{
+    if (!session_->OpenStartDesktop(desktopFile, appDir_)) {
+        // Nobody watches a headless show: an empty one must not look alive.
+        std::fputs("glimmerax: the desktop did not load; stopping\n", stderr);
+        return false;
+    }
+    const QString file = session_->Document().FileName();
+    std::fprintf(stderr, "glimmerax: running %s (%d modules) headless; Ctrl+C stops\n",
+                 file.isEmpty() ? "a new desktop" : qPrintable(file), session_->Desktop()->Count());
+    return true;
 }
 
 void THeadless::statusLine()
 {
-    const uint64_t passes = window_->Desktop()->PassCount();
+    const uint64_t passes = session_->Desktop()->PassCount();
     const double seconds = status_.interval() / 1000.0;
-    const QString file = window_->Document().FileName();
+    const QString file = session_->Document().FileName();
     // Joined, not formatted: a file name may hold "%1".
     const QString line = "glimmerax: " + (file.isEmpty() ? QString("new desktop") : QFileInfo(file).fileName())
-                         + ", " + QString::number(window_->Desktop()->Count()) + " modules, "
+                         + ", " + QString::number(session_->Desktop()->Count()) + " modules, "
                          + QString::number((passes - lastPasses_) / seconds, 'f', 0) + " passes/s";
     lastPasses_ = passes;
     if (tty_)

@@ -1,16 +1,10 @@
 #include "TformGlimmerax.h"
 
-#include "engine/TErrorReports.h"
-
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QLocale>
 #include <QStatusBar>
-
-#include <cstdio>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -18,7 +12,7 @@
 
 #include "TApplicationEvents.h"
 #include "TCompanions.h"
-#include "TDiscovery.h"
+#include "HostStart.h"
 #include "desktop/TBitmaps.h"
 #include "TGlimmeraxSettings.h"
 #include "engine/TMessages.h"
@@ -27,14 +21,8 @@
 #include "TformDetails.h"
 #include "TformTrace.h"
 #include "TToolWindowPlaces.h"
-#include "adapters/ModuleAdapters.h"
-#include "show/DesktopXmlFile.h"
-#include "engine/GxError.h"
-#include "engine/THostRequests.h"
 #include "desktop/TModule.h"
-#include "engine/TModuleRegistry.h"
 #include "engine/TProcessingClock.h"
-#include "gx_common.h"
 #include "show/DesktopTextFile.h"
 #include "show/TDesktopDocument.h"
 #include "show/TDesktopUndo.h"
@@ -55,46 +43,30 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
         SetGxSettings(ownSettings_.get());
     }
     setWindowTitle("Glimmerax");
-    DesktopText::SetAppDir(appDir);
-    RegisterModuleAdapters(&DesktopXml::LoadComponentFile);
-    DesktopText::SetDlopChooser([this] { return TformDLOP::Run(this); });
-    desktop_ = new TDesktopView(this, this);
+    PrepareHost(appDir, [this] { return TformDLOP::Run(this); });
+    session_ = std::make_unique<TShowSession>(this);
+    session_->SetWindow(this);
+    desktop_ = session_->Desktop();
     setCentralWidget(desktop_);
-    undo_ = std::make_unique<TDesktopUndo>(*desktop_);
-    undo_->Recorded = [this] { store_->ForgetStoreUndo(); };
-    undo_->Applied = [this] { document_->SetModified(true); };
-    undo_->Failed = [this](const QString &text) { ReportError(text); };
-    undo_->SettingsApplied = [this](TModule *m) {
+    Undo().SettingsApplied = [this](TModule *m) {
         for (TformDetails *d : details_)
             if (d->Module() == m)
                 d->Refresh();
     };
-    clock_ = std::make_unique<TProcessingClock>(
-        [this] { Tick(); }, [] { return GxSettings() ? GxSettings()->Interval : 10; });
-    defaultStore_ = std::make_unique<TShowStore>();
-    store_ = defaultStore_.get();
-    wireDocument();
-    programStore_ = std::make_unique<TProgramStore>(desktop_, this);
-    programStore_->DesktopFileName = [this] { return document_->FileName(); };
-    programStore_->SaveDesktop = [this] { return FileSave(); };
-    SetShowStore(programStore_.get());
-    loadTimer_.setSingleShot(true);
-    loadTimer_.setInterval(10);
-    connect(&loadTimer_, &QTimer::timeout, this, [this] { ServeLoadTimer(); });
+    session_->AskSaveChanges = [this](const QString &text) {
+        return AskSaveChanges ? AskSaveChanges(text) : TSaveAnswer::Discard;
+    };
 
     menus_ = std::make_unique<TModuleMenus>(
         this, [this](const TExternal &e, bool popup) { RunCommand([&] { PlaceModule(e, popup); }); });
-    TDiscovery discovery(GxRegistry(), appDir);
-    discovery.Progress = std::move(progress);
-    if (GxRegistry().Entries().empty())
-        discovery.DiscoverAll();
+    DiscoverModules(appDir, std::move(progress));
     menus_->Build();
     buildMenus();
     buildStatusBar();
     connectManagerWindows();
     toolPlaces_ = new TToolWindowPlaces(this);
-    toolPlaces_->Manage(&programStore_->ProgramManager(), "ProgramManager", 0);
-    toolPlaces_->Manage(&programStore_->SceneManager(), "SceneManager", 1);
+    toolPlaces_->Manage(&Programs().ProgramManager(), "ProgramManager", 0);
+    toolPlaces_->Manage(&Programs().SceneManager(), "SceneManager", 1);
     AskSaveChanges = [](const QString &text) { return TMessages::AskSave("Confirmation", text); };
     AskFileName = [this](bool save, const QString &caption, const QString &filter, const QString &suffix) {
         QFileDialog dialog(this, caption, appDir_ + "/desktop", filter);
@@ -116,9 +88,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     ApplyViewSettings();
     companions_ = std::make_unique<TCompanions>(appDir);
     companions_->Start(*GxSettings());
-    TErrorReports::SetHandler([this](const QString &text) { ReportError(text); });
-    ClockInit();
-    clock_->Start();
+    session_->Start();
 }
 
 TformGlimmerax::~TformGlimmerax()
@@ -128,62 +98,23 @@ TformGlimmerax::~TformGlimmerax()
     DesktopText::SetDlopChooser({});
 }
 
-void TformGlimmerax::SetShowStore(TShowStore *store)
-{
-    store_ = store ? store : defaultStore_.get();
-    // Scenes and programs change what a save writes, but are no desktop edit
-    // (the Scene Manager takes back its own Store).
-    store_->Changed = [this] {
-        if (!shutDown_)
-            document_->SetModified(true);
-    };
-    wireDocument();
-}
-
-void TformGlimmerax::wireDocument()
-{
-    document_ = std::make_unique<TDesktopDocument>(*desktop_, *this, *store_);
-    document_->CaptionChanged = [this](const QString &) { updateTitle(); };
-    document_->Restarted = [this] { undo_->Reset(); };
-}
-
 void TformGlimmerax::connectManagerWindows()
 {
     // Closing a manager window unticks its View entry. Only the user's close
     // counts: the windows also close while the program shuts down, and that
     // must not change what the next start shows.
-    connect(&programStore_->ProgramManager(), &TformProgramManager::Closed, this, [this] {
+    connect(&Programs().ProgramManager(), &TformProgramManager::Closed, this, [this] {
         if (shutDown_)
             return;
         GxSettings()->ProgramManager = false;
         Action("actionProgramManager")->setChecked(false);
     });
-    connect(&programStore_->SceneManager(), &TformSceneManager::Closed, this, [this] {
+    connect(&Programs().SceneManager(), &TformSceneManager::Closed, this, [this] {
         if (shutDown_)
             return;
         GxSettings()->SceneManager = false;
         Action("actionSceneManager")->setChecked(false);
     });
-}
-
-void TformGlimmerax::DesktopEdited()
-{
-    if (shutDown_)
-        return;
-    document_->SetModified(true);
-    undo_->Edited();
-}
-
-bool TformGlimmerax::MayDiscardChanges()
-{
-    if (!document_->Modified() || !AskSaveChanges)
-        return true;
-    switch (AskSaveChanges("Save changes to " + document_->DisplayName() + "?")) {
-    case TSaveAnswer::Save: return FileSave();
-    case TSaveAnswer::Discard: return true;
-    case TSaveAnswer::Cancel: break;
-    }
-    return false;
 }
 
 void TformGlimmerax::ShowTrace(bool on)
@@ -244,7 +175,7 @@ void TformGlimmerax::buildStatusBar()
 
 void TformGlimmerax::updateTitle()
 {
-    const QString caption = document_ ? document_->Caption() : QString("Glimmerax");
+    const QString caption = session_ ? Document().Caption() : QString("Glimmerax");
     setWindowTitle(pauseAction_ && pauseAction_->isChecked() ? caption + " [PAUSED]" : caption);
 }
 
@@ -260,7 +191,7 @@ void TformGlimmerax::updateStateSigns()
 
 void TformGlimmerax::SetPause(bool on)
 {
-    clock_->SetPaused(on);
+    Clock().SetPaused(on);
     pauseAction_->setChecked(on);
     updateStateSigns();
 }
@@ -276,110 +207,24 @@ QString TformGlimmerax::StatusText(int panel) const
     return panel >= 0 && panel < 5 ? panels_[panel]->text() : QString();
 }
 
-void TformGlimmerax::ReportError(const QString &text)
+void TformGlimmerax::ShowError(const QString &text)
 {
-    if (!TMessages::Interactive())
-        std::fprintf(stderr, "glimmerax: %s\n", qPrintable(QString(text).replace("\r\n", " ")));
+    if (!panels_[0])
+        return; // during start-up, before the status bar is built
     if (!statusBar()->isVisible()) {
         if (GxSettings())
             GxSettings()->StatusBar = true;
         setStatusBarVisible(true);
     }
-    panels_[0]->setText(QString(text).replace("\r\n", " "));
-}
-
-bool TformGlimmerax::RunCommand(const std::function<void()> &command)
-{
-    try {
-        command();
-        return true;
-    } catch (const EGlimmerax &e) {
-        ReportError(QString::fromStdString(e.display()));
-    } catch (const std::exception &e) {
-        ReportError(QString("Exception: ") + e.what());
-    }
-    return false;
-}
-
-void TformGlimmerax::Tick()
-{
-    THostRequests &rq = THostRequests::Instance();
-    rq.FadeTimeReport = -1;
-    RunCommand([this] { desktop_->Pass(); });
-    if (store_->AutoAdvanceDue())
-        rq.NextScene = true;
-    if (rq.NextScene) {
-        rq.NextScene = false;
-        RunCommand([this] { store_->NextScene(); });
-    }
-    // An armed timer is left running: restarting it every tick would put the
-    // request off for as long as the ticks outpace it.
-    if ((rq.Program.Pending || !rq.PendingDesktop.isEmpty()) && !loadTimer_.isActive()) {
-        loadTimer_.setInterval(GxSettings() ? GxSettings()->Interval : 10);
-        loadTimer_.start();
-    }
-    if (rq.FadeTimeReport != rq.FadeTimeOverride)
-        rq.FadeTimeOverride = rq.FadeTimeReport;
-}
-
-void TformGlimmerax::ServeLoadTimer()
-{
-    loadTimer_.stop();
-    // A question asked while serving runs an event loop in which the timer fires
-    // again; the requests wait for the next firing after this one.
-    if (servingLoadTimer_)
-        return;
-    servingLoadTimer_ = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{servingLoadTimer_};
-    THostRequests &rq = THostRequests::Instance();
-    if (rq.Program.Pending) {
-        // A program request goes first; a desktop request waits for a later firing.
-        rq.Program.Pending = false;
-        const int value = rq.Program.Value;
-        const bool absolute = rq.Program.Absolute;
-        RunCommand([&] { store_->SelectProgram(value, absolute); });
-        return;
-    }
-    const QString name = rq.PendingDesktop;
-    rq.PendingDesktop.clear();
-    if (!name.isEmpty() && QFileInfo(name).isFile()) {
-        RunCommand([&] {
-            if (!MayDiscardChanges())
-                return;
-            CloseAllDetails();
-            document_->OpenDesktop(name);
-        });
-    }
-}
-
-QStringList TformGlimmerax::StartDesktopCandidates(const QString &fileName) const
-{
-    if (QFileInfo(fileName).isAbsolute())
-        return {fileName};
-    return {QDir::current().absoluteFilePath(fileName), QDir(appDir_).absoluteFilePath(fileName)};
+    panels_[0]->setText(text);
 }
 
 bool TformGlimmerax::OpenStartDesktop(const QString &fileName)
 {
-    if (fileName.isEmpty()) {
-        RunCommand([this] { document_->NewDesktop(); });
-        return true;
-    }
-    const QStringList candidates = StartDesktopCandidates(fileName);
-    for (const QString &path : candidates)
-        if (QFileInfo(path).isFile()) {
-            bool whole = false;
-            RunCommand([&] { whole = document_->OpenDesktop(QFileInfo(path).absoluteFilePath()); });
-            if (whole)
-                NoteRecentFile(path);
-            return whole;
-        }
-    RunCommand([this] { document_->NewDesktop(); });
-    TMessages::Show("Error", "The desktop file was not found:\r\n" + candidates.join("\r\n"), TMessageIcon::Error);
-    return false;
+    const bool whole = session_->OpenStartDesktop(fileName, appDir_);
+    if (whole && !fileName.isEmpty())
+        NoteRecentFile(Document().FileName());
+    return whole;
 }
 
 TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
@@ -419,8 +264,8 @@ void TformGlimmerax::OpenSettings(TModule *module)
         connect(window, &TformDetails::SettingsEdited, this, [this](TModule *m, const QString &before) {
             if (shutDown_)
                 return;
-            document_->SetModified(true);
-            undo_->SettingsEdited(m, before);
+            Document().SetModified(true);
+            Undo().SettingsEdited(m, before);
         });
         connect(window, &TformDetails::Closed, this, [this](TformDetails *d) {
             std::erase(details_, d);
@@ -460,19 +305,12 @@ void TformGlimmerax::ModuleDestroying(TModule *module)
         }
 }
 
-void TformGlimmerax::ModuleRemoving(TModule *module)
-{
-    undo_->ModuleRemoving(module);
-    RunCommand([&] { store_->ModuleRemoving(module); });
-    DesktopEdited();
-}
-
 void TformGlimmerax::FileNew()
 {
     if (!MayDiscardChanges())
         return;
     CloseAllDetails();
-    document_->NewDesktop();
+    Document().NewDesktop();
 }
 
 void TformGlimmerax::FileOpen()
@@ -481,17 +319,17 @@ void TformGlimmerax::FileOpen()
         return;
     CloseAllDetails();
     const QString name = AskFileName(false, "Open", "Glimmerax files (*.gxd)", "gxd");
-    if (!name.isEmpty() && document_->OpenDesktop(name))
+    if (!name.isEmpty() && Document().OpenDesktop(name))
         NoteRecentFile(name);
 }
 
 bool TformGlimmerax::FileSave()
 {
     CloseAllDetails();
-    if (document_->FileName().isEmpty())
+    if (Document().FileName().isEmpty())
         return FileSaveAs();
-    document_->SaveDesktopAs(document_->FileName());
-    NoteRecentFile(document_->FileName());
+    Document().SaveDesktopAs(Document().FileName());
+    NoteRecentFile(Document().FileName());
     return true;
 }
 
@@ -501,24 +339,9 @@ bool TformGlimmerax::FileSaveAs()
     const QString name = AskFileName(true, "Save As", "Glimmerax files (*.gxd)", "gxd");
     if (name.isEmpty())
         return false;
-    document_->SaveDesktopAs(name);
+    Document().SaveDesktopAs(name);
     NoteRecentFile(name);
     return true;
-}
-
-void TformGlimmerax::StopClock()
-{
-    clock_->Stop();
-}
-
-void TformGlimmerax::StartClock()
-{
-    clock_->Start();
-}
-
-bool TformGlimmerax::Locked() const
-{
-    return GxSettings() && GxSettings()->Lock;
 }
 
 void TformGlimmerax::ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName)
@@ -569,18 +392,11 @@ void TformGlimmerax::Shutdown()
     if (shutDown_)
         return;
     shutDown_ = true;
-    TErrorReports::SetHandler({});
     delete appEvents_;
     appEvents_ = nullptr;
-    loadTimer_.stop();
-    clock_->Stop(); // never started again
+    session_->StopClock();
     ShowTrace(false);
-    desktop_->BeginUpdate();
-    CloseAllDetails();
-    store_->Reset();
-    desktop_->Clear();
-    GxRegistry().UnloadAll();
-    GxRegistry().Clear(); // a later main window discovers afresh
+    session_->Shutdown();
     if (ownSettings_ && GxSettings() == ownSettings_.get())
         SetGxSettings(nullptr);
 }

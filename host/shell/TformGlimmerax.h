@@ -1,6 +1,6 @@
-// The main window: holds the top-level desktop, the menus built by discovery,
-// the status bar, the details windows, the processing clock and its tick, and
-// the load timer that serves program and desktop requests.
+// The main window: the menus built by discovery, the status bar, the dialogs,
+// the details and tool windows, around the running show (TShowSession) that
+// holds the desktop, the clock and its tick, the document and the programs.
 #pragma once
 
 #include <QLabel>
@@ -14,6 +14,7 @@
 
 #include "desktop/TDesktopView.h"
 #include "engine/TMessages.h"
+#include "show/TShowSession.h"
 
 class TProcessingClock;
 class TDesktopDocument;
@@ -32,7 +33,7 @@ class TGlimmeraxSettings;
 class QSystemTrayIcon;
 struct TExternal;
 
-class TformGlimmerax : public QMainWindow, public TDesktopHost {
+class TformGlimmerax : public QMainWindow, public TShowWindow {
     Q_OBJECT
 public:
     // appDir: the program's folder. progress: splash progress while discovering.
@@ -40,19 +41,20 @@ public:
                             std::function<void(const QString &, const QString &)> progress = {});
     ~TformGlimmerax() override;
 
+    TShowSession &Session() const { return *session_; }
     TDesktopView *Desktop() const { return desktop_; }
-    TProcessingClock &Clock() const { return *clock_; }
-    TDesktopDocument &Document() const { return *document_; }
+    TProcessingClock &Clock() const { return session_->Clock(); }
+    TDesktopDocument &Document() const { return session_->Document(); }
     TModuleMenus &Menus() const { return *menus_; }
     const QString &AppDir() const { return appDir_; }
     // Replaces the program store (programs and scenes).
-    void SetShowStore(TShowStore *store);
+    void SetShowStore(TShowStore *store) { session_->SetShowStore(store); }
     // The programs and scenes of this window, with the two manager windows.
-    TProgramStore &Programs() const { return *programStore_; }
+    TProgramStore &Programs() const { return session_->Programs(); }
 
     // Runs a command; an error it raises shows in status panel 0.
-    bool RunCommand(const std::function<void()> &command);
-    void ReportError(const QString &text);
+    bool RunCommand(const std::function<void()> &command) { return session_->RunCommand(command); }
+    void ReportError(const QString &text) { session_->ReportError(text); }
     QString StatusText(int panel) const;
 
     // Start-up after the window is made: open the desktop of the command line or
@@ -61,11 +63,14 @@ public:
     // missing (a new desktop is started) or did not load whole.
     bool OpenStartDesktop(const QString &fileName);
     // Where a command-line name is looked for, in order.
-    QStringList StartDesktopCandidates(const QString &fileName) const;
+    QStringList StartDesktopCandidates(const QString &fileName) const
+    {
+        return TShowSession::StartDesktopCandidates(fileName, appDir_);
+    }
 
     // Before the desktop is dropped (New, Open, Exit, a desktop request): with
     // unsaved changes asks "Save changes to NAME?"; answers whether to go on.
-    bool MayDiscardChanges();
+    bool MayDiscardChanges() { return session_->MayDiscardChanges(); }
     // The question itself; the default asks only with a screen.
     std::function<TSaveAnswer(const QString &text)> AskSaveChanges;
     // The file dialogs of the File menu (save or open, caption, filter, default
@@ -73,16 +78,16 @@ public:
     std::function<QString(bool save, const QString &caption, const QString &filter, const QString &suffix)>
         AskFileName;
     // The tick: pass, scene step, requests. Public for tests and benchmarks.
-    void Tick();
+    void Tick() { session_->Tick(); }
     // The load timer's firing.
-    void ServeLoadTimer();
-    QTimer &LoadTimer() { return loadTimer_; }
+    void ServeLoadTimer() { session_->ServeLoadTimer(); }
+    QTimer &LoadTimer() { return session_->LoadTimer(); }
 
     // Places a module chosen from a menu.
     TModule *PlaceModule(const TExternal &entry, bool fromPopup);
     // Details windows.
     void OpenSettings(TModule *module) override;
-    void CloseAllDetails();
+    void CloseAllDetails() override;
     const std::vector<TformDetails *> &DetailsWindows() const { return details_; }
 
     // The trace window (a hidden Help command): on creates and shows it, off frees
@@ -117,7 +122,7 @@ public:
     // last desktop edit (not while locked). Ctrl+Shift+Z / Ctrl+Y: redo.
     void EditUndo();
     void EditRedo();
-    TDesktopUndo &Undo() const { return *undo_; }
+    TDesktopUndo &Undo() const { return session_->Undo(); }
     void LayerHide(bool hide);
     void SetShowHiddenModules(bool on);
     void SetModuleColor();
@@ -176,18 +181,22 @@ public:
     bool TooltipsOn() const;
     QAction *Action(const QString &objectName) const;
 
-    // TDesktopHost
-    void StopClock() override;
-    void StartClock() override;
-    bool Locked() const override;
+    // The session's answers to the desktop.
+    void StopClock() { session_->StopClock(); }
+    void StartClock() { session_->StartClock(); }
+    bool Locked() const { return session_->Locked(); }
+    void DesktopEdited() { session_->DesktopEdited(); }
+
+    // TShowWindow
+    void ShowError(const QString &text) override;
+    void CaptionChanged() override { updateTitle(); }
+    bool SaveDesktop() override { return FileSave(); }
     void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) override;
     void ModuleDestroying(TModule *module) override;
-    void ModuleRemoving(TModule *module) override;
     void DesktopPopup(const QPoint &at) override;
     void ModuleContextMenu(TModule *module) override;
     void PassStarted() override;
     void PassEnded() override;
-    void DesktopEdited() override;
     void ZoomChanged(int percent) override;
 
 protected:
@@ -212,7 +221,6 @@ private:
     void minimiseToTray();
     void restoreFromTray();
     void buildStatusBar();
-    void wireDocument();
     // The document's caption, marked while paused.
     void updateTitle();
     void updateStateSigns();
@@ -221,13 +229,8 @@ private:
 
     QString appDir_;
     std::unique_ptr<TGlimmeraxSettings> ownSettings_;
+    std::unique_ptr<TShowSession> session_;
     TDesktopView *desktop_;
-    std::unique_ptr<TProcessingClock> clock_;
-    std::unique_ptr<TShowStore> defaultStore_;
-    TShowStore *store_;
-    std::unique_ptr<TDesktopUndo> undo_;
-    std::unique_ptr<TDesktopDocument> document_;
-    std::unique_ptr<TProgramStore> programStore_;
     std::unique_ptr<TModuleMenus> menus_;
     std::vector<TformDetails *> details_;
     QLabel *panels_[5] = {};
@@ -237,7 +240,6 @@ private:
     TToolWindowPlaces *toolPlaces_ = nullptr;
     QLabel *lockSign_ = nullptr;
     QLabel *zoomSign_ = nullptr;
-    QTimer loadTimer_;
     QPoint popupPoint_;
     QAction *pauseAction_ = nullptr;
     QAction *statusBarAction_ = nullptr;
@@ -251,6 +253,5 @@ private:
     TApplicationEvents *appEvents_ = nullptr;
     TformTrace *trace_ = nullptr;
     bool shutDown_ = false;
-    bool servingLoadTimer_ = false;
     std::unique_ptr<TCompanions> companions_;
 };

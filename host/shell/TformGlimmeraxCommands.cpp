@@ -57,9 +57,9 @@ void TformGlimmerax::EditCut()
     if (!TMessages::Confirm("Confirmation", kCutQuestion, true))
         return;
     DesktopClipboard::CopySelection(*desktop_);
-    TDesktopUndo::Group one(*undo_);
+    TDesktopUndo::Group one(Undo());
     for (TModule *m : desktop_->SelectedModules()) {
-        TClockHold hold(this);
+        TClockHold hold(session_.get());
         desktop_->BeginUpdate();
         desktop_->DeleteModule(m); // tells the store first (ModuleRemoving)
         desktop_->EndUpdate();
@@ -72,9 +72,9 @@ void TformGlimmerax::EditDelete()
         return;
     if (!TMessages::Confirm("Confirmation", kDeleteQuestion, true))
         return;
-    TDesktopUndo::Group one(*undo_);
+    TDesktopUndo::Group one(Undo());
     for (TModule *m : desktop_->SelectedModules()) {
-        TClockHold hold(this);
+        TClockHold hold(session_.get());
         desktop_->BeginUpdate();
         desktop_->DeleteModule(m); // tells the store first (ModuleRemoving)
         desktop_->EndUpdate();
@@ -144,21 +144,21 @@ void TformGlimmerax::EditSelectAll()
 
 void TformGlimmerax::EditUndo()
 {
-    if (store_->UndoStoreScene())
+    if (session_->Store().UndoStoreScene())
         return;
     if (Locked())
         return;
     // Ctrl+Z while a placed or pasted group follows the cursor takes it back.
     if (desktop_->Carrying())
         desktop_->DropCarry();
-    undo_->Undo();
+    Undo().Undo();
 }
 
 void TformGlimmerax::EditRedo()
 {
     if (Locked() || desktop_->Carrying())
         return;
-    undo_->Redo();
+    Undo().Redo();
 }
 
 // ---- Layer and colour ----
@@ -267,8 +267,8 @@ void TformGlimmerax::ApplyViewSettings()
     TGlimmeraxSettings *s = GxSettings();
     Action("actionProgramManager")->setChecked(s->ProgramManager);
     Action("actionSceneManager")->setChecked(s->SceneManager);
-    store_->SetManagerVisible(true, s->ProgramManager);
-    store_->SetManagerVisible(false, s->SceneManager);
+    session_->Store().SetManagerVisible(true, s->ProgramManager);
+    session_->Store().SetManagerVisible(false, s->SceneManager);
     SetDataFlow(s->VisualiseDataFlow);
     SetAllShades(s->VisualiseUsingAllPossibleShades);
     const int scales[4] = {512, 256, 128, 100};
@@ -327,18 +327,18 @@ void TformGlimmerax::FileOpenXml()
     const QString name = AskFileName(false, "Open from XML", "XML Files (*.xml)", "xml");
     if (name.isEmpty())
         return;
-    TClockHold hold(this);
-    document_->NewDesktop();
+    TClockHold hold(session_.get());
+    Document().NewDesktop();
     struct Restart {
         TDesktopUndo &undo;
         ~Restart() { undo.Reset(); }
-    } restart{*undo_};
+    } restart{Undo()};
     try {
         DesktopXml::LoadDesktopXmlFile(*desktop_, name, DesktopXml::DesktopRoot);
     } catch (...) {
         // What did load is on screen and in no file.
         if (desktop_->Count() > 0)
-            document_->SetModified(true);
+            Document().SetModified(true);
         throw;
     }
 }
@@ -349,7 +349,7 @@ void TformGlimmerax::FileSaveXml()
     const QString name = AskFileName(true, "Save to XML", "XML Files (*.xml)", "xml");
     if (name.isEmpty())
         return;
-    TClockHold hold(this);
+    TClockHold hold(session_.get());
     DesktopXml::SaveDesktopXml(*desktop_, name, DesktopXml::DesktopRoot);
 }
 

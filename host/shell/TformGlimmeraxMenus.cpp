@@ -84,8 +84,8 @@ void TformGlimmerax::buildEditMenu()
     QAction *redo = addCommand(editMenu_, "actionRedo", "&Redo\tCtrl+Shift+Z", {}, [this] { EditRedo(); });
     undo->setEnabled(false);
     redo->setEnabled(false);
-    connect(&undo_->Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(&undo_->Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&Undo().Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&Undo().Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     for (const QKeySequence &key : {QKeySequence("Ctrl+Z"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}) {
         const bool isUndo = key == QKeySequence("Ctrl+Z");
         connect(new QShortcut(key, this), &QShortcut::activated, this,
@@ -111,11 +111,11 @@ void TformGlimmerax::buildViewMenu()
     QMenu *view = menuBar()->addMenu("&View");
     addToggle(view, "actionProgramManager", "&Program Manager", QKeySequence(Qt::Key_F5), [this](bool on) {
         GxSettings()->ProgramManager = on;
-        store_->SetManagerVisible(true, on);
+        session_->Store().SetManagerVisible(true, on);
     });
     addToggle(view, "actionSceneManager", "S&cene Manager", QKeySequence(Qt::Key_F6), [this](bool on) {
         GxSettings()->SceneManager = on;
-        store_->SetManagerVisible(false, on);
+        session_->Store().SetManagerVisible(false, on);
     });
     view->addSeparator();
     statusBarAction_ = addToggle(view, "actionStatusBar", "&Status Bar", {}, [this](bool on) {
@@ -189,11 +189,11 @@ void TformGlimmerax::buildHelpMenus()
     // Reachable by its keys only.
     QMenu *scenes = menuBar()->addMenu("Scene Manager");
     hideKeepingShortcut(this, addCommand(scenes, "actionSceneNew", "New", QKeySequence(Qt::Key_F2),
-                                         [this] { store_->AddScene(); }));
+                                         [this] { session_->Store().AddScene(); }));
     hideKeepingShortcut(this, addCommand(scenes, "actionSceneStore", "Store", QKeySequence(Qt::Key_F3),
-                                         [this] { store_->StoreScene(); }));
+                                         [this] { session_->Store().StoreScene(); }));
     hideKeepingShortcut(this, addCommand(scenes, "actionSceneRecall", "Recall", QKeySequence(Qt::Key_F4),
-                                         [this] { store_->RecallScene(); }));
+                                         [this] { session_->Store().RecallScene(); }));
     // F3 stays one key for live use; a wrong Store is taken back with Ctrl+Z
     // (EditUndo serves it before the desktop's edits).
     scenes->menuAction()->setVisible(false);
@@ -213,7 +213,7 @@ void TformGlimmerax::buildContextMenu()
     });
     addCommand(contextMenu_, "contextApplyToAllScenes", "Apply to &All Scenes in Current Program", {}, [this] {
         if (contextModule_)
-            store_->ApplyModuleToAllScenes(contextModule_);
+            session_->Store().ApplyModuleToAllScenes(contextModule_);
     });
     addCommand(contextMenu_, "contextColor", "Set &Module Color", {}, [this] { SetModuleColor(); });
     contextMenu_->addSeparator();

@@ -14,7 +14,6 @@
 #include "THeadless.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
-#include "show/TDesktopDocument.h"
 
 namespace {
 QPixmap splashPicture()
@@ -93,30 +92,18 @@ int main(int argc, char **argv)
     };
 
     int rc = 0;
-    {
+    if (cmd.Headless) {
+        // The show alone: no main window is built.
+        THeadless headless(appDir);
+        rc = headless.Open(cmd.DesktopFile) ? app.exec() : 1;
+    } else {
         TformGlimmerax window(appDir, progress);
         splash.reset();
-        std::unique_ptr<THeadless> headless;
-        if (cmd.Headless) {
-            headless = std::make_unique<THeadless>(&window);
-        } else {
-            window.show();
-            if (cmd.Minimized || settings->StartMinimized)
-                window.showMinimized();
-        }
-        const bool opened = window.OpenStartDesktop(cmd.DesktopFile);
-        if (cmd.Headless && !opened) {
-            // Nobody watches a headless show: an empty one must not look alive.
-            std::fputs("glimmerax: the desktop did not load; stopping\n", stderr);
-            rc = 1;
-        } else {
-            if (cmd.Headless) {
-                const QString file = window.Document().FileName();
-                std::fprintf(stderr, "glimmerax: running %s (%d modules) headless; Ctrl+C stops\n",
-                             file.isEmpty() ? "a new desktop" : qPrintable(file), window.Desktop()->Count());
-            }
-            rc = app.exec();
-        }
+        window.show();
+        if (cmd.Minimized || settings->StartMinimized)
+            window.showMinimized();
+        window.OpenStartDesktop(cmd.DesktopFile);
+        rc = app.exec();
         window.Shutdown();
     }
     settings.reset(); // writes the settings

@@ -7,6 +7,8 @@
 #include "ProgramFiles.h"
 #include "TformProgramManager.h"
 #include "TformSceneManager.h"
+#include "TProgramList.h"
+#include "TSceneList.h"
 #include "engine/GxError.h"
 #include "desktop/TDesktopView.h"
 #include "engine/TErrorReports.h"
@@ -21,13 +23,18 @@ constexpr qsizetype MaxListedProblems = 10;
 
 using namespace ProgramFiles;
 
-TProgramStore::TProgramStore(TDesktopView *desktop, QWidget *parent) : desktop_(desktop)
+TProgramStore::TProgramStore(TDesktopView *desktop, QWidget *window) : desktop_(desktop)
 {
-    programs_ = new TformProgramManager(*this, parent);
-    scenes_ = new TformSceneManager(parent);
+    if (window) {
+        programs_ = programWindow_ = new TformProgramManager(*this, window);
+        scenes_ = sceneWindow_ = new TformSceneManager(window);
+    } else {
+        programs_ = new TProgramList;
+        scenes_ = new TSceneList;
+    }
     scenes_->SetDesktop(desktop);
     scenes_->Changed = [this] { changed(); };
-    QObject::connect(programs_.data(), &TformProgramManager::FadeTimeEdited, [this] { changed(); });
+    programs_->FadeTimeEdited = [this] { changed(); };
     Confirm = [](const QString &caption, const QString &text) { return TMessages::Confirm(caption, text, false); };
     AskText = [this](const QString &caption, const QString &prompt, const QString &value) {
         return scenes_->AskText(caption, prompt, value);
@@ -37,18 +44,19 @@ TProgramStore::TProgramStore(TDesktopView *desktop, QWidget *parent) : desktop_(
 
 TProgramStore::~TProgramStore()
 {
-    delete programs_.data();
-    delete scenes_.data();
+    // A manager window is also its window's child; freed here, it leaves it.
+    delete programs_;
+    delete scenes_;
 }
 
 TformProgramManager &TProgramStore::ProgramManager() const
 {
-    return *programs_;
+    return *programWindow_;
 }
 
 TformSceneManager &TProgramStore::SceneManager() const
 {
-    return *scenes_;
+    return *sceneWindow_;
 }
 
 QString TProgramStore::desktopFile() const
@@ -433,8 +441,10 @@ void TProgramStore::ApplyModuleToAllScenes(TModule *module)
 
 void TProgramStore::SetManagerVisible(bool programManager, bool on)
 {
-    QWidget *window = programManager ? static_cast<QWidget *>(&ProgramManager())
-                                     : static_cast<QWidget *>(&SceneManager());
+    if (!HasManagers())
+        return;
+    QWidget *window = programManager ? static_cast<QWidget *>(programWindow_)
+                                     : static_cast<QWidget *>(sceneWindow_);
     // Without a screen the managers stay closed whatever the setting says.
     window->setVisible(on && TMessages::Interactive());
 }

@@ -1,10 +1,10 @@
 // The program store of the main window: the ordered programs of the desktop
 // (numbers and names), the current program, and the operations that save,
 // switch, create and reorder programs in their files beside the desktop file.
-// It owns the Program Manager and the Scene Manager windows.
+// With a window it owns the Program Manager and the Scene Manager windows;
+// without one (a headless run) it keeps the same lists with no window at all.
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +13,8 @@
 #include "TShowStore.h"
 
 class QWidget;
+class TProgramList;
+class TSceneList;
 class TDesktopView;
 class TModule;
 class TformProgramManager;
@@ -20,12 +22,17 @@ class TformSceneManager;
 
 class TProgramStore : public TShowStore {
 public:
-    // parent: the window the managers stay on top of (may be null).
-    TProgramStore(TDesktopView *desktop, QWidget *parent = nullptr);
+    // window: the window the managers stay on top of; null: no managers.
+    TProgramStore(TDesktopView *desktop, QWidget *window = nullptr);
     ~TProgramStore() override;
 
+    // The manager windows; only with a window.
+    bool HasManagers() const { return programWindow_ != nullptr; }
     TformProgramManager &ProgramManager() const;
     TformSceneManager &SceneManager() const;
+    // The programs as the Program Manager shows them, and the scenes.
+    TProgramList &Programs() const { return *programs_; }
+    TSceneList &Scenes() const { return *scenes_; }
 
     // The desktop's file name (empty while never saved).
     std::function<QString()> DesktopFileName;
@@ -90,8 +97,10 @@ private:
     void changed();
 
     TDesktopView *desktop_;
-    QPointer<TformProgramManager> programs_;
-    QPointer<TformSceneManager> scenes_;
+    TformProgramManager *programWindow_ = nullptr;
+    TformSceneManager *sceneWindow_ = nullptr;
+    TProgramList *programs_;
+    TSceneList *scenes_;
     QStringList numbers_;
     QStringList names_;
     int current_ = 0;

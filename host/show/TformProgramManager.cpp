@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ManagerList.h"
 #include "ShowCommand.h"
 #include "TProgramStore.h"
 
@@ -47,10 +48,6 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     fadeBox_ = new QSpinBox(this);
     fadeBox_->setRange(0, 32767);
     fadeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fadeBox_, &QSpinBox::valueChanged, this, [this] {
-        if (!settingFade_)
-            emit FadeTimeEdited();
-    });
     auto *popup = new QMenu(this);
     popup->addAction("Apply to All Programs", this,
                      [this] { RunShowCommand([this] { store_.ApplyFadeToAllPrograms(); }); });
@@ -64,8 +61,15 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     noSwitch_ = new QCheckBox("Do not &switch programs automatically", this);
     layout->addWidget(override_);
     layout->addWidget(noSwitch_);
+    controls_ = std::make_unique<TManagerControls>(list_, fadeBox_, override_, noSwitch_);
+    controls_->SelectionTaken = [this](int row) { TakeSelection(row); };
+    controls_->FadeTimeTaken = [this](int ms) { TakeFadeTime(ms); };
+    controls_->OverrideTaken = [this](bool on) { TakeOverride(on); };
+    controls_->NoSwitchTaken = [this](bool on) { TakeNoAutomaticSwitch(on); };
     resize(360, 320);
 }
+
+TformProgramManager::~TformProgramManager() = default;
 
 void TformProgramManager::onSelected(void (TProgramStore::*command)(int))
 {
@@ -80,47 +84,17 @@ void TformProgramManager::closeEvent(QCloseEvent *e)
     emit Closed();
 }
 
-void TformProgramManager::SetNames(const QStringList &names, int select)
+void TformProgramManager::NamesChanged()
 {
-    list_->clear();
-    list_->addItems(names);
-    Select(select);
+    controls_->ShowNames(Names());
 }
 
-int TformProgramManager::Selected() const
+void TformProgramManager::SelectionChanged()
 {
-    const int row = list_->currentRow();
-    return row >= 0 && list_->currentItem() && list_->currentItem()->isSelected() ? row : -1;
+    controls_->ShowSelection(Selected());
 }
 
-void TformProgramManager::Select(int position)
+void TformProgramManager::OptionsChanged()
 {
-    if (position < 0 || position >= list_->count()) {
-        list_->setCurrentRow(-1);
-        list_->clearSelection();
-        return;
-    }
-    list_->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
-}
-
-int TformProgramManager::FadeTime() const
-{
-    return fadeBox_->value();
-}
-
-void TformProgramManager::SetFadeTime(int ms)
-{
-    settingFade_ = true;
-    fadeBox_->setValue(ms);
-    settingFade_ = false;
-}
-
-bool TformProgramManager::Override() const
-{
-    return override_->isChecked();
-}
-
-bool TformProgramManager::NoAutomaticSwitch() const
-{
-    return noSwitch_->isChecked();
+    controls_->ShowOptions(FadeTime(), Override(), NoAutomaticSwitch());
 }

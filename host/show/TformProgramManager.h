@@ -1,29 +1,27 @@
 // The Program Manager: the list of programs, the commands on the selected one,
 // the program fade time box and the two check boxes. A tool window that stays on
-// top; closing it hides it. The program store does the work.
+// top; closing it hides it. The program store does the work; the window shows
+// the store's program list and takes the user's edits back into it.
 #pragma once
 
 #include <QWidget>
 
+#include <memory>
+
+#include "TProgramList.h"
+
 class QCheckBox;
 class QListWidget;
 class QSpinBox;
+class TManagerControls;
 class TProgramStore;
 
-class TformProgramManager : public QWidget {
+class TformProgramManager : public QWidget, public TProgramList {
     Q_OBJECT
 public:
     TformProgramManager(TProgramStore &store, QWidget *parent = nullptr);
+    ~TformProgramManager() override;
 
-    void SetNames(const QStringList &names, int select);
-    // Position selected in the list, -1 for none.
-    int Selected() const;
-    void Select(int position);
-
-    int FadeTime() const;
-    void SetFadeTime(int ms);
-    bool Override() const;
-    bool NoAutomaticSwitch() const;
     QSpinBox *FadeBox() const { return fadeBox_; }
     QCheckBox *OverrideBox() const { return override_; }
     QCheckBox *NoSwitchBox() const { return noSwitch_; }
@@ -31,13 +29,15 @@ public:
 
 signals:
     void Closed();
-    // The user changed the fade time box.
-    void FadeTimeEdited();
 
 protected:
     void closeEvent(QCloseEvent *) override;
+    void NamesChanged() override;
+    void SelectionChanged() override;
+    void OptionsChanged() override;
 
 private:
+
     // Runs a command on the selected entry; errors go to the status bar.
     void onSelected(void (TProgramStore::*command)(int));
 
@@ -46,5 +46,5 @@ private:
     QSpinBox *fadeBox_;
     QCheckBox *override_;
     QCheckBox *noSwitch_;
-    bool settingFade_ = false;
+    std::unique_ptr<TManagerControls> controls_;
 };

@@ -5,6 +5,7 @@
 // program cleanly. Also: the shipped demo desktop opens whole.
 #include "host_fixture.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -22,7 +23,12 @@
 
 #include "engine/TProcessingClock.h"
 #include "reserved_port.h"
+#include "shell/THeadless.h"
 #include "shell/TformGlimmerax.h"
+#include "engine/THostRequests.h"
+#include "show/ProgramFiles.h"
+#include "show/TProgramStore.h"
+#include "show/TShowSession.h"
 #include "show/TDesktopDocument.h"
 
 namespace {
@@ -324,4 +330,47 @@ TEST(Headless, WithoutADisplayTheWindowedProgramSaysSoInOneLine)
     // Asking for X11 by name without a DISPLAY is the same.
     env.insert("QT_QPA_PLATFORM", "xcb");
     EXPECT_EQ(runToEnd({}, home.path(), env).exitCode, 1);
+}
+
+// A headless run in-process, as main starts it: the show runs pass after pass
+// with its desktop view as the only window; no main window, menus or manager
+// windows are made.
+class HeadlessRun : public HostTest {};
+
+TEST_F(HeadlessRun, RunsTheShowWithTheDesktopViewAsItsOnlyWindow)
+{
+    QTemporaryDir home;
+    const QString file = home.path() + "/level.gxd";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Glimmerax|1.0\r\n1\r\nin_fader.dll|10|10|1|||,||1234,0\r\n0\r\n");
+    f.close();
+    // Two programs beside it; a program request steps to the second one.
+    ProgramFiles::WriteLines(ProgramFiles::ProgramListFileName(file), {"", "0", "1"});
+    ProgramFiles::WriteLines(ProgramFiles::ProgramFileName(file, 0), {"First|0"});
+    ProgramFiles::WriteLines(ProgramFiles::ProgramFileName(file, 1), {"Second|0"});
+    THostRequests::Instance().Reset();
+
+    THeadless run(TestAppDir());
+    ASSERT_TRUE(run.Open(file));
+    TDesktopView *view = run.Session().Desktop();
+    EXPECT_EQ(view->Count(), 1);
+    QStringList windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != desktop.get())
+            windows << w->metaObject()->className();
+    EXPECT_EQ(windows.join(", ").toStdString(), "TDesktopView");
+
+    // The clock drives the pass, and the tick serves program requests, with
+    // nothing shown.
+    TProgramStore &programs = run.Session().Programs();
+    EXPECT_EQ(programs.CurrentProgramName(), "First");
+    THostRequests::Instance().Program = {true, 1, false};
+    QElapsedTimer timer;
+    timer.start();
+    while ((view->PassCount() < 3 || programs.CurrentProgramName() != "Second") && timer.elapsed() < kDeadlineMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GE(view->PassCount(), 3u);
+    EXPECT_EQ(programs.CurrentProgramName(), "Second");
+    THostRequests::Instance().Reset();
 }
