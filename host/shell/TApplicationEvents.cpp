@@ -3,6 +3,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -41,6 +44,12 @@ int32_t TApplicationEvents::KeyData(const QKeyEvent &e)
 
 bool TApplicationEvents::IsEditField(const QObject *receiver)
 {
+    // At a zoom the desktop shows through a graphics view, which holds the
+    // focus for the widgets embedded in it: ask about the one focused there.
+    if (const auto *view = qobject_cast<const QGraphicsView *>(receiver); view && view->scene())
+        if (const auto *proxy = qgraphicsitem_cast<QGraphicsProxyWidget *>(view->scene()->focusItem());
+            proxy && proxy->widget() && proxy->widget()->focusWidget())
+            return IsEditField(proxy->widget()->focusWidget());
     if (qobject_cast<const QLineEdit *>(receiver) || qobject_cast<const QAbstractSpinBox *>(receiver) ||
         qobject_cast<const QTextEdit *>(receiver) || qobject_cast<const QPlainTextEdit *>(receiver))
         return true;

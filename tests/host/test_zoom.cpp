@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
@@ -17,6 +18,7 @@
 
 #include "desktop/TConnector.h"
 #include "engine/TModuleRegistry.h"
+#include "shell/TApplicationEvents.h"
 #include "shell/TModuleMenus.h"
 #include "show/TDesktopUndo.h"
 
@@ -314,6 +316,23 @@ TEST_F(ZoomTest, TheZoomIsStoredOnlyOnceChangedAndComesBackAtTheNextStart)
     open();
     EXPECT_EQ(view()->Zoom(), 75);
     EXPECT_TRUE(window->ZoomSign()->isVisible());
+}
+
+TEST_F(ZoomTest, AnEditFieldOnTheDesktopKeepsItsKeysAtEveryZoom)
+{
+    for (int zoom : kZooms) {
+        SCOPED_TRACE(zoom);
+        at(zoom);
+        TModule *m = add("typed", {120, 90});
+        auto *edit = new QLineEdit(m);
+        edit->setGeometry(2, 2, 40, 16);
+        edit->show();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, shown(on(m, {12, 8})));
+        ASSERT_TRUE(edit->hasFocus());
+        // Keys typed there are not for the modules.
+        EXPECT_TRUE(TApplicationEvents::IsEditField(QApplication::focusWidget()));
+        view()->DeleteModule(m);
+    }
 }
 
 TEST_F(ZoomTest, ZoomingChangesNothingASaveWrites)
