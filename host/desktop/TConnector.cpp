@@ -122,8 +122,7 @@ void TConnector::Paint(QPainter &p, TPortNumbers &numbers) const
     p.fillRect(Rect().adjusted(1, 1, -1, -1), fill);
     if (number_ >= 0) {
         p.setPen(bgrValue(fill) < bgrValue(IdleColor) ? IdleColor : QColor(Qt::black));
-        const int tw = numbers.Width(p, number_);
-        numbers.Draw(p, pos_.x() + Size / 2 - tw / 2, pos_.y() + 2 + numbers.Ascent(p), number_);
+        numbers.DrawCentred(p, pos_.x() + Size / 2, pos_.y() + 2, number_);
     }
 }
 

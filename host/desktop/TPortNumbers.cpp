@@ -25,6 +25,11 @@ void TPortNumbers::follow(QPainter &p)
 const TPortNumbers::Shaped &TPortNumbers::shaped(QPainter &p, int number)
 {
     follow(p);
+    return shapedNow(p, number);
+}
+
+const TPortNumbers::Shaped &TPortNumbers::shapedNow(QPainter &p, int number)
+{
     Shaped &s = numbers_[static_cast<size_t>(number)];
     if (s.ready)
         return s;
@@ -70,4 +75,21 @@ void TPortNumbers::Draw(QPainter &p, int x, int baselineY, int number)
         }
     }
     p.drawText(x, baselineY, QString::number(number));
+}
+
+void TPortNumbers::DrawCentred(QPainter &p, int centreX, int top, int number)
+{
+    follow(p);
+    const int baseline = top + ascent_;
+    if (number >= 0 && number < kKept) {
+        const Shaped &s = shapedNow(p, number);
+        const int x = centreX - s.width / 2;
+        if (s.single)
+            p.drawGlyphRun(QPointF(x, baseline), s.run);
+        else
+            p.drawText(x, baseline, QString::number(number));
+        return;
+    }
+    const QString text = QString::number(number);
+    p.drawText(centreX - p.fontMetrics().horizontalAdvance(text) / 2, baseline, text);
 }

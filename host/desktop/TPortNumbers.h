@@ -20,6 +20,9 @@ public:
     // metrics give them.
     int Width(QPainter &p, int number);
     int Ascent(QPainter &p);
+    // A port's number: centred on centreX, its text's top at `top`. The font
+    // is checked once, not for the width, the ascent and the drawing each.
+    void DrawCentred(QPainter &p, int centreX, int top, int number);
 
 private:
     struct Shaped {
@@ -29,6 +32,8 @@ private:
         QGlyphRun run; // positions relative to the left end of the baseline
     };
     const Shaped &shaped(QPainter &p, int number);
+    // The kept shape of a number below kKept, for the font follow() saw last.
+    const Shaped &shapedNow(QPainter &p, int number);
     void follow(QPainter &p);
 
     QFont font_;
