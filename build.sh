@@ -4,13 +4,15 @@
 #   ./build.sh test       install what is missing, build, run the whole test suite
 #   ./build.sh sanitize   the test suite in a build with AddressSanitizer and UBSan
 #   ./build.sh install DIR   build and install the runnable tree under DIR
+#   ./build.sh package    build the Debian package build/glimmerax_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 verb=${1:-run}
 
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
   portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev
-  ola libola-dev libsdl2-dev qt6-serialport-dev socat)
+  ola libola-dev libsdl2-dev qt6-serialport-dev socat
+  librsvg2-bin dpkg-dev file mandoc lintian appstream desktop-file-utils)
 
 install_missing() {
   local missing=()
@@ -72,8 +74,13 @@ case "$verb" in
     build build
     cmake --install build --prefix "${2:?install needs a folder}"
     ;;
+  package)
+    build build
+    (cd build && cpack -G DEB >/dev/null)
+    ls build/glimmerax_*.deb
+    ;;
   *)
-    echo "usage: $0 run|test|sanitize|install DIR" >&2
+    echo "usage: $0 run|test|sanitize|install DIR|package" >&2
     exit 2
     ;;
 esac

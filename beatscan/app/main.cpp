@@ -13,9 +13,31 @@
 #include "gx_audio.h"
 
 namespace {
+const char kUsage[] =
+    "usage: beatscan [--analyse FILE [--mode spec|tracker]]\n"
+    "\n"
+    "Without options: the window \"Beat Detection\", which listens to a recording\n"
+    "device and sends beats and tempo to every Beat module of Glimmerax.\n"
+    "\n"
+    "Options:\n"
+    "  --analyse FILE  detect the beats of a sound file as fast as it goes and print\n"
+    "                  \"time_s tempo_bpm\" per beat and a summary line\n"
+    "  --mode MODE     spec (the bass detector, the default) or tracker\n"
+    "  --help, -h      show this help\n"
+    "\n"
+    "Environment:\n"
+    "  GLIMMERAX_AUDIO_FILE=FILE  play a sound file in real time, looping, as the\n"
+    "                  default recording device\n"
+    "\n"
+    "Files:\n"
+    "  ~/.config/Glimmerax/Beat Detection.conf  the settings\n"
+    "\n"
+    "Exit status: 0 on a normal end, 1 when a file cannot be analysed, 2 on a\n"
+    "wrong command line.\n";
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: beatscan [--analyse FILE [--mode spec|tracker]]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -41,7 +63,10 @@ int main(int argc, char **argv)
     std::string analyse;
     TDetectionMode mode = TDetectionMode::Bass;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--analyse") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!std::strcmp(argv[i], "--analyse") && i + 1 < argc)
             analyse = argv[++i];
         else if (!std::strcmp(argv[i], "--mode") && i + 1 < argc) {
             if (!ParseDetectionMode(argv[++i], mode)) {

@@ -12,6 +12,8 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
             c.Headless = true;
         } else if (a == "--help" || a == "-h") {
             c.Help = true;
+        } else if (a == "--version") {
+            c.Version = true;
         } else if (a.startsWith('-')) {
             c.Unknown << a;
         } else if (c.DesktopFile.isEmpty()) {
@@ -34,7 +36,19 @@ QString TCommandLine::Usage()
            "  --headless   run the show without a screen: no windows are shown, messages go\n"
            "               to standard error, SIGINT or SIGTERM stops it cleanly\n"
            "  /M           start with the main window minimised\n"
-           "  --help, -h   show this help\n";
+           "  --version    show the version number\n"
+           "  --help, -h   show this help\n"
+           "\n"
+           "Environment:\n"
+           "  GLIMMERAX_AUDIO_FILE=FILE  play a sound file (WAV, FLAC, ...) in real time,\n"
+           "               looping, as the default recording device\n"
+           "  GLIMMERAX_PARPORT_EMU=DIR  an emulated parallel port LPT1 in DIR/parport0\n"
+           "\n"
+           "Files:\n"
+           "  ~/.config/Glimmerax/Glimmerax.conf  the settings\n"
+           "\n"
+           "Exit status: 0 on a normal end, 1 when the program could not start or a\n"
+           "headless desktop did not load whole.\n";
 }
 
 bool TCommandLine::DisplayAvailable()

@@ -9,6 +9,7 @@ struct TCommandLine {
     bool Minimized = false;
     bool Headless = false;
     bool Help = false;
+    bool Version = false;
     QString DesktopFile;
     QStringList Unknown; // options not understood
 

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "desktop/TBitmaps.h"
+#include "gx_version.h"
 
 namespace {
 
@@ -140,10 +141,10 @@ QString TformAbout::LibrariesHtml(const std::vector<Library> &libraries)
 TformAbout::TformAbout(QWidget *parent) : QDialog(parent)
 {
     setObjectName("TformAbout");
-    setWindowTitle("About Glimmerax V0.84");
+    setWindowTitle("About Glimmerax V" GLIMMERAX_VERSION);
     auto *icon = new QLabel;
     icon->setPixmap(GxBitmap("MAINICON"));
-    auto *title = new QLabel("<b>Glimmerax V0.84</b><br>A light controller for discos, parties and small stages."
+    auto *title = new QLabel("<b>Glimmerax V" GLIMMERAX_VERSION "</b><br>A light controller for discos, parties and small stages."
                              "<br>It runs on these libraries:");
     auto *libraries = new QTextBrowser;
     libraries->setObjectName("Libraries");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "TCommandLine.h"
+#include "gx_version.h"
 #include "TGlimmeraxSettings.h"
 #include "TMessageBoxes.h"
 #include "THeadless.h"
@@ -36,7 +37,7 @@ QPixmap splashPicture()
     p.setFont(f);
     p.drawText(QRect(0, 70, 400, 50), Qt::AlignCenter, "Glimmerax");
     p.setFont(QFont("Sans Serif", 9));
-    p.drawText(QRect(0, 118, 400, 20), Qt::AlignCenter, "V 0.84");
+    p.drawText(QRect(0, 118, 400, 20), Qt::AlignCenter, "V " GLIMMERAX_VERSION);
     return pm;
 }
 } // namespace
@@ -49,6 +50,10 @@ int main(int argc, char **argv)
     const TCommandLine cmd = TCommandLine::Parse(args);
     if (cmd.Help) {
         std::fputs(qPrintable(TCommandLine::Usage()), stdout);
+        return 0;
+    }
+    if (cmd.Version) {
+        std::puts("glimmerax " GLIMMERAX_VERSION);
         return 0;
     }
     for (const QString &u : cmd.Unknown)
