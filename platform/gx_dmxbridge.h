@@ -47,8 +47,7 @@ inline constexpr const char *kListenMessage = "DMXBRIDGE_LISTEN";
 // packed as kUniverseMessage.
 inline constexpr const char *kUniverseChannelMessage = "DMXBRIDGE_UNIVERSE_CHANNEL";
 inline constexpr const char *kUniverseInputClass = "TGlimmeraxDMXUniverseIn";
-// Bridge -> receivers of kStatusClass, four times a second and at once when the
-// link to olad comes or goes: wParam bit 0 = olad connected, bits 16-31 = the
+// Bridge -> receivers of kStatusClass, four times a second: wParam bit 0 = olad connected, bits 16-31 = the
 // universes the bridge sends; lParam = frames handed to olad in the last second.
 inline constexpr const char *kStatusMessage = "DMXBRIDGE_STATUS";
 inline constexpr const char *kStatusClass = "TGlimmeraxDMXStatus";
