@@ -1,6 +1,7 @@
 #include "dmx_sender.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,11 +74,17 @@ void PostQueue()
     gQueue.reserve(gSlots);
     std::vector<gx::mailbox::TMessage> levels;
     levels.reserve(queue.size());
-    for (const TQueued &q : queue)
-        levels.push_back(MessageFor(q.sink->Pending(q.slot)));
-    const size_t taken = Deliver(levels);
+    std::vector<size_t> message(queue.size(), SIZE_MAX); // the message of each queued slot
+    for (size_t k = 0; k < queue.size(); ++k) {
+        const TLevel l = queue[k].sink->Pending(queue[k].slot);
+        if (l.channel < 0 || l.channel >= bridge::kUniverseChannels || l.level < 0)
+            continue; // no longer a channel of its module
+        message[k] = levels.size();
+        levels.push_back(MessageFor(l));
+    }
+    const size_t taken = levels.empty() ? 0 : Deliver(levels);
     for (size_t k = 0; k < queue.size(); ++k)
-        queue[k].sink->Delivered(queue[k].slot, k < taken);
+        queue[k].sink->Delivered(queue[k].slot, message[k] < taken);
 }
 
 } // namespace

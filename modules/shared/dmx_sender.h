@@ -15,8 +15,8 @@ namespace gx::dmx {
 // Where a level goes: universe 0 = the universe of the bridge's level message.
 struct TLevel {
     uint32_t universe = 0;
-    int channel = 0; // counted from 0, 0..511
-    int level = 0;   // 0..255
+    int channel = 0; // counted from 0, 0..511; outside that nothing is sent
+    int level = 0;   // 0..255; negative: nothing to send
 };
 
 // A module that sends levels; its slots are numbered by the module.
