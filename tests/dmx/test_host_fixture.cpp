@@ -3,6 +3,7 @@
 // PAR on universe 4, and the old DMX module's 32 channels on universe 1 beside
 // them.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -136,6 +137,38 @@ TEST_F(HostFixture, AMovingHeadAtTheEndOfUniverseThreeAnRgbParAndTheOldDmxModule
 
     ASSERT_TRUE(host.End(SIGTERM)) << host.Output().toStdString();
     EXPECT_EQ(host.ExitCode(), 0) << host.Output().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The DMX state as the host shows it (a window's status bar; a headless run's
+// standard error): olad stopped and started under a running show.
+TEST_F(HostFixture, TheHostSaysWithinASecondThatOladWentAndTheLevelsComeBackWithIt)
+{
+    ASSERT_TRUE(probe->Register(3));
+    const QString desktop = WriteDesktop(folder.Path() + "/par.gxd",
+                                         {{"in_fader.dll", "5119,", {{1, 2}}, 1},
+                                          {"out_fixture.dll", "3|300|Generic|Generic RGB|RGB", {}, 0}});
+    host.Start(folder.Host(), {"--headless", desktop});
+    ASSERT_TRUE(host.WaitForOutput("headless; Ctrl+C stops", 30000)) << host.Output().toStdString();
+    ASSERT_TRUE(host.WaitForOutput("DMX: olad connected")) << host.Output().toStdString();
+    ASSERT_TRUE(WaitForLevel(3, 300, 255)) << host.Output().toStdString();
+
+    olad->Stop();
+    QElapsedTimer gone;
+    gone.start();
+    ASSERT_TRUE(host.WaitForOutput("DMX: bridge running, olad not connected", 5000)) << host.Output().toStdString();
+    EXPECT_LT(gone.elapsed(), 1000);
+
+    ASSERT_TRUE(olad->Start()) << olad->Reason();
+    ASSERT_TRUE(probe->Connect());
+    ASSERT_TRUE(WaitFor([&] { return probe->Patch(1, 0, true, 3); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return host.Output().count("DMX: olad connected") >= 2; }, 5000))
+        << host.Output().toStdString();
+    EXPECT_TRUE(WaitForLevel(3, 300, 255, 5000)) << "the levels come back";
+    ASSERT_TRUE(host.End(SIGTERM)) << host.Output().toStdString();
 }
 
 } // namespace
