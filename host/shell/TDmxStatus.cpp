@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "fixture_library.h"
 #include "gx_dmxbridge.h"
 #include "gx_mailbox.h"
 
@@ -97,6 +98,8 @@ QString TDmxStatus::TextOf(const TState &s)
 
 TDmxStatus *AddDmxStatusPanel(QStatusBar *bar, QObject *owner)
 {
+    // The fixture library (for the DMX Patch) is read off the main thread from now on.
+    gx::fixtures::TLibrary::Shared();
     auto *status = new TDmxStatus(owner);
     auto *panel = new QLabel(status->Text(), bar);
     panel->setObjectName("dmxStatus");
