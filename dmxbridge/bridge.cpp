@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -60,6 +61,14 @@ void TBridge::receive(const gx::mailbox::TMessage &message)
         const uint32_t universe = bridge::UniverseOf(message.lParam);
         setLevel(universe == 0 ? options_.outputUniverse : universe, bridge::WideChannelOf(message.lParam),
                  bridge::LevelOf(message.lParam));
+    } else if (message.name == bridge::kRunMessage) {
+        ++levelMessages_;
+        const uint32_t universe = bridge::RunUniverse(message.wParam);
+        const int first = bridge::RunFirst(message.wParam);
+        const int count = std::min(bridge::RunCount(message.wParam), bridge::kRunLength);
+        for (int k = 0; k < count && first + k < bridge::kUniverseChannels; ++k)
+            setLevel(universe == 0 ? options_.outputUniverse : universe, first + k,
+                     bridge::RunLevel(message.lParam, k));
     } else if (message.name == bridge::kListenMessage) {
         const auto universe = static_cast<uint64_t>(message.lParam);
         if (universe < 1 || universe > bridge::kMaxUniverse)

@@ -40,6 +40,12 @@ inline constexpr int ChannelOf(int64_t lParam)
 // 0 = the universe the level message drives).
 // Any sender -> bridge: set one channel of one universe.
 inline constexpr const char *kUniverseMessage = "DMXBRIDGE_UNIVERSE";
+// Any sender -> bridge: up to 8 neighbouring channels of one universe in one
+// message. wParam: bits 0-15 the universe (0 as above), bits 16-24 the first
+// channel from 0, bits 25-28 the count 1..8; lParam: the levels, the first
+// channel's in bits 0-7, the next in bits 8-15, ... Channels past 511 are left out.
+inline constexpr const char *kRunMessage = "DMXBRIDGE_UNIVERSE_RUN";
+inline constexpr int kRunLength = 8;
 // Any receiver -> bridge: report this universe (lParam = universe 1..65535) to
 // the receivers of kUniverseInputClass from now on.
 inline constexpr const char *kListenMessage = "DMXBRIDGE_LISTEN";
@@ -66,6 +72,28 @@ inline constexpr uint32_t UniverseOf(int64_t lParam)
 inline constexpr int WideChannelOf(int64_t lParam)
 {
     return static_cast<int>((lParam >> 8) & 0x1FF);
+}
+
+inline constexpr uint64_t RunHead(uint32_t universe, int first, int count)
+{
+    return static_cast<uint64_t>(universe & 0xFFFF) | (static_cast<uint64_t>(first & 0x1FF) << 16) |
+           (static_cast<uint64_t>(count & 0xF) << 25);
+}
+inline constexpr uint32_t RunUniverse(uint64_t wParam)
+{
+    return static_cast<uint32_t>(wParam & 0xFFFF);
+}
+inline constexpr int RunFirst(uint64_t wParam)
+{
+    return static_cast<int>((wParam >> 16) & 0x1FF);
+}
+inline constexpr int RunCount(uint64_t wParam)
+{
+    return static_cast<int>((wParam >> 25) & 0xF);
+}
+inline constexpr int RunLevel(int64_t lParam, int k)
+{
+    return static_cast<int>((static_cast<uint64_t>(lParam) >> (8 * k)) & 0xFF);
 }
 
 } // namespace gx::dmxbridge

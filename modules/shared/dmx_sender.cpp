@@ -52,12 +52,10 @@ size_t Deliver(const std::vector<gx::mailbox::TMessage> &levels)
     return taken;
 }
 
-gx::mailbox::TMessage MessageFor(const TLevel &l)
+// Channels 0..255 of the bridge's own universe: the level message, as ever.
+gx::mailbox::TMessage LevelMessage(const TLevel &l)
 {
-    const int level = std::clamp(l.level, 0, 255);
-    if (l.universe == 0 && l.channel < bridge::kMessageChannels)
-        return {bridge::kLevelMessage, 0, bridge::Pack(l.channel, level)};
-    return {bridge::kUniverseMessage, 0, bridge::PackUniverse(l.universe, l.channel, level)};
+    return {bridge::kLevelMessage, 0, bridge::Pack(l.channel, std::clamp(l.level, 0, 255))};
 }
 
 // A level the bridge did not take (no bridge runs, or its queue is full) is
@@ -75,12 +73,35 @@ void PostQueue()
     std::vector<gx::mailbox::TMessage> levels;
     levels.reserve(queue.size());
     std::vector<size_t> message(queue.size(), SIZE_MAX); // the message of each queued slot
+    // Neighbouring channels of one universe, one after the other in the pass,
+    // travel as one run message (a fixture's channels, a whole frame's).
+    TLevel runStart{};
+    int runCount = 0;
     for (size_t k = 0; k < queue.size(); ++k) {
         const TLevel l = queue[k].sink->Pending(queue[k].slot);
         if (l.channel < 0 || l.channel >= bridge::kUniverseChannels || l.level < 0)
             continue; // no longer a channel of its module
+        const bool wide = !(l.universe == 0 && l.channel < bridge::kMessageChannels);
+        if (wide && runCount > 0 && runCount < bridge::kRunLength && l.universe == runStart.universe &&
+            l.channel == runStart.channel + runCount) {
+            gx::mailbox::TMessage &run = levels.back();
+            run.wParam = bridge::RunHead(l.universe, runStart.channel, runCount + 1);
+            run.lParam = static_cast<int64_t>(static_cast<uint64_t>(run.lParam) |
+                                              (static_cast<uint64_t>(std::clamp(l.level, 0, 255)) << (8 * runCount)));
+            ++runCount;
+            message[k] = levels.size() - 1;
+            continue;
+        }
         message[k] = levels.size();
-        levels.push_back(MessageFor(l));
+        if (wide) {
+            runStart = l;
+            runCount = 1;
+            levels.push_back({bridge::kRunMessage, bridge::RunHead(l.universe, l.channel, 1),
+                              static_cast<int64_t>(std::clamp(l.level, 0, 255))});
+        } else {
+            runCount = 0;
+            levels.push_back(LevelMessage(l));
+        }
     }
     const size_t taken = levels.empty() ? 0 : Deliver(levels);
     for (size_t k = 0; k < queue.size(); ++k)

@@ -4,7 +4,7 @@
 // where two modules drive one channel the later one in the pass wins, as it
 // would with one message each. Channels 0..255 of the bridge's own output
 // universe travel as the level message; every other channel (past 255, or of a
-// named universe) as the universe message.
+// named universe) in run messages, up to 8 neighbouring channels each.
 #pragma once
 
 #include <cstddef>

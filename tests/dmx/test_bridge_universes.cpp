@@ -44,7 +44,14 @@ TEST_F(BridgeUniverses, UniverseMessagesSetEveryChannelOfSeveralUniversesBesideT
     ASSERT_TRUE(Post(bridge::kUniverseMessage, bridge::PackUniverse(3, 511, 51)));
     ASSERT_TRUE(Post(bridge::kUniverseMessage, bridge::PackUniverse(7, 0, 7)));
     ASSERT_TRUE(Post(bridge::kUniverseMessage, bridge::PackUniverse(7, 256, 70)));
+    // Runs of eight on universe 3: 504-511, then 508-515, whose last four lie past the end.
+    const gx::mailbox::TMessage run{bridge::kRunMessage, bridge::RunHead(3, 504, 8),
+                                    static_cast<int64_t>(0x0807060504030201ull)};
+    ASSERT_TRUE(WaitFor([&] { return gx::mailbox::PostTo(bridge::kBridgeClass, bridge::kBridgeTitle, run); }));
+    const gx::mailbox::TMessage end{bridge::kRunMessage, bridge::RunHead(3, 508, 8), static_cast<int64_t>(0x0D0C0B0A)};
+    ASSERT_TRUE(WaitFor([&] { return gx::mailbox::PostTo(bridge::kBridgeClass, bridge::kBridgeTitle, end); }));
     EXPECT_TRUE(WaitForLevel(7, 256, 70)) << bridge.Output().toStdString();
+    EXPECT_TRUE(WaitForLevel(3, 511, 0x0D)) << bridge.Output().toStdString();
     const auto one = Universe(1), three = Universe(3), seven = Universe(7);
     ASSERT_EQ(one.size(), 512u);
     EXPECT_EQ(one[5], 55);
@@ -52,7 +59,11 @@ TEST_F(BridgeUniverses, UniverseMessagesSetEveryChannelOfSeveralUniversesBesideT
     EXPECT_EQ(one[511], 11);
     EXPECT_EQ(one[44], 0) << "channel 300 must not land on 300 mod 256";
     ASSERT_EQ(three.size(), 512u);
-    EXPECT_EQ(three[511], 51);
+    EXPECT_EQ(three[503], 0);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(three[504 + k], k + 1) << "run channel " << 504 + k;
+    EXPECT_EQ(three[508], 0x0A);
+    EXPECT_EQ(three[511], 0x0D) << "the second run's last channel that fits (after the universe message)";
     EXPECT_EQ(three[255], 0);
     ASSERT_EQ(seven.size(), 512u);
     EXPECT_EQ(seven[0], 7);

@@ -47,8 +47,12 @@ protected:
                                                   [this](const gx::mailbox::TMessage &m) {
                                                       if (m.name == bridge::kLevelMessage)
                                                           got_.push_back(m.lParam);
-                                                      if (m.name == bridge::kUniverseMessage)
-                                                          wide_.push_back(m.lParam);
+                                                      if (m.name == bridge::kRunMessage)
+                                                          for (int k = 0; k < bridge::RunCount(m.wParam); ++k)
+                                                              wide_.push_back(bridge::PackUniverse(
+                                                                  bridge::RunUniverse(m.wParam),
+                                                                  bridge::RunFirst(m.wParam) + k,
+                                                                  bridge::RunLevel(m.lParam, k)));
                                                   });
         ASSERT_NE(bridge_, nullptr);
     }

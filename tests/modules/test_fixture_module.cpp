@@ -54,8 +54,12 @@ protected:
     {
         bridge_ = gx::mailbox::TReceiver::Create(bridge::kBridgeClass, bridge::kBridgeTitle,
                                                   [this](const gx::mailbox::TMessage &m) {
-                                                      if (m.name == bridge::kUniverseMessage)
-                                                          got_.push_back(m.lParam);
+                                                      if (m.name == bridge::kRunMessage)
+                                                          for (int k = 0; k < bridge::RunCount(m.wParam); ++k)
+                                                              got_.push_back(bridge::PackUniverse(
+                                                                  bridge::RunUniverse(m.wParam),
+                                                                  bridge::RunFirst(m.wParam) + k,
+                                                                  bridge::RunLevel(m.lParam, k)));
                                                   });
         ASSERT_NE(bridge_, nullptr);
     }
