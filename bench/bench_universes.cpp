@@ -119,7 +119,7 @@ void Load(qint64 bridgePid, gxtest::OlaProbe &probe, int seconds)
             fixtures.back()->open(text.c_str());
         }
     probe.ClearFrames();
-    std::array<Clock::time_point, 256> passAt{};
+    std::vector<Clock::time_point> passAt(1); // by pass number, from 1
     const int passes = seconds * 100;
     int pass = 0;
     const double cpu0 = CpuSeconds(bridgePid);
@@ -136,7 +136,7 @@ void Load(qint64 bridgePid, gxtest::OlaProbe &probe, int seconds)
             return;
         }
         ++pass;
-        passAt[static_cast<size_t>(pass % 256)] = Clock::now();
+        passAt.push_back(Clock::now());
         for (size_t f = 0; f < fixtures.size(); ++f)
             for (int input = 1; input <= kChannels; ++input) {
                 const bool marker = f % kPerUniverse == 0 && input == 1;
@@ -158,9 +158,13 @@ void Load(qint64 bridgePid, gxtest::OlaProbe &probe, int seconds)
         if (f.universe < 1 || f.universe > kUniverses || f.levels.empty())
             continue;
         ++frames[f.universe];
-        const Clock::time_point at = passAt[f.levels[0]];
-        if (at.time_since_epoch().count() != 0 && f.at >= at)
-            latency.push_back(std::chrono::duration<double, std::milli>(f.at - at).count());
+        // The frame's pass: the latest one before it that carried its marker.
+        const auto after = std::upper_bound(passAt.begin() + 1, passAt.end(), f.at);
+        int p = static_cast<int>(after - passAt.begin()) - 1;
+        while (p >= 1 && p % 256 != f.levels[0])
+            --p;
+        if (p >= 1)
+            latency.push_back(std::chrono::duration<double, std::milli>(f.at - passAt[static_cast<size_t>(p)]).count());
     }
     int fewest = frames[1], most = frames[1];
     for (int u = 1; u <= kUniverses; ++u) {
