@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
 #include "fixture_library.h"
@@ -31,8 +33,12 @@ TformDmxPatch::TRow FixtureRow(TModule *m)
     const fx::TMode *mode = nullptr;
     if (fx::TLibrary::Shared().Find(f.value(2).toStdString(), f.value(3).toStdString(), &d, &why))
         mode = d.Mode(row.mode.toStdString());
+    // A Fixture group's seventh field: how many fixtures, one after the other.
+    const int copies = m->FileName() == "out_fixturegroup.dll" ? std::max(1, f.value(6).toInt()) : 1;
+    if (copies > 1)
+        row.fixture = QString("%1 x ").arg(copies) + row.fixture;
     if (mode) {
-        row.last = row.first + static_cast<int>(mode->channels.size()) - 1;
+        row.last = row.first + static_cast<int>(mode->channels.size()) * copies - 1;
     } else {
         row.mode += " (not in the fixture library)";
         row.last = row.first;
@@ -54,7 +60,7 @@ std::vector<TformDmxPatch::TRow> TformDmxPatch::Rows(const TDesktopView &desktop
 {
     std::vector<TRow> rows;
     for (TModule *m : desktop.Modules()) {
-        if (m->FileName() == "out_fixture.dll") {
+        if (m->FileName() == "out_fixture.dll" || m->FileName() == "out_fixturegroup.dll") {
             rows.push_back(FixtureRow(m));
         } else if (m->FileName() == "out_busdmx.dll") {
             TRow row;

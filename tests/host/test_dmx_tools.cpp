@@ -76,8 +76,9 @@ TEST_F(DmxTools, ThePatchListsEveryDmxOutputAndMarksOverlappingAddressesRed)
     TModule *dmx = Add("out_busdmx.dll", "99");                                  // 100-131
     TModule *c = Add("out_fixture.dll", "2|17|Generic|Generic RGBW|RGBW");       // 17-20 of 2
     Add("test_src1.dll");
+    TModule *g = Add("out_fixturegroup.dll", "2|21|Generic|Generic RGB|RGB|3|10"); // 21-50 of 2
     const auto rows = TformDmxPatch::Rows(*desktop, 1);
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 5u);
     struct Expected {
         TModule *module;
         unsigned universe;
@@ -85,7 +86,7 @@ TEST_F(DmxTools, ThePatchListsEveryDmxOutputAndMarksOverlappingAddressesRed)
         bool overlaps;
     };
     const Expected expected[] = {{a, 1, 17, 20, true}, {b, 1, 20, 22, true}, {dmx, 1, 100, 131, false},
-                                 {c, 2, 17, 20, false}};
+                                 {c, 2, 17, 20, false}, {g, 2, 21, 50, false}};
     for (size_t k = 0; k < rows.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(rows[k].module, expected[k].module);
@@ -103,7 +104,7 @@ TEST_F(DmxTools, ThePatchListsEveryDmxOutputAndMarksOverlappingAddressesRed)
     QWidget window;
     TformDmxPatch patch(&window, *desktop);
     QTableWidget *table = patch.Table();
-    ASSERT_EQ(table->rowCount(), 4);
+    ASSERT_EQ(table->rowCount(), 5);
     EXPECT_EQ(table->item(1, 2)->text(), "20-22");
     EXPECT_EQ(table->item(0, 2)->foreground().color(), QColor(Qt::red));
     a->SetSelected(true);

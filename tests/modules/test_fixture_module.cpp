@@ -195,4 +195,31 @@ TEST_F(FixtureModule, ThePanelPicksAFixtureFromTheLibrary)
     EXPECT_EQ(gxtest::OnlyGroupBox(details), nullptr);
 }
 
+// A Fixture group: one set of inputs, the same levels at N consecutive addresses.
+TEST_F(FixtureModule, AFixtureGroupDrivesItsFixturesAtConsecutiveAddressesFromOneSetOfInputs)
+{
+    ModuleLibrary lib("out_fixturegroup");
+    EXPECT_EQ(lib.descriptor(), "OFixture group|Hardware");
+    StandInBridge();
+    ModuleInstance m(lib);
+    m.open("5|101|Generic|Generic RGB|RGB|3|4");
+    EXPECT_EQ(m.save(), "5|101|Generic|Generic RGB|RGB|3|4");
+    EXPECT_STREQ(m.record->InputNames, "Red|Green|Blue|");
+    Send(m, 2, 5119);
+    std::vector<int64_t> green;
+    for (int k = 0; k < 4; ++k)
+        green.push_back(bridge::PackUniverse(5, 100 + 3 * k + 1, 255));
+    EXPECT_EQ(Pump(), green);
+
+    const std::pair<const char *, const char *> clamped[] = {
+        {"1|1|Generic|Generic RGB|RGB|3|200", "1|1|Generic|Generic RGB|RGB|3|170"}, // 510 channels fit
+        {"1|500|Generic|Generic RGB|RGB|3|10", "1|483|Generic|Generic RGB|RGB|3|10"},
+        {"1|1|Generic|Generic RGB|RGB|3|0", "1|1|Generic|Generic RGB|RGB|3|1"},
+    };
+    for (const auto &[text, saved] : clamped) {
+        m.open(text);
+        EXPECT_EQ(m.save(), saved) << text;
+    }
+}
+
 } // namespace

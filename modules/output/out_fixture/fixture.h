@@ -1,4 +1,6 @@
 // Fixture: one light of the fixture library at a universe and start address.
+// Fixture group (the same sources built with FIXTURE_GROUP): the same light N
+// times at consecutive addresses, all driven by one set of inputs.
 // Its inputs are the chosen mode's channels in the mode's order, a 16-bit pair
 // as one input spreading 0-5119 over 0-65535; each DMX channel goes to the
 // bridge when its level changes, in pass order with every other DMX output of
@@ -23,6 +25,7 @@ struct TFixtureChoice {
     std::string manufacturer = "Generic";
     std::string model = "Generic RGB";
     std::string mode = "RGB Dimmer";
+    int count = 1; // Fixture group: the same fixture this many times, one after the other
 };
 
 // What the face shows; repainted only when it changes.
@@ -39,13 +42,18 @@ struct TDetails : gx::TModuleBase, gx::dmx::TSink {
 
     static constexpr int kMaxInputs = 64; // the host's ports
     static constexpr uint32_t kMaxUniverse = 65535;
+#ifdef FIXTURE_GROUP
+    static constexpr bool kGroup = true;
+#else
+    static constexpr bool kGroup = false;
+#endif
 
     TFixtureChoice choice;
     // The definition of the choice; empty while it is not in the library.
     gx::fixtures::TDefinition definition;
     bool defined = false;
     std::vector<gx::fixtures::TInput> inputs;
-    int channels = 0; // of the mode
+    int channels = 0; // of the mode (of one fixture of a group)
     // Per channel of the mode: the level waiting to go out, and the one the
     // bridge last took (-1: none yet).
     std::array<int16_t, 512> pending{};

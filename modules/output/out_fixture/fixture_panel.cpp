@@ -27,6 +27,7 @@ struct FixturePanel : gx::panel::TSettingsBox {
     QComboBox *mode = nullptr;
     QSpinBox *universe = nullptr;
     QSpinBox *address = nullptr;
+    QSpinBox *count = nullptr; // Fixture group only
     QLabel *about = nullptr;
 };
 
@@ -43,11 +44,12 @@ void ShowAbout(TDetails *d, FixturePanel *p)
         p->about->setText(QString::fromStdString("\"" + d->choice.model + "\" by \"" + d->choice.manufacturer +
                                                  "\" is not in the fixture library: nothing is sent."));
     } else {
-        p->about->setText(QString("%1 (%2): %3 inputs, channels %4-%5 of universe %6")
-                              .arg(QString::fromStdString(d->choice.model), QString::fromStdString(d->choice.mode))
+        p->about->setText(QString("%1%2 (%3): %4 inputs, channels %5-%6 of universe %7")
+                              .arg(d->choice.count > 1 ? QString("%1 x ").arg(d->choice.count) : QString(),
+                                   QString::fromStdString(d->choice.model), QString::fromStdString(d->choice.mode))
                               .arg(d->inputs.size())
                               .arg(d->choice.address)
-                              .arg(d->choice.address + d->channels - 1)
+                              .arg(d->choice.address + d->channels * d->choice.count - 1)
                               .arg(d->choice.universe));
     }
     p->about->adjustSize();
@@ -101,7 +103,7 @@ const fx::TEntry *Picked(FixturePanel *p)
 void ShowFixturePanel(TDetails *d, void *parentWindow)
 {
     FreeFixturePanel(d);
-    QGroupBox *box = gx::panel::NewSettingsBox(parentWindow, "Fixture");
+    QGroupBox *box = gx::panel::NewSettingsBox(parentWindow, TDetails::kGroup ? "Fixture group" : "Fixture");
     if (!box)
         return;
     auto *p = new FixturePanel;
@@ -119,6 +121,10 @@ void ShowFixturePanel(TDetails *d, void *parentWindow)
                                      static_cast<int>(d->choice.universe));
     gx::panel::AddLabel(box, "Start address:", 440, 70);
     p->address = gx::panel::AddSpin(box, 440, 88, 100, 1, 512, 1, d->choice.address);
+    if (TDetails::kGroup) {
+        gx::panel::AddLabel(box, "Fixtures:", 560, 70);
+        p->count = gx::panel::AddSpin(box, 560, 88, 100, 1, 512, 1, d->choice.count);
+    }
     auto *update = new QPushButton(QStringLiteral("Update"), box);
     update->setGeometry(590, 40, 120, 22);
     p->about = gx::panel::AddLabel(box, "", 320, 124);
@@ -135,7 +141,11 @@ void ShowFixturePanel(TDetails *d, void *parentWindow)
         }
         choice.universe = static_cast<uint32_t>(p->universe->value());
         choice.address = p->address->value();
+        if (p->count)
+            choice.count = p->count->value();
         ApplyFixtureChoice(d, choice);
+        if (p->count)
+            p->count->setValue(d->choice.count);
         p->address->setValue(d->choice.address); // a fixture that would not fit moves down
         ShowAbout(d, p);
     });

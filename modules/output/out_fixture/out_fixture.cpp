@@ -26,13 +26,14 @@ void ReportSkipped()
         ReportError("EFixtureLibrary", "skipped " + s.file.toStdString() + ": " + s.reason);
 }
 
-std::string RangeText(uint32_t universe, int first, int count)
+// "U3 500-512", and for a group "U1 1-40 (10x)".
+std::string RangeText(uint32_t universe, int first, int count, int copies)
 {
-    char text[48];
-    if (count > 1)
-        std::snprintf(text, sizeof text, "U%u %d-%d", universe, first, first + count - 1);
-    else
-        std::snprintf(text, sizeof text, "U%u %d", universe, first);
+    char text[64];
+    int n = count > 1 ? std::snprintf(text, sizeof text, "U%u %d-%d", universe, first, first + count - 1)
+                      : std::snprintf(text, sizeof text, "U%u %d", universe, first);
+    if (copies > 1 && n > 0 && n < static_cast<int>(sizeof text))
+        std::snprintf(text + n, sizeof text - static_cast<size_t>(n), " (%dx)", copies);
     return text;
 }
 
@@ -44,7 +45,7 @@ bool Colourful(fx::TRole r)
 
 class TFixture final : public TDetails {
 public:
-    explicit TFixture(void *hostWindow) : TDetails(hostWindow, "Fixture")
+    explicit TFixture(void *hostWindow) : TDetails(hostWindow, kGroup ? "Fixture group" : "Fixture")
     {
         R().HasSettings = 1;
         R().Width = 168;
@@ -101,7 +102,10 @@ public:
                 names += "Channel " + std::to_string(k) + "|";
             stored_ = n;
         }
-        choice.address = std::clamp(choice.address, 1, std::max(1, 513 - std::max(channels, 1)));
+        // A group fits the universe; then the fixture (or group) moves down to fit.
+        choice.count = kGroup ? std::clamp(choice.count, 1, std::max(1, 512 / std::max(channels, 1))) : 1;
+        choice.address =
+            std::clamp(choice.address, 1, std::max(1, 513 - std::max(channels, 1) * choice.count));
         R().InputCount = defined ? static_cast<int32_t>(inputs.size()) : stored_;
         SetInputNames(names);
         // A new fixture or address: every channel goes out at its next value.
@@ -111,7 +115,9 @@ public:
                 pending[static_cast<size_t>(c)] = -1;
         TFixtureFace next;
         next.name = choice.model;
-        next.range = defined ? RangeText(choice.universe, choice.address, channels) : "not in the library";
+        next.range = defined ? RangeText(choice.universe, choice.address, channels * choice.count,
+                                         kGroup ? choice.count : 1)
+                             : "not in the library";
         next.colour = defined && std::any_of(inputs.begin(), inputs.end(),
                                              [](const fx::TInput &in) { return Colourful(in.role); });
         next.rgb = face.rgb;
@@ -162,7 +168,7 @@ public:
     gx::dmx::TLevel Pending(int slot) const override
     {
         // A slot queued before the fixture changed may lie past its channels now.
-        if (slot >= channels)
+        if (slot >= channels * choice.count)
             return {choice.universe, -1, -1};
         return {choice.universe, choice.address - 1 + slot, pending[static_cast<size_t>(slot)]};
     }
@@ -183,6 +189,7 @@ public:
     {
         std::string list = settingsText ? settingsText : "";
         TFixtureChoice wanted;
+        wanted.count = choice.count;
         int32_t number = 0;
         if (ParseDecimal(NextItem(list, '|'), number))
             wanted.universe = static_cast<uint32_t>(std::clamp<int32_t>(number, 1, kMaxUniverse));
@@ -199,17 +206,31 @@ public:
         int32_t stored = 0;
         if (!ParseDecimal(NextItem(list, '|'), stored))
             stored = R().InputCount;
+        if (kGroup && ParseDecimal(NextItem(list, '|'), number))
+            wanted.count = number;
         Choose(wanted, stored);
     }
 
     std::string Save() override
     {
-        return std::to_string(choice.universe) + "|" + std::to_string(choice.address) + "|" + choice.manufacturer +
-               "|" + choice.model + "|" + choice.mode + "|" + std::to_string(R().InputCount);
+        std::string text = std::to_string(choice.universe);
+        for (const std::string &field : {std::to_string(choice.address), choice.manufacturer, choice.model,
+                                         choice.mode, std::to_string(R().InputCount)})
+            text.append("|").append(field);
+        if (kGroup)
+            text.append("|").append(std::to_string(choice.count));
+        return text;
     }
 
 private:
+    // Every fixture of a group gets the level at its own address.
     void Set(int channel, int level)
+    {
+        for (int copy = 0; copy < choice.count; ++copy)
+            SetSlot(copy * channels + channel, level);
+    }
+
+    void SetSlot(int channel, int level)
     {
         const auto c = static_cast<size_t>(channel);
         if (level == lastSent[c] && !queued[c])
@@ -252,4 +273,8 @@ void ApplyFixtureChoice(TDetails *d, const TFixtureChoice &choice)
     static_cast<TFixture *>(d)->Choose(choice, d->Record()->InputCount);
 }
 
+#ifdef FIXTURE_GROUP
+GX_MODULE(TFixture, "OFixture group|Hardware")
+#else
 GX_MODULE(TFixture, "OFixture|Hardware")
+#endif
