@@ -15,6 +15,7 @@
 #include "host_fixture.h"
 #include "shell/TformDmxMonitor.h"
 #include "shell/TformDmxPatch.h"
+#include "show/DesktopTextFile.h"
 
 namespace bridge = gx::dmxbridge;
 
@@ -67,6 +68,25 @@ TEST_F(DmxTools, AFixturesInputsFollowItsModeAndWiresIntoInputsThatWentAreRemove
     EXPECT_FALSE(source->Output(1)->Connected());
     EXPECT_EQ(fixture->PatchModule().InputCount(), 1);
     desktop->Patch().Pass(); // the pass sees the new inputs
+}
+
+// A Fixture's settings hold "|": the desktop text file keeps them whole, and
+// the wires into its inputs past the default's come back.
+TEST_F(DmxTools, ADesktopFileKeepsAFixturesSettingsAndTheWiresIntoItsInputs)
+{
+    TModule *source = Add("test_src1.dll");
+    TModule *fixture = Add("out_fixture.dll", "3|500|Generic|Generic RGBW|RGBW Dimmer"); // 5 inputs
+    ASSERT_TRUE(fixture->FollowRecordPorts());
+    source->Output(1)->Connect(fixture, 5);
+    const QString text = DesktopText::DesktopText(*desktop);
+    desktop->Clear();
+    ASSERT_TRUE(DesktopText::LoadDesktopFromText(*desktop, text)) << text.toStdString();
+    ASSERT_EQ(desktop->Modules().size(), 2u);
+    TModule *loaded = desktop->Modules()[1];
+    EXPECT_EQ(loaded->SaveSettings(), "3|500|Generic|Generic RGBW|RGBW Dimmer|5");
+    ASSERT_EQ(loaded->InputCount(), 5);
+    EXPECT_EQ(loaded->Input(5)->Hint(), "Dimmer");
+    EXPECT_TRUE(desktop->Modules()[0]->Output(1)->Connected()) << "the wire into input 5";
 }
 
 TEST_F(DmxTools, ThePatchListsEveryDmxOutputAndMarksOverlappingAddressesRed)
