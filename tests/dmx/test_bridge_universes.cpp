@@ -133,6 +133,28 @@ TEST_F(BridgeUniverses, AListenedUniverseReachesItsReceiversAllFiveHundredTwelve
     EXPECT_EQ(got.count(44), 0u) << "only channels that are not 0 are told to a new listener";
 }
 
+// The DMX Monitor's view: a universe the bridge sends itself, listened to,
+// comes back as the levels that went to olad.
+TEST_F(BridgeUniverses, AListenedOutputUniverseReportsTheLevelsTheBridgeSends)
+{
+    ASSERT_TRUE(probe->Register(6));
+    Run();
+    std::map<int, int> got;
+    auto receiver = gx::mailbox::TReceiver::Create(bridge::kUniverseInputClass, "monitor",
+                                                   [&](const gx::mailbox::TMessage &m) {
+                                                       if (m.name == bridge::kUniverseChannelMessage &&
+                                                           bridge::UniverseOf(m.lParam) == 6)
+                                                           got[bridge::WideChannelOf(m.lParam)] =
+                                                               bridge::LevelOf(m.lParam);
+                                                   });
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_TRUE(Post(bridge::kListenMessage, 6));
+    ASSERT_TRUE(Post(bridge::kUniverseMessage, bridge::PackUniverse(6, 400, 44)));
+    EXPECT_TRUE(WaitFor([&] { return got[400] == 44; }, 3000)) << bridge.Output().toStdString();
+    ASSERT_TRUE(Post(bridge::kUniverseMessage, bridge::PackUniverse(6, 400, 0)));
+    EXPECT_TRUE(WaitFor([&] { return got[400] == 0; }, 3000));
+}
+
 // The host's status bar reads this: olad going away shows within a second, and
 // the levels come back with it.
 TEST_F(BridgeUniverses, TheStatusSaysWithinASecondWhenOladGoesAndComesBack)
