@@ -18,7 +18,7 @@ case "${1:-}" in
 esac
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat bench_dmx bench_sound bench_sound_delay >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat bench_dmx bench_universes bench_sound bench_sound_delay >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -38,6 +38,8 @@ echo "== bench_network"
 echo "== bench_beat (the generated beat corpus in $build/beat-corpus; aubio from aubio-tools when installed)"
 "$build/bench/bench_beat" --corpus "$build/beat-corpus"
 "$build/bench/bench_dmx" $dmx_args
+echo "== bench_universes (16 universes x 512 channels; the fixture library index)"
+"$build/bench/bench_universes" $dmx_args
 echo "== bench_sound (time = one action call or one FFT request)"
 "$build/bench/bench_sound" $pass_args | grep -v -E '_(mean|stddev|cv) '
 echo "== bench_sound_delay"

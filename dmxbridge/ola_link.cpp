@@ -1,9 +1,10 @@
 #include "ola_link.h"
 
-#include "hand_over.h"
-
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 // libola's headers still use std::auto_ptr.
@@ -28,7 +29,7 @@ public:
     TImpl(TSettings settings, TInput input, TNotice notice)
         : settings_(settings), input_(std::move(input)), notice_(std::move(notice))
     {
-        current_.fill(0);
+        listened_.insert(settings_.inputUniverse);
     }
 
     void Start()
@@ -46,13 +47,27 @@ public:
         thread_.join();
     }
 
-    void Send(const TDmxFrame &frame)
+    void Send(const TUniverseFrames &frames)
     {
-        if (pending_.Put(frame))
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(pendingMutex_);
+            for (const auto &[universe, frame] : frames)
+                pending_[universe] = frame;
+            wake = !pendingQueued_;
+            pendingQueued_ = true;
+        }
+        if (wake)
             ss_.Execute(ola::NewSingleCallback(this, &TImpl::takePending));
     }
 
+    void Listen(uint32_t universe)
+    {
+        ss_.Execute(ola::NewSingleCallback(this, &TImpl::listen, universe));
+    }
+
     uint64_t FramesSent() const { return framesSent_; }
+    bool Connected() const { return connectedNow_; }
 
 private:
     void run()
@@ -85,13 +100,17 @@ private:
         client_->SetDMXCallback(ola::NewCallback(this, &TImpl::received));
         ss_.AddReadDescriptor(socket_.get());
         connected_ = true;
-        client_->RegisterUniverse(settings_.inputUniverse, ola::client::REGISTER,
-                                  ola::NewSingleCallback(this, &TImpl::registered));
+        connectedNow_ = true;
+        for (const uint32_t universe : listened_)
+            client_->RegisterUniverse(universe, ola::client::REGISTER,
+                                      ola::NewSingleCallback(this, &TImpl::registered, universe));
         client_->FetchUniverseInfo(settings_.outputUniverse, ola::NewSingleCallback(this, &TImpl::outputInfo));
         say("connected to OLA on port " + std::to_string(settings_.port) + ": levels go to universe " +
             std::to_string(settings_.outputUniverse) + ", channels come from universe " +
             std::to_string(settings_.inputUniverse) + ".");
         takePendingNow();
+        for (const auto &out : current_)
+            sendUniverse(out.first);
         return true;
     }
 
@@ -100,6 +119,7 @@ private:
         if (!client_)
             return;
         connected_ = false;
+        connectedNow_ = false;
         ss_.RemoveReadDescriptor(socket_.get());
         client_->Stop();
         client_.reset();
@@ -112,6 +132,7 @@ private:
     void closed()
     {
         connected_ = false;
+        connectedNow_ = false;
         ss_.Execute(ola::NewSingleCallback(this, &TImpl::lost));
     }
 
@@ -129,10 +150,18 @@ private:
 
     bool retry() { return !connect(); } // true: keep trying
 
-    void registered(const ola::client::Result &result)
+    void registered(uint32_t universe, const ola::client::Result &result)
     {
         if (!result.Success())
-            say("OLA refused input universe " + std::to_string(settings_.inputUniverse) + ": " + result.Error());
+            say("OLA refused input universe " + std::to_string(universe) + ": " + result.Error());
+    }
+
+    void listen(uint32_t universe)
+    {
+        if (!listened_.insert(universe).second || !connected_)
+            return;
+        client_->RegisterUniverse(universe, ola::client::REGISTER,
+                                  ola::NewSingleCallback(this, &TImpl::registered, universe));
     }
 
     void outputInfo(const ola::client::Result &result, const ola::client::OlaUniverse &)
@@ -144,12 +173,12 @@ private:
 
     void received(const ola::client::DMXMetadata &metadata, const ola::DmxBuffer &buffer)
     {
-        if (metadata.universe != settings_.inputUniverse || !input_)
+        if (!listened_.count(metadata.universe) || !input_)
             return;
         TDmxFrame levels{};
         unsigned int count = levels.size();
         buffer.Get(levels.data(), &count);
-        input_(levels, count);
+        input_(metadata.universe, levels, count);
     }
 
     void takePending()
@@ -159,27 +188,36 @@ private:
 
     void takePendingNow()
     {
-        // Nothing to say before the first level: a bridge nobody uses never
-        // blacks out a universe.
-        if (pending_.Take(&current_))
-            sendCurrent();
+        // Nothing to say before a universe's first level: a bridge nobody
+        // uses never blacks out a universe.
+        taken_.clear();
+        {
+            std::lock_guard<std::mutex> lock(pendingMutex_);
+            taken_.swap(pending_);
+            pendingQueued_ = false;
+        }
+        for (const auto &[universe, frame] : taken_) {
+            current_[universe].frame = frame;
+            sendUniverse(universe);
+        }
     }
 
     bool resendTick()
     {
-        if (connected_ && sentOnce_ && Clock::now() - lastSent_ >= std::chrono::milliseconds(kResendMs))
-            sendCurrent();
+        const Clock::time_point now = Clock::now();
+        for (auto &[universe, out] : current_)
+            if (now - out.lastSent >= std::chrono::milliseconds(kResendMs))
+                sendUniverse(universe);
         return true;
     }
 
-    void sendCurrent()
+    void sendUniverse(uint32_t universe)
     {
         if (!connected_ || stopped_)
             return;
-        client_->SendDMX(settings_.outputUniverse, ola::DmxBuffer(current_.data(), current_.size()),
-                         ola::client::SendDMXArgs());
-        lastSent_ = Clock::now();
-        sentOnce_ = true;
+        TOutput &out = current_[universe];
+        client_->SendDMX(universe, ola::DmxBuffer(out.frame.data(), out.frame.size()), ola::client::SendDMXArgs());
+        out.lastSent = Clock::now();
         ++framesSent_;
     }
 
@@ -193,14 +231,21 @@ private:
     const TInput input_;
     const TNotice notice_;
 
-    THandOver<TDmxFrame> pending_;
+    std::mutex pendingMutex_;
+    std::map<uint32_t, TDmxFrame> pending_;
+    bool pendingQueued_ = false;
 
     // The link's thread only.
-    TDmxFrame current_;
+    struct TOutput {
+        TDmxFrame frame{};
+        Clock::time_point lastSent;
+    };
+    std::map<uint32_t, TOutput> current_;
+    std::map<uint32_t, TDmxFrame> taken_;
+    std::set<uint32_t> listened_;
     bool connected_ = false;
-    bool sentOnce_ = false;
     bool stopped_ = false;
-    Clock::time_point lastSent_;
+    std::atomic<bool> connectedNow_{false};
     std::unique_ptr<ola::network::TCPSocket> socket_;
     std::unique_ptr<ola::client::OlaClient> client_;
     std::atomic<uint64_t> framesSent_{0};
@@ -231,9 +276,19 @@ void TOlaLink::Stop()
     impl_->Stop();
 }
 
-void TOlaLink::Send(const TDmxFrame &frame)
+void TOlaLink::Send(const TUniverseFrames &frames)
 {
-    impl_->Send(frame);
+    impl_->Send(frames);
+}
+
+void TOlaLink::Listen(uint32_t universe)
+{
+    impl_->Listen(universe);
+}
+
+bool TOlaLink::Connected() const
+{
+    return impl_->Connected();
 }
 
 uint64_t TOlaLink::FramesSent() const

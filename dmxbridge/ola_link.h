@@ -1,8 +1,8 @@
 // The bridge's side of OLA: a libola client on a thread of its own that keeps
-// one frame for the output universe, sends it whenever it changes and again at
-// least once a second, hands every frame of the input universe to a callback,
-// and survives olad going away: it keeps the frame, tries again every 2 s and
-// sends the whole frame once connected.
+// one frame per output universe, sends each when it changes and again at least
+// once a second, hands every frame of the input universes to a callback, and
+// survives olad going away: it keeps the frames, tries again every 2 s and
+// sends every frame once connected.
 #pragma once
 
 #include <array>
@@ -10,8 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using TDmxFrame = std::array<uint8_t, 512>;
+// Frames of several universes: (universe, frame).
+using TUniverseFrames = std::vector<std::pair<uint32_t, TDmxFrame>>;
 
 class TOlaLink {
 public:
@@ -20,8 +24,9 @@ public:
         uint32_t inputUniverse = 2;
         uint16_t port = 9010;
     };
-    // On the link's thread: one frame of the input universe (count slots).
-    using TInput = std::function<void(const TDmxFrame &levels, unsigned count)>;
+    // On the link's thread: one frame (count slots) of the input universe or of
+    // a universe asked for with Listen.
+    using TInput = std::function<void(uint32_t universe, const TDmxFrame &levels, unsigned count)>;
     // On the link's thread: a line for the user about the connection.
     using TNotice = std::function<void(const std::string &line)>;
 
@@ -32,10 +37,14 @@ public:
 
     void Start();
     void Stop();
-    // Any thread: the output universe's frame from now on. Frames handed over
-    // faster than the link sends are merged; the newest wins.
-    void Send(const TDmxFrame &frame);
+    // Any thread: these universes' frames from now on. Frames handed over
+    // faster than the link sends are merged; the newest of each universe wins.
+    void Send(const TUniverseFrames &frames);
+    // Any thread: the frames of this universe from now on, too.
+    void Listen(uint32_t universe);
     uint64_t FramesSent() const;
+    // Whether olad answers now.
+    bool Connected() const;
 
     static constexpr int kRetryMs = 2000;
     static constexpr int kResendMs = 750;

@@ -58,6 +58,9 @@ public:
     QString Title() const { return title_; }
     void SetTitle(const QString &title);
     void Layout();
+    // Inputs as the record gives them now (a module whose inputs follow its
+    // settings, like Fixture): answers whether they changed (TModulePorts.cpp).
+    bool FollowRecordPorts();
     // The title dialog's answer: empty restores the default name.
     void Rename(const QString &newTitle);
 

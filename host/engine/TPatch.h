@@ -95,6 +95,9 @@ public:
     void DisconnectOutput(TSlot slot, int output);
     void DisconnectInput(TSlot slot, int input);
     void DisconnectAll(TSlot slot);
+    // The module now has this many inputs (its record changed them at open):
+    // wires into inputs that went are removed (TPatchPorts.cpp).
+    void SetInputCount(TSlot slot, int inputs);
     // Whether a wire from `from` to `to` would close a cycle (or is a self-wire).
     bool WouldCloseCycle(TSlot from, TSlot to) const;
     // The interactive connect: every wire downstream of `to` that leads back to

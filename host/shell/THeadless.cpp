@@ -10,6 +10,7 @@
 
 #include "HostStart.h"
 #include "TCompanions.h"
+#include "TDmxStatus.h"
 #include "TGlimmeraxSettings.h"
 #include "TformDLOP.h"
 #include "desktop/TDesktopView.h"
@@ -38,6 +39,9 @@ THeadless::THeadless(const QString &appDir) : appDir_(appDir)
     if (GxSettings())
         companions_->Start(*GxSettings());
     session_->Start();
+    // The DMX state, as a window's status bar shows it, on standard error.
+    connect(new TDmxStatus(this), &TDmxStatus::LinkChanged, this,
+            [](const QString &text) { std::fprintf(stderr, "glimmerax: %s\n", qPrintable(text)); });
 
     if (pipe(g_pipe) == 0) {
         fcntl(g_pipe[0], F_SETFL, O_NONBLOCK);

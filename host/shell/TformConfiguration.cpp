@@ -10,13 +10,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "TDmxPage.h"
 #include "TDriverPage.h"
 #include "TGlimmeraxSettings.h"
 #include "gx_common.h"
 
 namespace {
 int g_lastPage = 0; // the dialog opens on the page it was closed on
-const char *kPages[4] = {"Appearance", "Performance", "Startup", "Smallport driver"};
+const char *kPages[5] = {"Appearance", "Performance", "Startup", "Smallport driver", "DMX"};
 
 QLabel *headerBar(const QString &text)
 {
@@ -81,6 +82,7 @@ TformConfiguration::TformConfiguration(QWidget *parent) : QDialog(parent)
     stack_->addWidget(performancePage());
     stack_->addWidget(startupPage());
     stack_->addWidget(driverPage());
+    stack_->addWidget(page(kPages[4], new TDmxPage));
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0)
             return;

@@ -48,6 +48,7 @@ void TformDetails::checkSettings()
         return;
     const QString before = QString::fromStdString(seenSettings_);
     seenSettings_ = std::move(now);
+    module_->FollowRecordPorts();
     emit SettingsEdited(module_, before);
 }
 

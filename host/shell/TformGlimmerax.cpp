@@ -30,6 +30,7 @@
 #include "show/TformProgramManager.h"
 #include "show/TformSceneManager.h"
 #include "show/TShowStore.h"
+#include "TDmxStatus.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
     : appDir_(appDir)
@@ -168,6 +169,7 @@ void TformGlimmerax::buildStatusBar()
     pausedSign_->hide();
     lockSign_->hide();
     zoomSign_->hide();
+    AddDmxStatusPanel(bar, this);
     const bool on = !GxSettings() || GxSettings()->StatusBar;
     statusBarAction_->setChecked(on);
     setStatusBarVisible(on);

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "TDmxTools.h"
 #include "TGlimmeraxSettings.h"
 #include "TModuleMenus.h"
 #include "TformGlimmerax.h"
@@ -168,6 +169,8 @@ void TformGlimmerax::buildLayerAndToolsMenus()
 
     QMenu *tools = menuBar()->addMenu("&Tools");
     addCommand(tools, "actionConfiguration", "&Configuration", {}, [this] { OpenConfiguration(); });
+    addCommand(tools, "actionDmxPatch", "DMX P&atch", {}, [this] { ShowDmxPatch(this, *desktop_); });
+    addCommand(tools, "actionDmxMonitor", "DMX &Monitor", {}, [this] { ShowDmxMonitor(this); });
     tools->addSeparator();
     addToggle(tools, "actionAlwaysFinishFades", "Always Finish &Fades", {},
               [this](bool on) { SetAlwaysFinishFades(on); });

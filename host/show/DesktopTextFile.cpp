@@ -234,6 +234,7 @@ TModule *CreateStoredModule(TDesktopView &desktop, const StoredModule &stored)
     }
     const QByteArray bytes = stored.settings.toUtf8();
     m->Ops().open(m->Record(), bytes.constData());
+    m->FollowRecordPorts();
     return m;
 }
 
@@ -245,7 +246,9 @@ TModule *CreateModuleFromLine(TDesktopView &desktop, const QString &line, bool s
         f << QString();
     StoredModule stored;
     stored.fileName = f.at(0);
-    stored.settings = f.at(8);
+    // The settings are the line's last field: a "|" in them (Fixture's
+    // "universe|address|maker|model|mode") belongs to them.
+    stored.settings = f.mid(8).join('|');
     MapRetiredName(stored.fileName, stored.settings, g_appDir);
     stored.id = f.at(3);
     stored.top = offsetTop + intOr(f.at(1), 10);

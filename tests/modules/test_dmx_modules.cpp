@@ -47,6 +47,12 @@ protected:
                                                   [this](const gx::mailbox::TMessage &m) {
                                                       if (m.name == bridge::kLevelMessage)
                                                           got_.push_back(m.lParam);
+                                                      if (m.name == bridge::kRunMessage)
+                                                          for (int k = 0; k < bridge::RunCount(m.wParam); ++k)
+                                                              wide_.push_back(bridge::PackUniverse(
+                                                                  bridge::RunUniverse(m.wParam),
+                                                                  bridge::RunFirst(m.wParam) + k,
+                                                                  bridge::RunLevel(m.lParam, k)));
                                                   });
         ASSERT_NE(bridge_, nullptr);
     }
@@ -67,6 +73,7 @@ protected:
     QByteArray old_;
     std::unique_ptr<gx::mailbox::TReceiver> bridge_;
     std::vector<int64_t> got_;
+    std::vector<int64_t> wide_; // universe messages
 };
 
 TEST_F(DmxModules, OutputPostsAChannelWhenItsValueChanges)
@@ -87,7 +94,7 @@ TEST_F(DmxModules, OutputPostsAChannelWhenItsValueChanges)
         {"the value decides, not the level", "", {{1, 2559, 1}, {1, 2560, 1}, {1, 2579, 3}}, {0x7F, 0x80, 0x80}},
         {"each input its own channel", "", {{1, 100, 1}, {2, 100, 1}, {1, 100, 1}}, {0x0005, 0x0105}},
         {"first channel 10", "9", {{1, 0, 1}, {32, 5119, 1}}, {0x0900, 0x28FF}},
-        {"first channel 250 wraps", "249", {{8, 2000, 1}, {7, 20, 1}}, {0x0064, 0xFF01}},
+        {"first channel 250: channel 257 is not channel 1", "249", {{8, 2000, 1}, {7, 20, 1}}, {0xFF01}},
         {"above full scale stays in its byte", "", {{2, 65535, 1}, {2, 5100, 1}}, {0x01FF, 0x01FF}},
     };
     ModuleLibrary lib("out_busdmx");
@@ -104,6 +111,54 @@ TEST_F(DmxModules, OutputPostsAChannelWhenItsValueChanges)
             }
         EXPECT_EQ(Pump(), c.messages);
     }
+}
+
+// Each DMX channel past 256 is the universe message's, to the universe the level
+// message drives; the level message still carries channels 1-256 alone.
+TEST_F(DmxModules, OutputSendsChannelsPast256AsTheUniverseMessage)
+{
+    ModuleLibrary lib("out_busdmx");
+    StandInBridge();
+    ModuleInstance m(lib);
+    m.open("480"); // channels 481..512
+    Send(m, 1, 20);
+    Send(m, 32, 5119);
+    Pump();
+    EXPECT_TRUE(got_.empty());
+    EXPECT_EQ(wide_, (std::vector<int64_t>{bridge::PackUniverse(0, 480, 1), bridge::PackUniverse(0, 511, 255)}));
+
+    got_.clear();
+    wide_.clear();
+    m.open("240"); // 241..272: inputs 1-16 below the line, 17-32 above it
+    for (int input = 1; input <= 32; ++input)
+        Send(m, input, 40);
+    Pump();
+    ASSERT_EQ(got_.size(), 16u);
+    ASSERT_EQ(wide_.size(), 16u);
+    EXPECT_EQ(got_.back(), bridge::Pack(255, 2));
+    EXPECT_EQ(wide_.front(), bridge::PackUniverse(0, 256, 2));
+    EXPECT_EQ(wide_.back(), bridge::PackUniverse(0, 271, 2));
+}
+
+// Two outputs on one channel: the batch follows the pass, so the module the pass
+// reached last is the last message, and it wins at the bridge.
+TEST_F(DmxModules, OutputsOnOneChannelSendInPassOrderSoTheLaterOneWins)
+{
+    ModuleLibrary lib("out_busdmx");
+    StandInBridge();
+    ModuleInstance madeFirst(lib), madeSecond(lib);
+    // The desktop holds the second one first (moved to the front, or pasted).
+    Send(madeSecond, 1, 100);
+    Send(madeFirst, 1, 200);
+    EXPECT_EQ(Pump(), (std::vector<int64_t>{bridge::Pack(0, 5), bridge::Pack(0, 10)}));
+
+    got_.clear();
+    Send(madeSecond, 1, 300);
+    Send(madeSecond, 2, 400);
+    Send(madeFirst, 2, 500);
+    Send(madeFirst, 1, 600);
+    EXPECT_EQ(Pump(), (std::vector<int64_t>{bridge::Pack(0, 15), bridge::Pack(1, 20), bridge::Pack(1, 25),
+                                            bridge::Pack(0, 30)}));
 }
 
 TEST_F(DmxModules, OutputGivesABridgeThatStartsLaterTheSteadyLevelsWithinASecond)
@@ -141,11 +196,11 @@ TEST_F(DmxModules, OutputPostsAPassInOneGoAndTriesAgainWhenTheBridgesQueueWasFul
         }
     };
     const auto expected = [](int level) {
-        std::vector<int64_t> levels;
-        for (int input = 1; input <= 32; ++input)
+        std::vector<int64_t> levels; // in the order the pass changed them
+        for (int input = 1; input <= 32; ++input) {
             levels.push_back(bridge::Pack(input - 1, input + level));
-        for (int input = 1; input <= 32; ++input)
             levels.push_back(bridge::Pack(input + 31, input + level + 100));
+        }
         return levels;
     };
     // The stand-in reads only between passes, and a socket queue holds about

@@ -1,16 +1,17 @@
 // DMX output: 32 inputs, each a channel level posted to the DMX bridge when its
 // value changes. The levels that changed in a pass, in every DMX output of the
-// process, go to the bridge together right after the pass.
+// process, go to the bridge together right after the pass, in pass order.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "dmx_sender.h"
 #include "gx_module_class.h"
 
 struct DmxOutputPanel;
 
-class TDetails : public gx::TModuleBase {
+class TDetails : public gx::TModuleBase, public gx::dmx::TSink {
 public:
     static constexpr int kInputs = 32;
     // The spin edit's range is 1..481, so the offset is 0..480.
@@ -24,6 +25,8 @@ public:
     void Hide() override;
     void Open(const char *settingsText) override;
     std::string Save() override;
+    gx::dmx::TLevel Pending(int slot) const override;
+    void Delivered(int slot, bool taken) override;
 
     // The value last delivered to the bridge per input, in the value scale;
     // -1 = none yet.
