@@ -39,6 +39,10 @@ struct TGlimmeraxSettingsValues : TViewOptions, TShowOptions {
     static constexpr int MaxRecentFiles = 8;
     // Where the user last put each tool window, by the window's name.
     std::map<QString, QRect> ToolWindowPlaces;
+    // The main window's client area at the last exit (its size before it was
+    // maximised) and whether it was maximised; stored once there is one.
+    QRect MainWindowPlace;
+    bool MainWindowMaximized = false;
 };
 
 class TGlimmeraxSettings : public TGlimmeraxSettingsValues {

@@ -219,7 +219,8 @@ TEST_F(ComfortsTest, ToolWindowsOpenBesideTheMainWindowOrWhereTheUserPutThem)
     manager.hide();
     manager.show();
     EXPECT_EQ(manager.pos(), moved);
-    EXPECT_EQ(GxSettings()->ToolWindowPlaces.at("SceneManager").topLeft(), moved);
+    // Kept as the client area's place, which the window manager's frame goes around.
+    EXPECT_EQ(GxSettings()->ToolWindowPlaces.at("SceneManager").topLeft(), manager.geometry().topLeft());
 
     // Every command of the managers is on a button in sight.
     for (QWidget *w : {static_cast<QWidget *>(&scenes()), static_cast<QWidget *>(&programs())}) {
