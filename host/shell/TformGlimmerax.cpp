@@ -113,6 +113,7 @@ void TformGlimmerax::connectManagerWindows()
         GxSettings()->SceneManager = false;
         Action("actionSceneManager")->setChecked(false);
     });
+    Programs().SceneManager().Tell = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
 }
 
 void TformGlimmerax::ShowTrace(bool on)
