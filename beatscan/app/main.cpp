@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TAnalysis.h"
+#include "TRunningInstance.h"
 #include "TformBeatscan.h"
 #include "gx_audio.h"
 
@@ -84,6 +85,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("Beat Detection");
     QApplication::setApplicationDisplayName("Beat Detection");
     QApplication::setQuitOnLastWindowClosed(false); // hidden in the tray is still running
+    if (beatscan::HandOverToRunningInstance()) {
+        std::fprintf(stderr, "beatscan: the beat detector is already running; it was brought to the front\n");
+        return 0;
+    }
     TformBeatscan window;
     window.show();
     return app.exec();
