@@ -12,6 +12,7 @@
 #include "TRunningInstance.h"
 #include "TformBeatscan.h"
 #include "gx_audio.h"
+#include "gx_theme.h"
 
 namespace {
 const char kUsage[] =
@@ -89,6 +90,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "beatscan: the beat detector is already running; it was brought to the front\n");
         return 0;
     }
+    gx::theme::Apply(gx::theme::Stored()); // the look Glimmerax's View menu chose
     TformBeatscan window;
     window.show();
     return app.exec();

@@ -33,6 +33,8 @@ struct TGlimmeraxSettingsValues : TViewOptions, TShowOptions {
     int32_t LuaMemoryLimit = 64;
     // The desktop's zoom in percent; stored only once the user changed it.
     int32_t Zoom = 100;
+    // The look: 0 classic (a new installation's), 1 dark; stored only once changed.
+    int32_t Theme = 0;
     // Desktop files opened or saved last, newest first (at most MaxRecentFiles);
     // stored only once there are any.
     QStringList RecentFiles;
