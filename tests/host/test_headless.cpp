@@ -405,5 +405,9 @@ TEST_F(HeadlessRun, RunsTheShowWithTheDesktopViewAsItsOnlyWindow)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_GE(view->PassCount(), 3u);
     EXPECT_EQ(programs.CurrentProgramName(), "Second");
+    // Nobody sees the ports: the pass keeps no values for their display.
+    EXPECT_FALSE(view->Shown());
+    ASSERT_EQ(view->Modules().size(), 1u);
+    EXPECT_EQ(view->Modules()[0]->Output(1)->Value(), 0) << "the Level's 1234 was kept for a display";
     THostRequests::Instance().Reset();
 }
