@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "TRunningInstance.h"
 #include "TBeatMessages.h"
 #include "TBeatTracker.h"
 #include "THistoryGraph.h"
@@ -92,6 +93,8 @@ TformBeatscan::TformBeatscan(QWidget *parent)
         [this](const gx::mailbox::TMessage &m) {
             if (m.name == gx::mailbox::kCloseMessage)
                 QTimer::singleShot(0, this, &QWidget::close);
+            else if (m.name == beatscan::kShowMessage)
+                QTimer::singleShot(0, this, &TformBeatscan::RestoreFromTray);
         },
         &error);
     if (!receiver_)

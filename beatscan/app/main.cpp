@@ -9,8 +9,10 @@
 #include <string>
 
 #include "TAnalysis.h"
+#include "TRunningInstance.h"
 #include "TformBeatscan.h"
 #include "gx_audio.h"
+#include "gx_theme.h"
 
 namespace {
 const char kUsage[] =
@@ -84,6 +86,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("Beat Detection");
     QApplication::setApplicationDisplayName("Beat Detection");
     QApplication::setQuitOnLastWindowClosed(false); // hidden in the tray is still running
+    if (beatscan::HandOverToRunningInstance()) {
+        std::fprintf(stderr, "beatscan: the beat detector is already running; it was brought to the front\n");
+        return 0;
+    }
+    gx::theme::Apply(gx::theme::Stored()); // the look Glimmerax's View menu chose
     TformBeatscan window;
     window.show();
     return app.exec();

@@ -280,7 +280,7 @@ void TDesktopView::Pass()
     if (top && host_)
         host_->PassStarted();
     const TViewOptions *s = GxViewOptions();
-    patch_.ShowDataFlow = top && s && s->VisualiseDataFlow;
+    patch_.ShowDataFlow = top && shown_ && s && s->VisualiseDataFlow;
     patch_.Pass();
     if (top && host_)
         host_->PassEnded();
@@ -289,7 +289,7 @@ void TDesktopView::Pass()
 void TDesktopView::PushOut(TModule *m, int input, int output, const TValueBlock &block)
 {
     const TViewOptions *s = GxViewOptions();
-    patch_.ShowDataFlow = !nested_ && s && s->VisualiseDataFlow;
+    patch_.ShowDataFlow = !nested_ && shown_ && s && s->VisualiseDataFlow;
     patch_.PushOut(m->Slot(), input, output, block);
 }
 

@@ -91,6 +91,10 @@ public:
     bool ShowHiddenModules() const;
 
     // The modules and wires this view shows; the pass runs there.
+    // Whether anyone sees the desktop: a headless show keeps no port values
+    // for the data-flow display, which nobody would look at.
+    void SetShown(bool shown) { shown_ = shown; }
+    bool Shown() const { return shown_; }
     TPatch &Patch() { return patch_; }
     const TPatch &Patch() const { return patch_; }
     // The panel of a module of the patch.
@@ -247,6 +251,7 @@ private:
     TPatch patch_;
     TDesktopHost *host_;
     bool nested_;
+    bool shown_ = true;
     TDesktopCanvas *canvas_;
     std::vector<TModule *> modules_;
     int updateCount_ = 0;

@@ -20,6 +20,12 @@
 
 namespace {
 const QColor kTitleColor(0, 50, 83);
+// On a dark panel the classic dark blue cannot be read: a light blue of the
+// same hue takes its place.
+QColor titleColorOn(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128 ? QColor(140, 195, 240) : kTitleColor;
+}
 // The title sits at the top of its box, centred, as a label lays out plain text.
 constexpr int kTitleFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextForceLeftToRight;
 
@@ -397,7 +403,7 @@ void TModule::paintChrome(QPainter &p, const QRect &dirty) const
     if (!title_.isEmpty() && dirty.intersects(titleRect_)) {
         p.save();
         p.setFont(titleFont_);
-        p.setPen(hidden_ ? QColor(Qt::gray) : kTitleColor);
+        p.setPen(hidden_ ? QColor(Qt::gray) : titleColorOn(palette()));
         p.drawText(titleRect_, kTitleFlags, title_);
         p.restore();
     }

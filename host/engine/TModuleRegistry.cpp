@@ -68,3 +68,11 @@ TModuleAdapter *ModuleAdapter(TModuleKind kind)
 {
     return kind >= mkPlugin && kind <= mkDlop ? g_adapters[kind] : nullptr;
 }
+
+QString TExternal::ReadableKind() const
+{
+    if (Kind != mkPlugin || KindLetter.isNull())
+        return FileName;
+    const char *group = KindLetter == 'P' ? "Process" : KindLetter == 'O' ? "Output" : "Input";
+    return QString("%1 (%2 \u203a %3)").arg(Name, group, Category);
+}

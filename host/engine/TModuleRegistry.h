@@ -37,6 +37,10 @@ struct TExternal {
     QString Name;           // menu caption from the descriptor
     QString Category;       // menu category ("Miscellaneous" when none)
     QChar KindLetter;       // 'P', 'O', other = input; null when the descriptor is empty
+
+    // What a user reads of the kind: its name and where the menus offer it,
+    // "DMX (Output \u203a Hardware)"; the library file is a detail apart.
+    QString ReadableKind() const;
 };
 
 class TModuleRegistry {

@@ -33,6 +33,13 @@ TDriverPage::TDriverPage(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(new QLabel("Portdrv.sys location:"));
+    // The page keeps the driver's old name; on Linux it stands for ppdev.
+    auto *meaning = new QLabel("On Linux the port driver is the kernel's ppdev module: installing it"
+                               " loads ppdev now (or by hand) and at every boot.");
+    meaning->setObjectName("DriverMeaning");
+    meaning->setWordWrap(true);
+    meaning->setStyleSheet("color: palette(placeholder-text);");
+    v->addWidget(meaning);
     path_ = new QLabel;
     path_->setObjectName("DriverPath");
     path_->setWordWrap(true);
@@ -83,6 +90,8 @@ void TDriverPage::Refresh()
         path_->setText("(portdrv.sys not found)");
     else
         path_->setText(QString("(error %1)").arg(status.LastError));
+    path_->setToolTip(installed ? QString()
+                                : "ppdev is not installed for Glimmerax: no /etc/modules-load.d/glimmerax-ppdev.conf");
     const bool running = installed && status.State != 1 && status.State != 7;
     started_->setVisible(installed && running);
     stopped_->setVisible(installed && !running);

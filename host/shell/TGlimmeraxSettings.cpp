@@ -54,6 +54,7 @@ void forEachOptionalValue(TGlimmeraxSettings &s, Visitor &&v)
     v("LuaTimeLimit", s.LuaTimeLimit, defaults.LuaTimeLimit);
     v("LuaMemoryLimit", s.LuaMemoryLimit, defaults.LuaMemoryLimit);
     v("Zoom", s.Zoom, defaults.Zoom);
+    v("Theme", s.Theme, defaults.Theme);
 }
 
 struct Range {
@@ -68,6 +69,7 @@ constexpr Range kRanges[] = {
     {"Interval", 1, INT32_MAX},   {"IntervalGraphics", 1, INT32_MAX}, {"DisplayValues", 0, INT16_MAX},
     {"LuaTimeLimit", 1, 1000},    {"LuaMemoryLimit", 1, 4096},
     {"Zoom", TDesktopZoom::MinPercent, TDesktopZoom::MaxPercent},
+    {"Theme", 0, 1},
 };
 
 // The value brought into its range: a changed value is written back at once
@@ -102,6 +104,26 @@ bool readNumber(QSettings &q, const char *name, int32_t &out)
     if (ok)
         out = v;
     return ok;
+}
+// A window's place as stored: "x,y,width,height"; anything else is no place.
+QRect rectFromText(const QString &text)
+{
+    const QStringList v = text.split(',');
+    if (v.size() != 4)
+        return QRect();
+    int n[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        n[i] = v[i].trimmed().toInt(&ok);
+        if (!ok)
+            return QRect();
+    }
+    return n[2] > 0 && n[3] > 0 ? QRect(n[0], n[1], n[2], n[3]) : QRect();
+}
+
+QString rectText(const QRect &r)
+{
+    return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 } // namespace
 
@@ -167,15 +189,12 @@ void TGlimmeraxSettings::Read()
     TLuaAdapter::SetLimits(LuaTimeLimit, LuaMemoryLimit);
     RecentFiles = q.value("RecentFiles").toStringList().mid(0, MaxRecentFiles);
     q.beginGroup("ToolWindows");
-    for (const QString &name : q.childKeys()) {
-        const QStringList v = q.value(name).toString().split(',');
-        QList<int> n;
-        for (const QString &part : v)
-            n << part.toInt();
-        if (v.size() == 4 && n[2] > 0 && n[3] > 0)
-            ToolWindowPlaces[name] = QRect(n[0], n[1], n[2], n[3]);
-    }
+    for (const QString &name : q.childKeys())
+        if (const QRect r = rectFromText(q.value(name).toString()); r.isValid())
+            ToolWindowPlaces[name] = r;
     q.endGroup();
+    MainWindowPlace = rectFromText(q.value("MainWindow").toString());
+    MainWindowMaximized = q.value("MainWindowMaximized").toInt() != 0;
     // Older value names, converted once.
     int32_t old = 0;
     if (readNumber(q, "DisplayDataValues", old)) {
@@ -203,6 +222,10 @@ void TGlimmeraxSettings::Write() const
     if (!RecentFiles.isEmpty() || q.contains("RecentFiles"))
         q.setValue("RecentFiles", RecentFiles);
     for (const auto &[name, r] : ToolWindowPlaces)
-        q.setValue("ToolWindows/" + name, QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+        q.setValue("ToolWindows/" + name, rectText(r));
+    if (MainWindowPlace.isValid()) {
+        q.setValue("MainWindow", rectText(MainWindowPlace));
+        q.setValue("MainWindowMaximized", MainWindowMaximized ? 1 : 0);
+    }
     q.sync();
 }

@@ -33,12 +33,18 @@ struct TGlimmeraxSettingsValues : TViewOptions, TShowOptions {
     int32_t LuaMemoryLimit = 64;
     // The desktop's zoom in percent; stored only once the user changed it.
     int32_t Zoom = 100;
+    // The look: 0 classic (a new installation's), 1 dark; stored only once changed.
+    int32_t Theme = 0;
     // Desktop files opened or saved last, newest first (at most MaxRecentFiles);
     // stored only once there are any.
     QStringList RecentFiles;
     static constexpr int MaxRecentFiles = 8;
     // Where the user last put each tool window, by the window's name.
     std::map<QString, QRect> ToolWindowPlaces;
+    // The main window's client area at the last exit (its size before it was
+    // maximised) and whether it was maximised; stored once there is one.
+    QRect MainWindowPlace;
+    bool MainWindowMaximized = false;
 };
 
 class TGlimmeraxSettings : public TGlimmeraxSettingsValues {

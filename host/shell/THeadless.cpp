@@ -34,6 +34,7 @@ THeadless::THeadless(const QString &appDir) : appDir_(appDir)
 {
     PrepareHost(appDir, [] { return TformDLOP::Run(nullptr); });
     session_ = std::make_unique<TShowSession>();
+    session_->Desktop()->SetShown(false);
     DiscoverModules(appDir);
     companions_ = std::make_unique<TCompanions>(appDir);
     if (GxSettings())

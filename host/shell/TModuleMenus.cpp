@@ -1,5 +1,8 @@
 #include "TModuleMenus.h"
 
+#include <QAction>
+#include <QFont>
+
 #include "engine/TModuleRegistry.h"
 
 QString MenuCaption(const QString &text)
@@ -17,10 +20,17 @@ TModuleMenus::TModuleMenus(QWidget *parent, Choose choose) : parent_(parent), ch
     Dlop = new QMenu("&DLOP", parent);
     Lua = new QMenu("L&UA", parent);
     Popup = new QMenu(parent);
-    // Input categories, separator, process, separator, output, separator, then
-    // the three extension submenus.
-    for (QAction *&s : sep_)
-        s = Popup->addSeparator();
+    // Under a heading each: input categories, process, output; then the
+    // three extension submenus.
+    const char *headings[3] = {"Input", "Process", "Output"};
+    for (int i = 0; i < 3; ++i) {
+        heading_[i] = Popup->addAction(headings[i]);
+        heading_[i]->setEnabled(false);
+        QFont bold = heading_[i]->font();
+        bold.setBold(true);
+        heading_[i]->setFont(bold);
+        sep_[i] = Popup->addSeparator();
+    }
     popupComponents_ = Popup->addMenu("Components");
     popupDlop_ = Popup->addMenu("DLOP");
     popupLua_ = Popup->addMenu("LUA");
@@ -117,8 +127,7 @@ void TModuleMenus::addModule(const TExternal &entry)
     };
     QMenu *cat = CategoryMenu(main, entry.Category, nullptr, nullptr);
     QObject::connect(InsertSorted(cat, entry.Name, nullptr, nullptr), &QAction::triggered, chooser(false));
-    QAction *start = sectionIndex == 0 ? nullptr : sep_[sectionIndex - 1];
-    QMenu *popCat = CategoryMenu(Popup, entry.Category, start, sep_[sectionIndex]);
+    QMenu *popCat = CategoryMenu(Popup, entry.Category, heading_[sectionIndex], sep_[sectionIndex]);
     QObject::connect(InsertSorted(popCat, entry.Name, nullptr, nullptr), &QAction::triggered, chooser(true));
 }
 

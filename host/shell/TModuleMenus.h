@@ -43,6 +43,9 @@ private:
     QWidget *parent_;
     Choose choose_;
     QAction *sep_[3] = {};
+    // The headings of the pop-up menu's three groups: "Input", "Process",
+    // "Output" (category names such as "Hardware" occur in more than one).
+    QAction *heading_[3] = {};
     QMenu *popupComponents_;
     QMenu *popupDlop_;
     QMenu *popupLua_;

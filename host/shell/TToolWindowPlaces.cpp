@@ -90,25 +90,71 @@ void TToolWindowPlaces::place(QWidget *tool)
     const QRect area = screen->availableGeometry();
     const QRect menuBar = menuBarOf(main_);
     const QString name = tool->property(kName).toString();
-    const QSize frameExtra = tool->frameGeometry().size() - tool->size();
-    QRect frame;
     const TGlimmeraxSettings *s = GxSettings();
-    if (s && s->ToolWindowPlaces.count(name))
-        frame = Fit(s->ToolWindowPlaces.at(name), menuBar, area);
-    else
-        frame = Beside(main_->frameGeometry(), menuBar, tool->size() + frameExtra, area, tool->property(kSlot).toInt());
-    tool->move(frame.topLeft());
-    tool->setProperty(kPlacedAt, tool->pos());
+    if (s && s->ToolWindowPlaces.count(name)) {
+        // The place is the client area's: the window manager adds its frame
+        // around it, so a window comes back where it was, run after run.
+        const QMargins frame = FrameMargins(tool);
+        const QRect client(s->ToolWindowPlaces.at(name).topLeft(), tool->size());
+        const QRect fitted = Fit(client.marginsAdded(frame), menuBar, area).marginsRemoved(frame);
+        tool->setGeometry(QRect(fitted.topLeft(), tool->size()));
+    } else {
+        const QSize frameExtra = tool->frameGeometry().size() - tool->size();
+        tool->move(Beside(main_->frameGeometry(), menuBar, tool->size() + frameExtra, area,
+                          tool->property(kSlot).toInt()).topLeft());
+    }
+    tool->setProperty(kPlacedAt, tool->geometry().topLeft());
+}
+
+QMargins TToolWindowPlaces::FrameMargins(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry(), client = window->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+void TToolWindowPlaces::RestoreMain(const QSize &size)
+{
+    QScreen *primary = QGuiApplication::primaryScreen();
+    const TGlimmeraxSettings *s = GxSettings();
+    if (!s || !s->MainWindowPlace.isValid()) {
+        main_->resize(size);
+        if (primary)
+            main_->move(primary->availableGeometry().center() - main_->rect().center());
+        return;
+    }
+    QRect place = s->MainWindowPlace;
+    QScreen *screen = QGuiApplication::screenAt(place.center());
+    if (!screen)
+        screen = primary;
+    if (screen)
+        place = onScreen(place, screen->availableGeometry());
+    main_->setGeometry(place);
+    if (s->MainWindowMaximized)
+        main_->setWindowState(main_->windowState() | Qt::WindowMaximized);
+}
+
+void TToolWindowPlaces::RememberMain()
+{
+    TGlimmeraxSettings *s = GxSettings();
+    if (!s)
+        return;
+    const bool maximized = main_->isMaximized();
+    // Maximised, the place to come back to is the size it had before.
+    const QRect normal = maximized ? main_->normalGeometry() : main_->geometry();
+    if (normal.isValid())
+        s->MainWindowPlace = normal;
+    s->MainWindowMaximized = maximized;
 }
 
 void TToolWindowPlaces::remember(QWidget *tool)
 {
     // Only a place the user chose: where the window was put is not one.
-    if (tool->pos() == tool->property(kPlacedAt).toPoint())
+    if (tool->geometry().topLeft() == tool->property(kPlacedAt).toPoint())
         return;
     if (TGlimmeraxSettings *s = GxSettings())
-        s->ToolWindowPlaces[tool->property(kName).toString()] = tool->frameGeometry();
-    tool->setProperty(kPlacedAt, tool->pos());
+        s->ToolWindowPlaces[tool->property(kName).toString()] = tool->geometry();
+    tool->setProperty(kPlacedAt, tool->geometry().topLeft());
 }
 
 bool TToolWindowPlaces::eventFilter(QObject *watched, QEvent *event)
@@ -118,7 +164,7 @@ bool TToolWindowPlaces::eventFilter(QObject *watched, QEvent *event)
         // main window, or at the place the user chose, which stays as it is.
         if (event->type() == QEvent::Show || event->type() == QEvent::Move)
             for (const QPointer<QWidget> &tool : tools_)
-                if (tool && tool->isVisible() && tool->pos() == tool->property(kPlacedAt).toPoint())
+                if (tool && tool->isVisible() && tool->geometry().topLeft() == tool->property(kPlacedAt).toPoint())
                     place(tool);
         return QObject::eventFilter(watched, event);
     }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QMargins>
 #include <QRect>
 
 #include <vector>
@@ -28,6 +29,15 @@ public:
     static QRect Beside(const QRect &main, const QRect &menuBar, const QSize &size, const QRect &screen, int slot);
     // A stored place brought fully onto `screen` and off `menuBar`.
     static QRect Fit(QRect place, const QRect &menuBar, const QRect &screen);
+    // The window manager's frame around the window's client area (none
+    // before the window is first shown, or without a window manager).
+    static QMargins FrameMargins(const QWidget *window);
+
+    // The main window: where it was at the last exit (fully on a screen), else
+    // `size` in the middle of the primary screen.
+    void RestoreMain(const QSize &size);
+    // Keeps the main window's place for the next start.
+    void RememberMain();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -37,7 +37,8 @@ std::vector<TformFindModule::TMatch> TformFindModule::Matches(const TDesktopView
             continue;
         if (!m->Title().contains(want, Qt::CaseInsensitive))
             continue;
-        TMatch match{m, nullptr, "On the desktop: " + m->Title()};
+        const TExternal *kind = GxRegistry().Find(m->FileName());
+        TMatch match{m, nullptr, "On the desktop: " + m->Title() + (kind ? " \u2014 " + kind->ReadableKind() : QString())};
         (m->Title().compare(want, Qt::CaseInsensitive) == 0 ? exact : found).push_back(match);
     }
     for (const TExternal &e : GxRegistry().Entries()) {
@@ -46,7 +47,7 @@ std::vector<TformFindModule::TMatch> TformFindModule::Matches(const TDesktopView
         if (!e.Name.contains(want, Qt::CaseInsensitive) && !e.Category.contains(want, Qt::CaseInsensitive)
             && !e.FileName.contains(want, Qt::CaseInsensitive))
             continue;
-        kinds.push_back({nullptr, &e, QString("New: %1 \u2014 %2 (%3)").arg(e.Name, e.Category, e.FileName)});
+        kinds.push_back({nullptr, &e, "New: " + e.ReadableKind()});
     }
     exact.insert(exact.end(), found.begin(), found.end());
     exact.insert(exact.end(), kinds.begin(), kinds.end());
@@ -57,8 +58,11 @@ void TformFindModule::refill()
 {
     matches_ = Matches(desktop_, field_->text());
     list_->clear();
-    for (const TMatch &m : matches_)
-        list_->addItem(m.text);
+    for (const TMatch &m : matches_) {
+        auto *item = new QListWidgetItem(m.text, list_);
+        const QString file = m.module ? m.module->FileName() : m.entry->FileName;
+        item->setToolTip("Library file: " + file);
+    }
     if (!matches_.empty())
         list_->setCurrentRow(0);
 }

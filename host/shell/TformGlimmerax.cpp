@@ -82,9 +82,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
                    : QString();
     };
     setWindowIcon(QIcon(GxBitmap("MAINICON")));
-    resize(777, 560);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    toolPlaces_->RestoreMain(QSize(777, 560));
     appEvents_ = new TApplicationEvents(this);
     ApplyViewSettings();
     companions_ = std::make_unique<TCompanions>(appDir);
@@ -116,6 +114,7 @@ void TformGlimmerax::connectManagerWindows()
         GxSettings()->SceneManager = false;
         Action("actionSceneManager")->setChecked(false);
     });
+    Programs().SceneManager().Tell = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
 }
 
 void TformGlimmerax::ShowTrace(bool on)
@@ -385,6 +384,7 @@ void TformGlimmerax::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    toolPlaces_->RememberMain();
     Shutdown();
     e->accept();
 }

@@ -5,6 +5,7 @@
 
 #include "TDmxTools.h"
 #include "TGlimmeraxSettings.h"
+#include "TThemeMenu.h"
 #include "TModuleMenus.h"
 #include "TformGlimmerax.h"
 #include "desktop/TModule.h"
@@ -129,6 +130,7 @@ void TformGlimmerax::buildViewMenu()
         ->setShortcuts({QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")});
     addCommand(view, "actionZoomOut", "Zoom &Out", QKeySequence("Ctrl+-"), [this] { ZoomStep(-1); });
     addCommand(view, "actionActualSize", "&Actual Size", QKeySequence("Ctrl+0"), [this] { ZoomStep(0); });
+    AddThemeMenu(view);
     view->addSeparator();
     addToggle(view, "actionUnpoweredLines", "&Unpowered Lines", QKeySequence(Qt::Key_F7),
               [this](bool on) { SetLineOption(0, on); });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStyledItemDelegate>
 #include <QStringList>
 
 #include <functional>
@@ -13,11 +14,23 @@ class QCheckBox;
 class QListWidget;
 class QSpinBox;
 
+// Paints a row's note (NoteRole) right-aligned beside its name, so the name
+// stays the item's text.
+class TManagerNoteDelegate : public QStyledItemDelegate {
+public:
+    static constexpr int NoteRole = Qt::UserRole + 1;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
 class TManagerControls {
 public:
     TManagerControls(QListWidget *list, QSpinBox *fadeBox, QCheckBox *override, QCheckBox *noSwitch);
 
-    void ShowNames(const QStringList &names);
+    // notes: a short text shown at the right of each row (a scene's fade
+    // time); marked: the row shown in bold (the running program), -1 none.
+    void ShowNames(const QStringList &names, const QStringList &notes = {}, int marked = -1);
+    void ShowMarked(int row);
     // Selects the row alone, or nothing for -1.
     void ShowSelection(int row);
     void ShowOptions(int fadeTime, bool override, bool noSwitch);

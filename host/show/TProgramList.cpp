@@ -9,6 +9,14 @@ void TProgramList::SetNames(const QStringList &names, int select)
     Select(select);
 }
 
+void TProgramList::SetCurrent(int position)
+{
+    if (position == current_)
+        return;
+    current_ = position;
+    CurrentChanged();
+}
+
 void TProgramList::Select(int position)
 {
     TakeSelection(position);

@@ -17,6 +17,9 @@ public:
     // Position selected, -1 for none.
     int Selected() const { return selected_; }
     void Select(int position);
+    // The program that is running (marked in the list), -1 for none.
+    int Current() const { return current_; }
+    void SetCurrent(int position);
 
     // The fade time (0 to 32767 ms) and the two switches.
     int FadeTime() const { return fadeTime_; }
@@ -32,6 +35,7 @@ protected:
     virtual void NamesChanged() {}
     virtual void SelectionChanged() {}
     virtual void OptionsChanged() {}
+    virtual void CurrentChanged() {}
     // The window's own edits, taken without being shown back.
     void TakeSelection(int position) { selected_ = position >= 0 && position < names_.size() ? position : -1; }
     void TakeFadeTime(int ms);
@@ -41,6 +45,7 @@ protected:
 private:
     QStringList names_;
     int selected_ = -1;
+    int current_ = -1;
     int fadeTime_ = 0;
     bool override_ = false;
     bool noSwitch_ = false;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "NumberedName.h"
 #include "ProgramFiles.h"
 #include "TformProgramManager.h"
 #include "TformSceneManager.h"
@@ -83,6 +84,7 @@ void TProgramStore::changed()
 
 void TProgramStore::refreshList(int select)
 {
+    programs_->SetCurrent(current_);
     programs_->SetNames(names_, select);
 }
 
@@ -212,6 +214,7 @@ bool TProgramStore::SwitchProgram(int position)
 void TProgramStore::OpenProgram(int position)
 {
     current_ = position;
+    programs_->SetCurrent(position);
     programs_->Select(position);
     loadProgram(ProgramFileName(position));
 }
@@ -261,13 +264,18 @@ QString TProgramStore::ProgramName(int position) const
 
 void TProgramStore::New()
 {
+    newProgram(NumberedName("Program", names_));
+}
+
+void TProgramStore::newProgram(const QString &name)
+{
     holdClock([&] {
         if (!SaveCurrentProgram() || desktopFile().isEmpty())
             return;
         const QString n = FreeProgramNumber(numbers_);
-        WriteLines(ProgramFiles::ProgramFileName(desktopFile(), n), {"Program|0"});
+        WriteLines(ProgramFiles::ProgramFileName(desktopFile(), n), {name + "|0"});
         numbers_ << n;
-        names_ << "Program";
+        names_ << name;
         WriteProgramList();
         refreshList(programs_->Selected());
     });
@@ -323,7 +331,7 @@ void TProgramStore::Delete(int position)
     holdClock([&] {
         if (position == current_) {
             if (numbers_.size() == 1) {
-                New();
+                newProgram("Program"); // the only one again, as a fresh desktop has it
                 if (numbers_.size() < 2 || !SwitchProgram(1))
                     return;
             } else if (!SwitchProgram(position > 0 ? position - 1 : 1)) {

@@ -90,6 +90,7 @@ public:
     void ForgetStoreUndo() override;
 
 private:
+    void newProgram(const QString &name);
     QString desktopFile() const;
     void refreshList(int select);
     void move(int position, int step);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "NumberedName.h"
 #include "TShowOptions.h"
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
@@ -97,6 +98,10 @@ void TSceneList::Add()
 {
     edited();
     auto scene = std::make_unique<TScene>();
+    QStringList taken;
+    for (const auto &s : scenes_)
+        taken << s->Name;
+    scene->Name = NumberedName(scene->Name, taken);
     scene->FadeTime = FadeTime();
     storeInto(*scene);
     scenes_.push_back(std::move(scene));
@@ -116,6 +121,15 @@ void TSceneList::Store()
     edited();
     undoScene_ = &scene;
     undoBefore_ = before;
+    NamesChanged(); // the fade time beside the name
+    if (Tell) {
+        const qsizetype n = scene.ModuleIds.size();
+        Tell(QString("Stored %1 module%2 in \"%3\", fade time %4 ms")
+                 .arg(n)
+                 .arg(n == 1 ? "" : "s")
+                 .arg(scene.Name)
+                 .arg(scene.FadeTime));
+    }
 }
 
 bool TSceneList::UndoStore()
@@ -127,6 +141,7 @@ bool TSceneList::UndoStore()
     scene.ModuleIds = undoBefore_.ModuleIds;
     scene.ModuleTexts = undoBefore_.ModuleTexts;
     edited();
+    NamesChanged();
     return true;
 }
 
@@ -210,8 +225,10 @@ void TSceneList::ApplyFadeToAll()
 {
     for (auto &s : scenes_)
         s->FadeTime = FadeTime();
-    if (!scenes_.empty())
+    if (!scenes_.empty()) {
         edited();
+        NamesChanged();
+    }
 }
 
 void TSceneList::Properties()

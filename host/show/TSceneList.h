@@ -81,6 +81,8 @@ public:
     std::function<QString(const QString &, const QString &, const QString &)> AskText;
     // The properties dialog on a scene's AdvanceAfter; answers whether OK.
     std::function<bool(int32_t &advanceAfter)> AskAdvance;
+    // A short report for the status bar (what Store stored); none headless.
+    std::function<void(const QString &)> Tell;
 
 protected:
     // What a window showing the list follows: the names and order, the

@@ -86,7 +86,12 @@ void TformProgramManager::closeEvent(QCloseEvent *e)
 
 void TformProgramManager::NamesChanged()
 {
-    controls_->ShowNames(Names());
+    controls_->ShowNames(Names(), {}, Current());
+}
+
+void TformProgramManager::CurrentChanged()
+{
+    controls_->ShowMarked(Current());
 }
 
 void TformProgramManager::SelectionChanged()

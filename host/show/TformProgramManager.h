@@ -33,6 +33,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *) override;
     void NamesChanged() override;
+    void CurrentChanged() override;
     void SelectionChanged() override;
     void OptionsChanged() override;
 

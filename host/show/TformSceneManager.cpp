@@ -58,11 +58,14 @@ TformSceneManager::TformSceneManager(QWidget *parent) : QWidget(parent, Qt::Tool
     popup->addAction("Apply to All Scenes in Current Program", this, [this] { ApplyFadeToAll(); });
     connect(fadeBox_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &at) { popup->popup(fadeBox_->mapToGlobal(at)); });
+    fadeBox_->setToolTip("The fade time Add and Store give a scene. Recall fades with the scene's own fade time;"
+                         " tick Override to recall every scene with this one instead.");
     row->addWidget(fadeBox_);
     row->addWidget(new QLabel("(0 = no fade time)", this));
     row->addStretch();
     layout->addLayout(row);
     override_ = new QCheckBox("&Override", this);
+    override_->setToolTip("Recall with the fade time above instead of each scene's own");
     noSwitch_ = new QCheckBox("Do &not switch scenes automatically", this);
     layout->addWidget(override_);
     layout->addWidget(noSwitch_);
@@ -91,10 +94,12 @@ void TformSceneManager::closeEvent(QCloseEvent *e)
 
 void TformSceneManager::NamesChanged()
 {
-    QStringList names;
-    for (const TScene *scene : Scenes())
+    QStringList names, fades;
+    for (const TScene *scene : Scenes()) {
         names << scene->Name;
-    controls_->ShowNames(names);
+        fades << (scene->FadeTime > 0 ? QString("%1 ms").arg(scene->FadeTime) : QString("no fade"));
+    }
+    controls_->ShowNames(names, fades);
     SelectionChanged();
 }
 

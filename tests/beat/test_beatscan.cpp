@@ -208,6 +208,36 @@ TEST_F(Beatscan, BothBeatReceiversPulseAndClosingSendsTempoZero)
     EXPECT_TRUE(Stored().contains("selectmaxfactor")) << "the settings are written at exit";
 }
 
+TEST_F(Beatscan, ASecondOneHandsOverToTheFirstAndEnds)
+{
+    StoreSoundCard(fileDevice_);
+    auto listener = Listener();
+    QProcess first;
+    first.start(GX_BIN_DIR "/beatscan", {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    const std::string title = "Beat Detection";
+    ASSERT_TRUE(WaitFor([&] { return gx::mailbox::ReceiverExists("TformBeatscan", &title); }, 10000));
+
+    QProcess second;
+    second.start(GX_BIN_DIR "/beatscan", {});
+    ASSERT_TRUE(second.waitForFinished(10000)) << "the second one keeps running beside the first";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("already running"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    int windows = 0;
+    for (const auto &r : gx::mailbox::ListReceivers())
+        windows += r.className == "TformBeatscan";
+    EXPECT_EQ(windows, 1);
+
+    // The first one goes on sending beats, and only its own.
+    QByteArray seen;
+    ASSERT_TRUE(WaitFor([&] { return Tempi(*listener, seen).size() >= 4; }, 20000));
+    gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0});
+    ASSERT_TRUE(first.waitForFinished(10000));
+    listener->kill();
+    listener->waitForFinished();
+}
+
 TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)
 {
     for (const char *mode : {"spec", "tracker"}) {

@@ -113,6 +113,15 @@ TEST_F(ComfortsTest, FindingAModuleSelectsItByTitleOrPlacesANewOneAtTheCursor)
     const TExternal *ticker = GxRegistry().Find("in_ticker.dll");
     ASSERT_NE(ticker, nullptr);
     EXPECT_FALSE(titles(TformFindModule::Matches(*view(), ticker->Category)).filter("new:").isEmpty());
+    // The lines read as the menus do: name, group and category; the file is a detail.
+    QStringList lines;
+    for (const char *want : {"in_tick", "strobe"})
+        for (const auto &m : TformFindModule::Matches(*view(), want))
+            lines << m.text;
+    const QString kind = ticker->Name + " (Input \u203a " + ticker->Category + ")";
+    EXPECT_TRUE(lines.contains("New: " + kind)) << lines.join("; ").toStdString();
+    EXPECT_TRUE(lines.contains("On the desktop: Strobe speed \u2014 " + kind)) << lines.join("; ").toStdString();
+    EXPECT_TRUE(lines.filter("in_ticker.dll").isEmpty());
 
     find("strobe");
     EXPECT_TRUE(b->Selected());
@@ -219,7 +228,8 @@ TEST_F(ComfortsTest, ToolWindowsOpenBesideTheMainWindowOrWhereTheUserPutThem)
     manager.hide();
     manager.show();
     EXPECT_EQ(manager.pos(), moved);
-    EXPECT_EQ(GxSettings()->ToolWindowPlaces.at("SceneManager").topLeft(), moved);
+    // Kept as the client area's place, which the window manager's frame goes around.
+    EXPECT_EQ(GxSettings()->ToolWindowPlaces.at("SceneManager").topLeft(), manager.geometry().topLeft());
 
     // Every command of the managers is on a button in sight.
     for (QWidget *w : {static_cast<QWidget *>(&scenes()), static_cast<QWidget *>(&programs())}) {

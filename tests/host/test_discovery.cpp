@@ -89,11 +89,19 @@ TEST_F(DiscoveryTest, MenusHoldSortedCategoriesInTheirSections)
     EXPECT_EQ(captions(probes), (QStringList{"Fork", "Pass", "Source3"})) << "the broken library is not offered";
     EXPECT_NE(submenu(menus.Input, "Miscellaneous"), nullptr);
     EXPECT_NE(submenu(menus.Output, "Miscellaneous"), nullptr);
-    // Pop-up: input categories, -, process categories, -, output categories, -, extensions.
+    // Pop-up: "Input" and its categories, -, "Process" and its categories, -,
+    // "Output" and its categories, -, extensions: a category that two groups
+    // share ("Miscellaneous") is told apart by the heading above it.
     const QStringList popup = captions(menus.Popup);
     const qsizetype s1 = popup.indexOf("-");
     const qsizetype s2 = popup.indexOf("-", s1 + 1);
     const qsizetype s3 = popup.indexOf("-", s2 + 1);
+    EXPECT_EQ(popup.indexOf("Input"), 0);
+    EXPECT_EQ(popup.indexOf("Process"), s1 + 1);
+    EXPECT_EQ(popup.indexOf("Output"), s2 + 1);
+    for (QAction *a : menus.Popup->actions())
+        if (a->text() == "Input" || a->text() == "Process" || a->text() == "Output")
+            EXPECT_FALSE(a->isEnabled() || a->menu()) << "a heading is no command";
     EXPECT_LT(popup.indexOf("Miscellaneous"), s1);
     EXPECT_GT(popup.indexOf("Logic"), s1);
     EXPECT_LT(popup.indexOf("Logic"), s2);

@@ -3,6 +3,9 @@
 // NetworkServer, and lights a lamp on the emulated parallel port), a corrupt
 // desktop is reported without stopping the show, and a signal stops the
 // program cleanly. Also: the shipped demo desktop opens whole.
+#include "desktop/TConnector.h"
+#include "desktop/TModule.h"
+#include "desktop/TWireShape.h"
 #include "host_fixture.h"
 
 #include <QApplication>
@@ -319,6 +322,36 @@ TEST_F(ShippedDesktop, TheDemoOpensWithEveryModuleItListsAndRuns)
     EXPECT_EQ(window.StatusText(0), "");
 }
 
+TEST_F(ShippedDesktop, EveryDemoKeepsItsPanelsApartAndItsWiresOnTheCanvas)
+{
+    for (const char *name : {"demo.gxd", "dmx.gxd", "sound.gxd"}) {
+        SCOPED_TRACE(name);
+        TformGlimmerax window(TestAppDir());
+        window.Clock().SetPaused(true);
+        window.Document().OpenDesktop(QString(GX_BIN_DIR) + "/desktop/" + name);
+        const std::vector<TModule *> &modules = window.Desktop()->Modules();
+        ASSERT_FALSE(modules.empty());
+        for (size_t i = 0; i < modules.size(); ++i)
+            for (size_t j = i + 1; j < modules.size(); ++j)
+                EXPECT_FALSE(modules[i]->geometry().intersects(modules[j]->geometry()))
+                    << modules[i]->Title().toStdString() << " lies on " << modules[j]->Title().toStdString();
+        int wires = 0;
+        for (TModule *m : modules)
+            for (int o = 1; o <= m->OutputCount(); ++o) {
+                TOutput *out = m->Output(o);
+                if (!out || !out->Connected())
+                    continue;
+                ++wires;
+                const QPointF from = m->pos() + out->WireEnd();
+                const QPointF to = out->Target()->pos() + out->TargetPort()->WireEnd();
+                const QRectF bounds = WireShape::Curve(from, to).boundingRect();
+                EXPECT_GE(bounds.top(), 0) << "a wire from " << m->Title().toStdString() << " runs off the top";
+                EXPECT_GE(bounds.left(), 0) << "a wire from " << m->Title().toStdString() << " runs off the left";
+            }
+        EXPECT_GT(wires, 0);
+    }
+}
+
 TEST(Headless, WithoutADisplayTheWindowedProgramSaysSoInOneLine)
 {
     QTemporaryDir home;
@@ -372,5 +405,9 @@ TEST_F(HeadlessRun, RunsTheShowWithTheDesktopViewAsItsOnlyWindow)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_GE(view->PassCount(), 3u);
     EXPECT_EQ(programs.CurrentProgramName(), "Second");
+    // Nobody sees the ports: the pass keeps no values for their display.
+    EXPECT_FALSE(view->Shown());
+    ASSERT_EQ(view->Modules().size(), 1u);
+    EXPECT_EQ(view->Modules()[0]->Output(1)->Value(), 0) << "the Level's 1234 was kept for a display";
     THostRequests::Instance().Reset();
 }

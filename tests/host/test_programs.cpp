@@ -86,7 +86,7 @@ TEST_F(ProgramsTest, ProgramFilesRoundTripThroughSaveAndOpen)
     store().Rename(0);
     const QString file = saveAs();
 
-    const QString expected = QString("Night|250\r\nScene|250|-1\r\n%1|a\r\n%2|b\r\n\r\n"
+    const QString expected = QString("Night|250\r\nScene 1|250|-1\r\n%1|a\r\n%2|b\r\n\r\n"
                                      "Chorus|800|3000\r\n%1|a2\r\n%2|b\r\n\r\n")
                                  .arg(a->Id(), b->Id());
     EXPECT_EQ(fileText(programFile(0)), expected);
@@ -111,13 +111,35 @@ TEST_F(ProgramsTest, ProgramFilesRoundTripThroughSaveAndOpen)
     EXPECT_EQ(fileText(programFile(0)), expected);
 }
 
+TEST_F(ProgramsTest, NewProgramsAreNumberedAndTheRunningOneIsMarked)
+{
+    saveAs();
+    store().New();
+    store().New();
+    EXPECT_EQ(store().ProgramNames(), (QStringList{"Program", "Program 2", "Program 3"}));
+    EXPECT_EQ(fileText(programFile(2)), "Program 3|0\r\n");
+    auto bold = [&] {
+        QList<int> rows;
+        for (int i = 0; i < programs().List()->count(); ++i)
+            if (programs().List()->item(i)->font().bold())
+                rows << i;
+        return rows;
+    };
+    EXPECT_EQ(bold(), QList<int>{0});
+    ASSERT_TRUE(store().SwitchProgram(2));
+    EXPECT_EQ(bold(), QList<int>{2});
+    texts = {"Finale"};
+    store().Rename(2);
+    EXPECT_EQ(bold(), QList<int>{2}) << "the mark stays on the running program when the list is refilled";
+}
+
 TEST_F(ProgramsTest, SwitchingSavesTheCurrentProgramAndRecallsTheOther)
 {
     TModule *a = sceneProbe("a");
     scenes().Add();
     saveAs();
     store().New();
-    EXPECT_EQ(fileText(programFile(1)), "Program|0\r\n");
+    EXPECT_EQ(fileText(programFile(1)), "Program 2|0\r\n");
     EXPECT_EQ(store().CurrentProgram(), 0) << "New keeps the current program";
 
     setState(a, "changed");
@@ -176,13 +198,13 @@ TEST_F(ProgramsTest, RenameDuplicateAndApplyFadeRewriteOtherProgramFiles)
     store().Duplicate(0);
     EXPECT_EQ(store().ProgramNames(), (QStringList{"P0", "P1", "P2", "P0"}));
     EXPECT_EQ(fileText(programFile(3)), fileText(programFile(0)));
-    EXPECT_TRUE(fileText(programFile(3)).contains("Scene|0|-1\r\n"));
+    EXPECT_TRUE(fileText(programFile(3)).contains("Scene 1|0|-1\r\n"));
     EXPECT_EQ(fileText(path("show.gxp")), "\r\n0\r\n1\r\n2\r\n3\r\n");
 
     programs().SetFadeTime(1500);
     store().ApplyFadeToAllPrograms();
     EXPECT_EQ(fileText(programFile(1)), "P1|1500\r\n");
-    EXPECT_TRUE(fileText(programFile(3)).startsWith("P0|1500\r\nScene|0|-1\r\n"));
+    EXPECT_TRUE(fileText(programFile(3)).startsWith("P0|1500\r\nScene 1|0|-1\r\n"));
     EXPECT_TRUE(fileText(programFile(0)).startsWith("P0|0\r\n")) << "the current one takes it when saved";
 }
 
@@ -419,7 +441,7 @@ TEST_F(ProgramsTest, AListWithOnlyItsEmptyFirstLineOpensNoProgram)
     store().New();
     EXPECT_EQ(store().ProgramNumbers(), QStringList{"0"});
     EXPECT_TRUE(store().SwitchProgram(0));
-    EXPECT_EQ(store().CurrentProgramName(), "Program");
+    EXPECT_EQ(store().CurrentProgramName(), "Program 1");
 }
 
 TEST_F(ProgramsTest, ALoneSceneLineAtTheEndIsKeptWithoutModules)
@@ -512,7 +534,7 @@ TEST_F(ProgramsTest, TheProgramManagerWindowDrivesTheCommands)
     clickTool(&programs(), "Rename");
     EXPECT_EQ(programs().List()->item(2)->text(), "Last");
     clickTool(&programs(), "Move up");
-    EXPECT_EQ(store().ProgramNames(), (QStringList{"Program", "Last", "Program"}));
+    EXPECT_EQ(store().ProgramNames(), (QStringList{"Program", "Last", "Program 2"}));
     EXPECT_EQ(programs().Selected(), 1);
     QListWidget *list = programs().List();
     const QPoint at = list->visualItemRect(list->item(1)).center();

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "show/ManagerList.h"
 #include "show/ProgramFiles.h"
 #include "show/TformSceneProperties.h"
 
@@ -231,14 +232,14 @@ TEST_F(ScenesTest, EditingTheListKeepsTheCurrentSceneAndStoresModuleStates)
     EXPECT_EQ(scenes().Selected(), 1);
     EXPECT_EQ(scenes().CurrentScene(), current);
     EXPECT_EQ(&scenes().Scene(1), current);
-    EXPECT_EQ(scenes().List()->item(1)->text(), "Scene");
+    EXPECT_EQ(scenes().List()->item(1)->text(), "Scene 1");
     scenes().MoveDown(); // last: nothing
     scenes().MoveUp();
     EXPECT_EQ(&scenes().Scene(0), current);
 
     texts = {"Intro"};
     scenes().Rename();
-    EXPECT_EQ(prompts.last(), "Rename: Please enter new scene name: [Scene]");
+    EXPECT_EQ(prompts.last(), "Rename: Please enter new scene name: [Scene 1]");
     EXPECT_EQ(scenes().List()->item(0)->text(), "Intro");
 
     scenes().SetFadeTime(999);
@@ -251,6 +252,41 @@ TEST_F(ScenesTest, EditingTheListKeepsTheCurrentSceneAndStoresModuleStates)
     scenes().ApplyModuleToAllScenes(b);
     EXPECT_EQ(scenes().Scene(0).ModuleTexts, (QStringList{"a0", "b9"}));
     EXPECT_EQ(scenes().Scene(1).ModuleIds, QStringList{a->Id()});
+}
+
+TEST_F(ScenesTest, NewScenesAreNumberedAndTheListShowsEachFadeTimeAndWhatStoreStored)
+{
+    twoScenes(); // "Scene 1" at 100 ms, "Scene 2" at 200 ms
+    scenes().SetFadeTime(0);
+    scenes().Add();
+    QStringList names, notes;
+    for (int i = 0; i < scenes().List()->count(); ++i) {
+        names << scenes().List()->item(i)->text();
+        notes << scenes().List()->item(i)->data(TManagerNoteDelegate::NoteRole).toString();
+    }
+    EXPECT_EQ(names, (QStringList{"Scene 1", "Scene 2", "Scene 3"}));
+    EXPECT_EQ(notes, (QStringList{"100 ms", "200 ms", "no fade"}));
+    // A name the user gave is never taken twice: after a delete the next
+    // number is one no scene has.
+    scenes().Select(0);
+    texts = {"Scene 3"};
+    scenes().Rename();
+    scenes().Select(1);
+    scenes().Delete();
+    scenes().Add();
+    EXPECT_EQ(scenes().Scene(scenes().Count() - 1).Name, "Scene 4");
+
+    // Store reports what it stored, and the new fade time shows at once.
+    QStringList told;
+    scenes().Tell = [&](const QString &text) { told << text; };
+    scenes().Select(0);
+    scenes().SetFadeTime(750);
+    scenes().Store();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], "Stored 1 module in \"Scene 3\", fade time 750 ms");
+    EXPECT_EQ(scenes().List()->item(0)->data(TManagerNoteDelegate::NoteRole).toString(), "750 ms");
+    // The fade box says when Recall uses it.
+    EXPECT_TRUE(scenes().findChild<QSpinBox *>()->toolTip().contains("Override"));
 }
 
 TEST_F(ScenesTest, HotKeysAndTheSceneManagerWindow)
