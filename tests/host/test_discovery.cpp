@@ -99,9 +99,11 @@ TEST_F(DiscoveryTest, MenusHoldSortedCategoriesInTheirSections)
     EXPECT_EQ(popup.indexOf("Input"), 0);
     EXPECT_EQ(popup.indexOf("Process"), s1 + 1);
     EXPECT_EQ(popup.indexOf("Output"), s2 + 1);
-    for (QAction *a : menus.Popup->actions())
-        if (a->text() == "Input" || a->text() == "Process" || a->text() == "Output")
+    for (QAction *a : menus.Popup->actions()) {
+        if (a->text() == "Input" || a->text() == "Process" || a->text() == "Output") {
             EXPECT_FALSE(a->isEnabled() || a->menu()) << "a heading is no command";
+        }
+    }
     EXPECT_LT(popup.indexOf("Miscellaneous"), s1);
     EXPECT_GT(popup.indexOf("Logic"), s1);
     EXPECT_LT(popup.indexOf("Logic"), s2);

@@ -48,7 +48,7 @@ protected:
         const QString keep = qEnvironmentVariable("GLIMMERAX_SCREENS");
         for (auto &[name, w] : windows) {
             w->show();
-            QTest::qWaitForWindowExposed(w);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << name;
             out.emplace_back(name, MeanLightness(*w));
             if (!keep.isEmpty())
                 w->grab().save(QString("%1/%2-%3.png").arg(keep, theme, name));
