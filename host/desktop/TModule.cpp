@@ -13,6 +13,9 @@
 
 #include "engine/GxError.h"
 #include "TBitmaps.h"
+#include "TDesktopMouse.h"
+#include "TDesktopScroller.h"
+#include "TDesktopSelection.h"
 #include "TDesktopView.h"
 #include "TPortNumbers.h"
 #include "engine/THostRequests.h"
@@ -267,7 +270,7 @@ void TModule::SetSelected(bool on)
     if (selected_ == on)
         return;
     selected_ = on;
-    desktop_->SelectionChanged(this);
+    desktop_->Selection().SelectionChanged(this);
 }
 
 void TModule::SetHidden(bool on)
@@ -294,7 +297,7 @@ void TModule::ApplyLock(bool locked)
     locked_ = locked;
     if (underMouse())
         // Through the desktop: at a zoom Qt's own mapping misses the scale.
-        setCursorFor(partAt(mapFrom(desktop_->Canvas(), desktop_->CanvasFromGlobal(QCursor::pos()))));
+        setCursorFor(partAt(mapFrom(desktop_->Canvas(), desktop_->Scroller().CanvasFromGlobal(QCursor::pos()))));
 }
 
 std::string TModule::SaveSettings() const
@@ -365,7 +368,7 @@ void TModule::setCursorFor(Part part)
 
 void TModule::UpdatePort(const QRect &r)
 {
-    if (isVisible() && desktop_->PanelSeen(geometry()))
+    if (isVisible() && desktop_->Scroller().PanelSeen(geometry()))
         update(r);
 }
 
@@ -481,7 +484,7 @@ void TModule::mousePressEvent(QMouseEvent *e)
 {
     grabbedBy_ = partAt(e->position().toPoint());
     if (grabbedBy_ == Part::SceneButton) {
-        desktop_->ToggleSceneFlag(this);
+        desktop_->Selection().ToggleSceneFlag(this);
         return;
     }
     // A press on the title moves the module like the rest of the face; the
@@ -513,7 +516,8 @@ void TModule::mouseReleaseEvent(QMouseEvent *e)
     if (e->buttons() == Qt::NoButton)
         grabbedBy_ = Part::None;
     if (part == Part::SettingsIcon) {
-        desktop_->OpenSettings(this);
+        if (desktop_->Host())
+            desktop_->Host()->OpenSettings(this);
         return;
     }
     faceRelease(e);
@@ -530,7 +534,7 @@ void TModule::facePress(QMouseEvent *e)
     }
     pressedPort_ = nullptr;
     pressedPanel_ = true;
-    desktop_->ModuleMousePress(this, e);
+    desktop_->Mouse().ModuleMousePress(this, e);
 }
 
 void TModule::faceMove(QMouseEvent *e)
@@ -550,7 +554,7 @@ void TModule::faceMove(QMouseEvent *e)
         }
         hoveredPort_ = nullptr;
     }
-    desktop_->ModuleMouseMove(this, e);
+    desktop_->Mouse().ModuleMouseMove(this, e);
 }
 
 void TModule::faceRelease(QMouseEvent *e)
@@ -566,5 +570,5 @@ void TModule::faceRelease(QMouseEvent *e)
     if (port)
         port->MouseRelease(e->button(), e->position().toPoint());
     else
-        desktop_->ModuleMouseRelease(this, e);
+        desktop_->Mouse().ModuleMouseRelease(this, e);
 }

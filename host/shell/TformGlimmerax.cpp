@@ -30,6 +30,8 @@
 #include "show/TformProgramManager.h"
 #include "show/TformSceneManager.h"
 #include "show/TShowStore.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TDesktopScroller.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
     : appDir_(appDir)
@@ -185,7 +187,7 @@ void TformGlimmerax::updateStateSigns()
     const bool paused = pauseAction_->isChecked();
     pausedSign_->setVisible(paused);
     lockSign_->setVisible(Locked());
-    desktop_->SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)") : QString());
+    desktop_->Scroller().SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)") : QString());
     updateTitle();
 }
 
@@ -243,7 +245,7 @@ TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
     }
     TModule *m = desktop_->AddModule(10, 300, false, desktop_->NewModuleId(), entry.FileName);
     desktop_->SelectAll(false);
-    desktop_->StartCarry(m, QPoint(0, 0));
+    desktop_->Mouse().StartCarry(m, QPoint(0, 0));
     return m;
 }
 
@@ -354,7 +356,7 @@ void TformGlimmerax::ShowPortStatus(const QString &port, const QString &portName
 void TformGlimmerax::DesktopPopup(const QPoint &at)
 {
     popupPoint_ = at;
-    menus_->Popup->popup(desktop_->GlobalFromCanvas(at));
+    menus_->Popup->popup(desktop_->Scroller().GlobalFromCanvas(at));
 }
 
 void TformGlimmerax::PassStarted()

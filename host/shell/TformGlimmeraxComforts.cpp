@@ -13,6 +13,7 @@
 #include "engine/TMessages.h"
 #include "engine/TModuleRegistry.h"
 #include "show/TDesktopDocument.h"
+#include "desktop/TDesktopScroller.h"
 
 // ---- Recent files ----
 
@@ -73,7 +74,7 @@ void TformGlimmerax::FindModule()
 {
     if (Locked())
         return;
-    const QPoint at = desktop_->CanvasFromGlobal(QCursor::pos());
+    const QPoint at = desktop_->Scroller().CanvasFromGlobal(QCursor::pos());
     TformFindModule dialog(this, *desktop_);
     const bool chosen = RunFindDialog ? RunFindDialog(dialog) : dialog.exec() == QDialog::Accepted;
     if (chosen && !Locked())
@@ -87,18 +88,18 @@ TModule *TformGlimmerax::ShowFound(TModule *module, const TExternal *entry, QPoi
             return nullptr;
         desktop_->SelectAll(false);
         module->SetSelected(true);
-        desktop_->ScrollToShow(module);
+        desktop_->Scroller().ScrollToShow(module);
         return module;
     }
     if (!entry)
         return nullptr;
-    const QRect seen = desktop_->SeenCanvasRect();
+    const QRect seen = desktop_->Scroller().SeenCanvasRect();
     if (!seen.contains(at))
         at = seen.center();
     TModule *m = desktop_->AddModule(at.y(), at.x(), true, desktop_->NewModuleId(), entry->FileName);
     desktop_->SelectAll(false);
     m->SetSelected(true);
-    desktop_->UpdateCanvasSize();
+    desktop_->Scroller().UpdateCanvasSize();
     DesktopEdited();
     return m;
 }

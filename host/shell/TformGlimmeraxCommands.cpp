@@ -25,6 +25,8 @@
 #include "show/TDesktopDocument.h"
 #include "show/TDesktopUndo.h"
 #include "show/TShowStore.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TDesktopSelection.h"
 
 namespace {
 const char *kCutQuestion = "Although the modules could be recovered using the clipboard,\r\nthis will permanently "
@@ -45,14 +47,14 @@ void waitMs(int ms)
 
 void TformGlimmerax::EditCopy()
 {
-    if (Locked() || !desktop_->FirstSelected())
+    if (Locked() || !desktop_->Selection().FirstSelected())
         return;
     DesktopClipboard::CopySelection(*desktop_);
 }
 
 void TformGlimmerax::EditCut()
 {
-    if (Locked() || !desktop_->FirstSelected())
+    if (Locked() || !desktop_->Selection().FirstSelected())
         return;
     if (!TMessages::Confirm("Confirmation", kCutQuestion, true))
         return;
@@ -68,7 +70,7 @@ void TformGlimmerax::EditCut()
 
 void TformGlimmerax::EditDelete()
 {
-    if (Locked() || !desktop_->FirstSelected())
+    if (Locked() || !desktop_->Selection().FirstSelected())
         return;
     if (!TMessages::Confirm("Confirmation", kDeleteQuestion, true))
         return;
@@ -92,8 +94,8 @@ void TformGlimmerax::EditPaste()
         desktop_->Canvas()->show(); // a failed paste leaves the desktop usable
         throw;
     }
-    if (TModule *first = desktop_->FirstSelected())
-        desktop_->StartCarry(first, QPoint(0, 0));
+    if (TModule *first = desktop_->Selection().FirstSelected())
+        desktop_->Mouse().StartCarry(first, QPoint(0, 0));
 }
 
 void TformGlimmerax::EditPasteArray()
@@ -118,22 +120,22 @@ void TformGlimmerax::PasteArray(int count, int distance, bool horizontal)
         if (!DesktopClipboard::Paste(*desktop_, left, top))
             return;
         if (k == 0)
-            step = desktop_->SelectionBounds().size();
+            step = desktop_->Selection().SelectionBounds().size();
     }
-    if (TModule *first = desktop_->FirstSelected())
-        desktop_->StartCarry(first, QPoint(0, 0));
+    if (TModule *first = desktop_->Selection().FirstSelected())
+        desktop_->Mouse().StartCarry(first, QPoint(0, 0));
 }
 
 void TformGlimmerax::EditBringToFront()
 {
     if (!Locked())
-        desktop_->BringToFront();
+        desktop_->Selection().BringToFront();
 }
 
 void TformGlimmerax::EditSendToBack()
 {
     if (!Locked())
-        desktop_->SendToBack();
+        desktop_->Selection().SendToBack();
 }
 
 void TformGlimmerax::EditSelectAll()
@@ -166,14 +168,14 @@ void TformGlimmerax::EditRedo()
 void TformGlimmerax::LayerHide(bool hide)
 {
     if (!Locked())
-        desktop_->SetSelectedHidden(hide);
+        desktop_->Selection().SetSelectedHidden(hide);
 }
 
 void TformGlimmerax::SetShowHiddenModules(bool on)
 {
     GxSettings()->ShowHiddenModules = on;
     Action("actionShowHidden")->setChecked(on);
-    desktop_->ApplyVisibility();
+    desktop_->Selection().ApplyVisibility();
     for (TModule *m : desktop_->Modules())
         if (m->Hidden())
             m->SetSelected(false);
@@ -181,9 +183,9 @@ void TformGlimmerax::SetShowHiddenModules(bool on)
 
 void TformGlimmerax::SetModuleColor()
 {
-    if (Locked() || !desktop_->FirstSelected())
+    if (Locked() || !desktop_->Selection().FirstSelected())
         return;
-    const int32_t current = desktop_->SelectedColor();
+    const int32_t current = desktop_->Selection().SelectedColor();
     const QColor initial = current == TModule::clBtnFace ? palette().color(QPalette::Button) : ColorFromBgr(current);
     const QColor chosen = QColorDialog::getColor(initial, this, "Color");
     if (chosen.isValid())
@@ -236,7 +238,7 @@ void TformGlimmerax::SetLock(bool on)
     if (on && desktop_->Carrying())
         desktop_->DropCarry();
     applyLockToMenus();
-    desktop_->ApplyLock(on);
+    desktop_->Selection().ApplyLock(on);
     updateStateSigns();
 }
 
@@ -278,7 +280,7 @@ void TformGlimmerax::ApplyViewSettings()
     SetLineOption(1, s->PaintPoweredLines);
     SetLineOption(2, s->PaintHighlightedLines);
     Action("actionShowHidden")->setChecked(s->ShowHiddenModules);
-    desktop_->ApplyVisibility();
+    desktop_->Selection().ApplyVisibility();
     SetAlwaysFinishFades(s->AlwaysFinishFades);
     setStatusBarVisible(s->StatusBar);
     SetLock(s->Lock);
