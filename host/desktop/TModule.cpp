@@ -78,7 +78,7 @@ int32_t BgrFromColor(const QColor &c)
 }
 
 TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id)
-    : QFrame(owner->Canvas()), desktop_(owner), fileName_(fileName), id_(id)
+    : QFrame(owner->Canvas()), desktop_(owner), fileName_(fileName)
 {
     setVisible(false);
     // The face fills every pixel it repaints: Qt's own background fill, with a
@@ -100,6 +100,7 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
     TPatch &patch = desktop_->Patch();
     slot_ = patch.Add(entry->Kind, record, ops, std::clamp(record->InputCount, 0, MaxPorts),
                       std::clamp(record->OutputCount, 0, MaxPorts), this);
+    patch.Module(slot_).Id = id;
     // A component's nested desktop runs at the component's place in the pass.
     if (entry->Kind == mkComponent && record->Data)
         patch.Module(slot_).Nested = &static_cast<TDesktopView *>(record->Data)->Patch();
@@ -153,7 +154,7 @@ void TModule::buildPanel()
     f.setPointSize(8);
     f.setBold(true);
     titleFont_ = f.resolve(font());
-    title_ = QString::fromUtf8(r.Name ? r.Name : "");
+    desktop_->Patch().Module(slot_).Title = QString::fromUtf8(r.Name ? r.Name : "");
     int titleTop = r.TitleTop < 0 ? 8 : r.TitleTop;
 
     const int inputCount = std::clamp(r.InputCount, 0, MaxPorts);
@@ -228,9 +229,17 @@ QString TModule::DefaultName() const
     return QString::fromUtf8(r && r->Name ? r->Name : "");
 }
 
+void TModule::move(int left, int top)
+{
+    TPatchModule &m = desktop_->Patch().Module(slot_);
+    m.Left = left;
+    m.Top = top;
+    QFrame::move(left, top);
+}
+
 void TModule::SetTitle(const QString &title)
 {
-    title_ = title;
+    desktop_->Patch().Module(slot_).Title = title;
     updateChrome(titleRect_);
 }
 
@@ -246,11 +255,12 @@ void TModule::Layout()
     int width = Record()->Width < 0 ? 0 : Record()->Width;
     width = std::max(width, n * 24 + 9);
     const QFontMetrics metrics(titleFont_);
-    const int t = metrics.horizontalAdvance(title_);
+    const QString &title = PatchModule().Title;
+    const int t = metrics.horizontalAdvance(title);
     width = std::max(width, static_cast<int>(std::ceil(t / 8.0)) * 8 + 16);
     setFixedWidth(width);
     // As tall as a label of the title asks to be.
-    const int titleHeight = metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignTop, title_).height();
+    const int titleHeight = metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignTop, title).height();
     titleRect_ = QRect(1, titleRect_.y(), width - 2, titleHeight);
     const int outputs = OutputCount();
     for (int i = 1; i <= outputs; ++i)
@@ -397,11 +407,12 @@ void TModule::paintEvent(QPaintEvent *e)
 void TModule::paintChrome(QPainter &p, const QRect &dirty) const
 {
     // The parts lie above the ports.
-    if (!title_.isEmpty() && dirty.intersects(titleRect_)) {
+    const QString &title = PatchModule().Title;
+    if (!title.isEmpty() && dirty.intersects(titleRect_)) {
         p.save();
         p.setFont(titleFont_);
         p.setPen(hidden_ ? QColor(Qt::gray) : kTitleColor);
-        p.drawText(titleRect_, kTitleFlags, title_);
+        p.drawText(titleRect_, kTitleFlags, title);
         p.restore();
     }
     if (hasSceneButton_ && dirty.intersects(SceneButtonRect()))

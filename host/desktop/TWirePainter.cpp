@@ -18,8 +18,8 @@ bool TWirePainter::WireEnds(const TOutput *out, QPointF &from, QPointF &to) cons
     const TModule *t = out->Target();
     if (!t || (!view_.ShowHiddenModules() && (m->Hidden() || t->Hidden())))
         return false;
-    from = m->pos() + out->WireEnd();
-    to = t->pos() + out->TargetPort()->WireEnd();
+    from = m->Place() + out->WireEnd();
+    to = t->Place() + out->TargetPort()->WireEnd();
     return true;
 }
 
