@@ -34,7 +34,7 @@
 #include "desktop/TDesktopScroller.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
-    : appDir_(appDir)
+    : appDir_(appDir), mainMenus_(std::make_unique<TMainMenus>(*this))
 {
     setObjectName("TformGlimmerax");
     if (!GxSettings()) {
@@ -59,11 +59,15 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
         return AskSaveChanges ? AskSaveChanges(text) : TSaveAnswer::Discard;
     };
 
+    fileCommands_ = std::make_unique<TFileCommands>(*this);
+    editCommands_ = std::make_unique<TEditCommands>(*this);
+    viewCommands_ = std::make_unique<TViewCommands>(*this);
+    toolCommands_ = std::make_unique<TToolCommands>(*this);
     menus_ = std::make_unique<TModuleMenus>(
         this, [this](const TExternal &e, bool popup) { RunCommand([&] { PlaceModule(e, popup); }); });
     DiscoverModules(appDir, std::move(progress));
     menus_->Build();
-    buildMenus();
+    mainMenus_->Build();
     buildStatusBar();
     connectManagerWindows();
     toolPlaces_ = new TToolWindowPlaces(this);
@@ -87,7 +91,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     appEvents_ = new TApplicationEvents(this);
-    ApplyViewSettings();
+    viewCommands_->ApplyViewSettings();
     companions_ = std::make_unique<TCompanions>(appDir);
     companions_->Start(*GxSettings());
     session_->Start();
@@ -121,7 +125,7 @@ void TformGlimmerax::connectManagerWindows()
 
 void TformGlimmerax::ShowTrace(bool on)
 {
-    traceAction_->setChecked(on);
+    mainMenus_->TraceAction()->setChecked(on);
     if (on && !trace_) {
         trace_ = new TformTrace(this);
         connect(trace_, &TformTrace::Closed, this, [this] { ShowTrace(false); });
@@ -171,37 +175,30 @@ void TformGlimmerax::buildStatusBar()
     lockSign_->hide();
     zoomSign_->hide();
     const bool on = !GxSettings() || GxSettings()->StatusBar;
-    statusBarAction_->setChecked(on);
+    mainMenus_->StatusBarAction()->setChecked(on);
     setStatusBarVisible(on);
 }
 
 void TformGlimmerax::updateTitle()
 {
     const QString caption = session_ ? Document().Caption() : QString("Glimmerax");
-    setWindowTitle(pauseAction_ && pauseAction_->isChecked() ? caption + " [PAUSED]" : caption);
+    setWindowTitle(mainMenus_ && mainMenus_->PauseAction() && mainMenus_->PauseAction()->isChecked() ? caption + " [PAUSED]" : caption);
 }
 
 void TformGlimmerax::updateStateSigns()
 {
     // The signs follow the Pause command (F10).
-    const bool paused = pauseAction_->isChecked();
+    const bool paused = mainMenus_->PauseAction()->isChecked();
     pausedSign_->setVisible(paused);
     lockSign_->setVisible(Locked());
     desktop_->Scroller().SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)") : QString());
     updateTitle();
 }
 
-void TformGlimmerax::SetPause(bool on)
-{
-    Clock().SetPaused(on);
-    pauseAction_->setChecked(on);
-    updateStateSigns();
-}
-
 void TformGlimmerax::setStatusBarVisible(bool on)
 {
     statusBar()->setVisible(on);
-    statusBarAction_->setChecked(on);
+    mainMenus_->StatusBarAction()->setChecked(on);
 }
 
 QString TformGlimmerax::StatusText(int panel) const
@@ -225,7 +222,7 @@ bool TformGlimmerax::OpenStartDesktop(const QString &fileName)
 {
     const bool whole = session_->OpenStartDesktop(fileName, appDir_);
     if (whole && !fileName.isEmpty())
-        NoteRecentFile(Document().FileName());
+        fileCommands_->NoteRecentFile(Document().FileName());
     return whole;
 }
 
@@ -296,8 +293,8 @@ void TformGlimmerax::CloseAllDetails()
 
 void TformGlimmerax::ModuleDestroying(TModule *module)
 {
-    if (contextModule_ == module)
-        closeContextMenu();
+    if (mainMenus_->ContextModule() == module)
+        mainMenus_->CloseContextMenu();
     for (auto it = details_.begin(); it != details_.end(); ++it)
         if ((*it)->Module() == module) {
             TformDetails *d = *it;
@@ -305,45 +302,6 @@ void TformGlimmerax::ModuleDestroying(TModule *module)
             delete d;
             break;
         }
-}
-
-void TformGlimmerax::FileNew()
-{
-    if (!MayDiscardChanges())
-        return;
-    CloseAllDetails();
-    Document().NewDesktop();
-}
-
-void TformGlimmerax::FileOpen()
-{
-    if (!MayDiscardChanges())
-        return;
-    CloseAllDetails();
-    const QString name = AskFileName(false, "Open", "Glimmerax files (*.gxd)", "gxd");
-    if (!name.isEmpty() && Document().OpenDesktop(name))
-        NoteRecentFile(name);
-}
-
-bool TformGlimmerax::FileSave()
-{
-    CloseAllDetails();
-    if (Document().FileName().isEmpty())
-        return FileSaveAs();
-    Document().SaveDesktopAs(Document().FileName());
-    NoteRecentFile(Document().FileName());
-    return true;
-}
-
-bool TformGlimmerax::FileSaveAs()
-{
-    CloseAllDetails();
-    const QString name = AskFileName(true, "Save As", "Glimmerax files (*.gxd)", "gxd");
-    if (name.isEmpty())
-        return false;
-    Document().SaveDesktopAs(name);
-    NoteRecentFile(name);
-    return true;
 }
 
 void TformGlimmerax::ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName)
