@@ -121,7 +121,7 @@ void TMainMenus::buildViewMenu()
     view->addSeparator();
     statusBarAction_ = addToggle(view, "actionStatusBar", "&Status Bar", {}, [this](bool on) {
         GxSettings()->StatusBar = on;
-        w_.setStatusBarVisible(on);
+        w_.status_->SetVisible(on);
     });
     view->addSeparator();
     // Ctrl+= as well: on many keyboards plus is Shift+=.

@@ -65,14 +65,14 @@ void TViewCommands::SetLock(bool on)
         w_.desktop_->DropCarry();
     w_.MainMenus().ApplyLock();
     w_.desktop_->Selection().ApplyLock(on);
-    w_.updateStateSigns();
+    w_.status_->UpdateStateSigns();
 }
 
 void TViewCommands::SetPause(bool on)
 {
     w_.Clock().SetPaused(on);
     w_.MainMenus().PauseAction()->setChecked(on);
-    w_.updateStateSigns();
+    w_.status_->UpdateStateSigns();
 }
 
 void TViewCommands::SetAlwaysFinishFades(bool on)
@@ -110,7 +110,7 @@ void TViewCommands::ApplyViewSettings()
     w_.Action("actionShowHidden")->setChecked(s->ShowHiddenModules);
     w_.desktop_->Selection().ApplyVisibility();
     SetAlwaysFinishFades(s->AlwaysFinishFades);
-    w_.setStatusBarVisible(s->StatusBar);
+    w_.status_->SetVisible(s->StatusBar);
     SetLock(s->Lock);
     w_.desktop_->SetZoom(s->Zoom);
     ApplyWindowSettings();

@@ -20,6 +20,7 @@
 #include "TformDLOP.h"
 #include "TformDetails.h"
 #include "TformTrace.h"
+#include "TStatusPanels.h"
 #include "TToolWindowPlaces.h"
 #include "desktop/TModule.h"
 #include "engine/TProcessingClock.h"
@@ -34,7 +35,7 @@
 #include "desktop/TDesktopScroller.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
-    : appDir_(appDir), mainMenus_(std::make_unique<TMainMenus>(*this))
+    : appDir_(appDir), mainMenus_(std::make_unique<TMainMenus>(*this)), status_(std::make_unique<TStatusPanels>(*this))
 {
     setObjectName("TformGlimmerax");
     if (!GxSettings()) {
@@ -68,7 +69,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     DiscoverModules(appDir, std::move(progress));
     menus_->Build();
     mainMenus_->Build();
-    buildStatusBar();
+    status_->Build();
     connectManagerWindows();
     toolPlaces_ = new TToolWindowPlaces(this);
     toolPlaces_->Manage(&Programs().ProgramManager(), "ProgramManager", 0);
@@ -133,89 +134,14 @@ void TformGlimmerax::ShowTrace(bool on)
     } else if (!on && trace_) {
         trace_->deleteLater();
         trace_ = nullptr;
-        panels_[0]->clear();
+        status_->SetText(0, QString());
     }
-}
-
-void TformGlimmerax::buildStatusBar()
-{
-    QStatusBar *bar = statusBar();
-    const int widths[5] = {0, 55, 40, 170, 125};
-    for (int i = 0; i < 5; ++i) {
-        panels_[i] = new QLabel(bar);
-        panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (i == 0) {
-            bar->addWidget(panels_[i], 1);
-        } else {
-            panels_[i]->setFixedWidth(widths[i]);
-            if (i <= 2)
-                panels_[i]->setAlignment(Qt::AlignCenter);
-            bar->addPermanentWidget(panels_[i]);
-        }
-    }
-    // The state signs sit left of the fixed panels (index 1: after panel 0,
-    // the only normal widget) and show only while on.
-    pausedSign_ = new QLabel("PAUSED", bar);
-    pausedSign_->setObjectName("pausedSign");
-    pausedSign_->setAlignment(Qt::AlignCenter);
-    pausedSign_->setStyleSheet("QLabel { background: #c62828; color: white; font-weight: bold; padding: 0 6px; }");
-    lockSign_ = new QLabel(QString::fromUtf8("\xF0\x9F\x94\x92 LOCKED"), bar);
-    lockSign_->setObjectName("lockSign");
-    lockSign_->setAlignment(Qt::AlignCenter);
-    lockSign_->setStyleSheet("QLabel { background: #1565c0; color: white; font-weight: bold; padding: 0 6px; }");
-    lockSign_->setToolTip("The desktop is locked against editing (Tools > Lock, F12)");
-    zoomSign_ = new QLabel(bar);
-    zoomSign_->setObjectName("zoomSign");
-    zoomSign_->setAlignment(Qt::AlignCenter);
-    zoomSign_->setToolTip("The desktop's zoom (View > Actual Size, Ctrl+0, shows it at 100 %)");
-    bar->insertPermanentWidget(1, zoomSign_);
-    bar->insertPermanentWidget(1, lockSign_);
-    bar->insertPermanentWidget(1, pausedSign_);
-    pausedSign_->hide();
-    lockSign_->hide();
-    zoomSign_->hide();
-    const bool on = !GxSettings() || GxSettings()->StatusBar;
-    mainMenus_->StatusBarAction()->setChecked(on);
-    setStatusBarVisible(on);
 }
 
 void TformGlimmerax::updateTitle()
 {
     const QString caption = session_ ? Document().Caption() : QString("Glimmerax");
     setWindowTitle(mainMenus_ && mainMenus_->PauseAction() && mainMenus_->PauseAction()->isChecked() ? caption + " [PAUSED]" : caption);
-}
-
-void TformGlimmerax::updateStateSigns()
-{
-    // The signs follow the Pause command (F10).
-    const bool paused = mainMenus_->PauseAction()->isChecked();
-    pausedSign_->setVisible(paused);
-    lockSign_->setVisible(Locked());
-    desktop_->Scroller().SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)") : QString());
-    updateTitle();
-}
-
-void TformGlimmerax::setStatusBarVisible(bool on)
-{
-    statusBar()->setVisible(on);
-    mainMenus_->StatusBarAction()->setChecked(on);
-}
-
-QString TformGlimmerax::StatusText(int panel) const
-{
-    return panel >= 0 && panel < 5 ? panels_[panel]->text() : QString();
-}
-
-void TformGlimmerax::ShowError(const QString &text)
-{
-    if (!panels_[0])
-        return; // during start-up, before the status bar is built
-    if (!statusBar()->isVisible()) {
-        if (GxSettings())
-            GxSettings()->StatusBar = true;
-        setStatusBarVisible(true);
-    }
-    panels_[0]->setText(text);
 }
 
 bool TformGlimmerax::OpenStartDesktop(const QString &fileName)
@@ -306,9 +232,9 @@ void TformGlimmerax::ModuleDestroying(TModule *module)
 
 void TformGlimmerax::ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName)
 {
-    panels_[2]->setText(port);
-    panels_[3]->setText(portName);
-    panels_[4]->setText(moduleName);
+    status_->SetText(2, port);
+    status_->SetText(3, portName);
+    status_->SetText(4, moduleName);
 }
 
 void TformGlimmerax::DesktopPopup(const QPoint &at)
@@ -331,7 +257,7 @@ void TformGlimmerax::PassEnded()
         return;
     trace_->Log("moduleAction(end)");
     const double ms = trace_->PassEnd();
-    panels_[0]->setText("processing time = " + QString::number(ms, 'g', QLocale::FloatingPointShortest) + " ms");
+    status_->SetText(0, "processing time = " + QString::number(ms, 'g', QLocale::FloatingPointShortest) + " ms");
 }
 
 void TformGlimmerax::closeEvent(QCloseEvent *e)

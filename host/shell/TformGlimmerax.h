@@ -15,6 +15,7 @@
 #include "TEditCommands.h"
 #include "TFileCommands.h"
 #include "TMainMenus.h"
+#include "TStatusPanels.h"
 #include "TToolCommands.h"
 #include "TViewCommands.h"
 #include "desktop/TDesktopView.h"
@@ -46,6 +47,7 @@ class TformGlimmerax : public QMainWindow, public TShowWindow {
     friend class TViewCommands;
     friend class TToolCommands;
     friend class TMainMenus;
+    friend class TStatusPanels;
 
 public:
     // appDir: the program's folder. progress: splash progress while discovering.
@@ -67,7 +69,7 @@ public:
     // Runs a command; an error it raises shows in status panel 0.
     bool RunCommand(const std::function<void()> &command) { return session_->RunCommand(command); }
     void ReportError(const QString &text) { session_->ReportError(text); }
-    QString StatusText(int panel) const;
+    QString StatusText(int panel) const { return status_->Text(panel); }
 
     // Start-up after the window is made: open the desktop of the command line or
     // a new one. A relative name is looked up in the current folder, then in the
@@ -140,17 +142,17 @@ public:
 
     TDesktopUndo &Undo() const { return session_->Undo(); }
     // The signs in the status bar (hidden while the state is off).
-    QLabel *PausedSign() const { return pausedSign_; }
-    QLabel *LockSign() const { return lockSign_; }
+    QLabel *PausedSign() const { return status_->PausedSign(); }
+    QLabel *LockSign() const { return status_->LockSign(); }
     // The zoom in the status bar (hidden at 100 %).
-    QLabel *ZoomSign() const { return zoomSign_; }
+    QLabel *ZoomSign() const { return status_->ZoomSign(); }
     // Help (F1): the user guide in a window of its own.
     TformHelp *Help() const { return help_; }
 
     // A key pressed or released anywhere in the application (not in an edit field).
     void KeyMessage(int32_t virtualKey, int32_t keyData);
     // Status panel 1 from the Scroll Lock state.
-    void UpdateScrollLockPanel();
+    void UpdateScrollLockPanel() { status_->UpdateScrollLockPanel(); }
     // Whether the desktop shows hints now.
     bool TooltipsOn() const;
     QAction *Action(const QString &objectName) const { return mainMenus_->Action(objectName); }
@@ -163,7 +165,7 @@ public:
     void DesktopEdited() { session_->DesktopEdited(); }
 
     // TShowWindow
-    void ShowError(const QString &text) override;
+    void ShowError(const QString &text) override { status_->ShowError(text); }
     void CaptionChanged() override { updateTitle(); }
     bool SaveDesktop() override { return FileSave(); }
     void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) override;
@@ -182,24 +184,19 @@ private:
     void connectManagerWindows();
     void minimiseToTray();
     void restoreFromTray();
-    void buildStatusBar();
     // The document's caption, marked while paused.
     void updateTitle();
-    void updateStateSigns();
-    void setStatusBarVisible(bool on);
 
     QString appDir_;
+    std::unique_ptr<TMainMenus> mainMenus_;
+    std::unique_ptr<TStatusPanels> status_;
     std::unique_ptr<TGlimmeraxSettings> ownSettings_;
     std::unique_ptr<TShowSession> session_;
     TDesktopView *desktop_;
     std::unique_ptr<TModuleMenus> menus_;
     std::vector<TformDetails *> details_;
-    QLabel *panels_[5] = {};
-    QLabel *pausedSign_ = nullptr;
     TformHelp *help_ = nullptr;
     TToolWindowPlaces *toolPlaces_ = nullptr;
-    QLabel *lockSign_ = nullptr;
-    QLabel *zoomSign_ = nullptr;
     QPoint popupPoint_;
     QSystemTrayIcon *tray_ = nullptr;
     TApplicationEvents *appEvents_ = nullptr;
@@ -210,5 +207,4 @@ private:
     std::unique_ptr<TEditCommands> editCommands_;
     std::unique_ptr<TViewCommands> viewCommands_;
     std::unique_ptr<TToolCommands> toolCommands_;
-    std::unique_ptr<TMainMenus> mainMenus_;
 };

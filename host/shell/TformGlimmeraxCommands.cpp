@@ -25,11 +25,6 @@ void TformGlimmerax::KeyMessage(int32_t virtualKey, int32_t keyData)
         desktop_->DispatchKey(virtualKey, keyData);
 }
 
-void TformGlimmerax::UpdateScrollLockPanel()
-{
-    panels_[1]->setText(GxKeyToggled(GX_VK_SCROLL) ? "SCROLL" : "");
-}
-
 // ---- Tray ----
 
 void TformGlimmerax::changeEvent(QEvent *e)
@@ -68,8 +63,7 @@ void TformGlimmerax::ZoomChanged(int percent)
     if (GxSettings())
         GxSettings()->Zoom = percent;
     const bool actual = percent == TDesktopZoom::ActualSize;
-    zoomSign_->setText(QString("Zoom %1 %").arg(percent));
-    zoomSign_->setVisible(!actual);
+    status_->ShowZoom(percent);
     // Also in the menu, for when the status bar is off.
     Action("actionActualSize")->setText(actual ? QString("&Actual Size") : QString("&Actual Size (now %1 %)").arg(percent));
 }
