@@ -154,8 +154,8 @@ void TDesktopMouse::ModuleMouseRelease(TModule *m, QMouseEvent *e)
             view_.NoteEdit();
             return;
         }
-        const bool click = (e->globalPosition().toPoint() - pressAt_).manhattanLength()
-                           < QApplication::startDragDistance();
+        const bool click =
+            (e->globalPosition().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance();
         if (!click)
             return;
         if (pressInGroup_)
@@ -275,8 +275,9 @@ void TDesktopMouse::AskRename(TModule *m)
         bool ok = false;
         // Parented outside the canvas: at a zoom a window of the canvas would be
         // drawn scaled inside the desktop.
-        const QString text = QInputDialog::getText(&view_, "Module Title", "Please enter a new title for the selected module:",
-                                                   QLineEdit::Normal, m->Title(), &ok);
+        const QString text = QInputDialog::getText(
+            &view_, "Module Title", "Please enter a new title for the selected module:", QLineEdit::Normal, m->Title(),
+            &ok);
         if (ok)
             title = text;
     }

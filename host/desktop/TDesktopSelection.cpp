@@ -44,8 +44,7 @@ std::vector<TModule *> TDesktopSelection::SelectedModules() const
 
 void TDesktopSelection::SelectionChanged(TModule *m)
 {
-    if (!view_.quiet())
-    {
+    if (!view_.quiet()) {
         constexpr int ring = TWirePainter::Outline;
         view_.Canvas()->update(m->geometry().adjusted(-ring, -ring, ring, ring));
     }

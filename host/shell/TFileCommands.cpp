@@ -110,7 +110,8 @@ void TFileCommands::RebuildRecentMenu()
     const QStringList files = RecentFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString file = files[i];
-        QAction *a = w_.MainMenus().RecentMenu()->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        QAction *a =
+            w_.MainMenus().RecentMenu()->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
         a->setObjectName(QString("actionRecent%1").arg(i));
         a->setToolTip(file);
         a->setStatusTip(file);

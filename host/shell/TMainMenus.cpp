@@ -70,8 +70,10 @@ void TMainMenus::buildFileMenu()
     recentMenu_ = file->addMenu("Open &Recent");
     recentMenu_->setObjectName("menuRecent");
     w_.fileCommands_->RebuildRecentMenu();
-    hideKeepingShortcut(&w_, addCommand(file, "actionOpenXml", "Open from &XML...", {}, [this] { w_.fileCommands_->FileOpenXml(); }));
-    hideKeepingShortcut(&w_, addCommand(file, "actionSaveXml", "Save to X&ML...", {}, [this] { w_.fileCommands_->FileSaveXml(); }));
+    hideKeepingShortcut(
+        &w_, addCommand(file, "actionOpenXml", "Open from &XML...", {}, [this] { w_.fileCommands_->FileOpenXml(); }));
+    hideKeepingShortcut(
+        &w_, addCommand(file, "actionSaveXml", "Save to X&ML...", {}, [this] { w_.fileCommands_->FileSaveXml(); }));
     file->addSeparator();
     addCommand(file, "actionExit", "E&xit", {}, [this] { w_.close(); });
 }
@@ -81,16 +83,19 @@ void TMainMenus::buildEditMenu()
     editMenu_ = w_.menuBar()->addMenu("&Edit");
     // The keys live on the window, not on the items: Ctrl+Z also takes back a
     // scene Store while the Edit menu is hidden by the lock.
-    QAction *undo = addCommand(editMenu_, "actionUndo", "&w_.Undo\tCtrl+Z", {}, [this] { w_.editCommands_->EditUndo(); });
-    QAction *redo = addCommand(editMenu_, "actionRedo", "&Redo\tCtrl+Shift+Z", {}, [this] { w_.editCommands_->EditRedo(); });
+    QAction *undo =
+        addCommand(editMenu_, "actionUndo", "&w_.Undo\tCtrl+Z", {}, [this] { w_.editCommands_->EditUndo(); });
+    QAction *redo =
+        addCommand(editMenu_, "actionRedo", "&Redo\tCtrl+Shift+Z", {}, [this] { w_.editCommands_->EditRedo(); });
     undo->setEnabled(false);
     redo->setEnabled(false);
     QObject::connect(&w_.Undo().Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     QObject::connect(&w_.Undo().Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     for (const QKeySequence &key : {QKeySequence("Ctrl+Z"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}) {
         const bool isUndo = key == QKeySequence("Ctrl+Z");
-        QObject::connect(new QShortcut(key, &w_), &QShortcut::activated, &w_,
-                [this, isUndo] { w_.RunCommand([&] { isUndo ? w_.editCommands_->EditUndo() : w_.editCommands_->EditRedo(); }); });
+        QObject::connect(new QShortcut(key, &w_), &QShortcut::activated, &w_, [this, isUndo] {
+            w_.RunCommand([&] { isUndo ? w_.editCommands_->EditUndo() : w_.editCommands_->EditRedo(); });
+        });
     }
     editMenu_->addSeparator();
     addCommand(editMenu_, "actionCut", "Cu&t", QKeySequence("Ctrl+X"), [this] { w_.editCommands_->EditCut(); });
@@ -98,13 +103,17 @@ void TMainMenus::buildEditMenu()
     addCommand(editMenu_, "actionPaste", "&Paste", QKeySequence("Ctrl+V"), [this] { w_.editCommands_->EditPaste(); });
     addCommand(editMenu_, "actionPasteArray", "Paste &array", QKeySequence("Ctrl+Alt+V"),
                [this] { w_.editCommands_->EditPasteArray(); });
-    addCommand(editMenu_, "actionDelete", "&Delete", QKeySequence(Qt::Key_Delete), [this] { w_.editCommands_->EditDelete(); });
+    addCommand(editMenu_, "actionDelete", "&Delete", QKeySequence(Qt::Key_Delete),
+               [this] { w_.editCommands_->EditDelete(); });
     editMenu_->addSeparator();
-    addCommand(editMenu_, "actionBringToFront", "Bring to &front", {}, [this] { w_.editCommands_->EditBringToFront(); });
+    addCommand(editMenu_, "actionBringToFront", "Bring to &front", {},
+               [this] { w_.editCommands_->EditBringToFront(); });
     addCommand(editMenu_, "actionSendToBack", "Send to &back", {}, [this] { w_.editCommands_->EditSendToBack(); });
     editMenu_->addSeparator();
-    addCommand(editMenu_, "actionSelectAll", "Se&lect All", QKeySequence("Ctrl+A"), [this] { w_.editCommands_->EditSelectAll(); });
-    addCommand(editMenu_, "actionFindModule", "&Find Module...", QKeySequence("Ctrl+F"), [this] { w_.editCommands_->FindModule(); });
+    addCommand(editMenu_, "actionSelectAll", "Se&lect All", QKeySequence("Ctrl+A"),
+               [this] { w_.editCommands_->EditSelectAll(); });
+    addCommand(editMenu_, "actionFindModule", "&Find Module...", QKeySequence("Ctrl+F"),
+               [this] { w_.editCommands_->FindModule(); });
 }
 
 void TMainMenus::buildViewMenu()
@@ -128,15 +137,18 @@ void TMainMenus::buildViewMenu()
     addCommand(view, "actionZoomIn", "Zoom &In", QKeySequence("Ctrl++"), [this] { w_.viewCommands_->ZoomStep(1); })
         ->setShortcuts({QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")});
     addCommand(view, "actionZoomOut", "Zoom &Out", QKeySequence("Ctrl+-"), [this] { w_.viewCommands_->ZoomStep(-1); });
-    addCommand(view, "actionActualSize", "&Actual Size", QKeySequence("Ctrl+0"), [this] { w_.viewCommands_->ZoomStep(0); });
+    addCommand(view, "actionActualSize", "&Actual Size", QKeySequence("Ctrl+0"),
+               [this] { w_.viewCommands_->ZoomStep(0); });
     view->addSeparator();
     addToggle(view, "actionUnpoweredLines", "&Unpowered Lines", QKeySequence(Qt::Key_F7),
               [this](bool on) { w_.viewCommands_->SetLineOption(0, on); });
     hideKeepingShortcut(&w_, addToggle(view, "actionPoweredLines", "P&owered Lines", QKeySequence(Qt::Key_F8),
                                         [this](bool on) { w_.viewCommands_->SetLineOption(1, on); }));
-    addToggle(view, "actionHighlightedLines", "Hi&ghlighted Lines", {}, [this](bool on) { w_.viewCommands_->SetLineOption(2, on); });
+    addToggle(view, "actionHighlightedLines", "Hi&ghlighted Lines", {},
+              [this](bool on) { w_.viewCommands_->SetLineOption(2, on); });
     view->addSeparator();
-    addToggle(view, "actionDataFlow", "Data &Flow", QKeySequence(Qt::Key_F9), [this](bool on) { w_.viewCommands_->SetDataFlow(on); });
+    addToggle(view, "actionDataFlow", "Data &Flow", QKeySequence(Qt::Key_F9),
+              [this](bool on) { w_.viewCommands_->SetDataFlow(on); });
     addToggle(view, "actionAllShades", "Data Flow using all possible shades", {},
               [this](bool on) { w_.viewCommands_->SetAllShades(on); });
     const struct {
@@ -149,8 +161,8 @@ void TMainMenus::buildViewMenu()
                    {"actionValues100", "Values 0 - &100 (%)", 100}};
     for (int i = 0; i < 4; ++i) {
         const int scale = scales[i].scale;
-        scaleActions_[i] =
-            addToggle(view, scales[i].name, scales[i].caption, {}, [this, scale](bool) { w_.viewCommands_->ChooseDisplayScale(scale); });
+        scaleActions_[i] = addToggle(view, scales[i].name, scales[i].caption, {},
+                                     [this, scale](bool) { w_.viewCommands_->ChooseDisplayScale(scale); });
     }
 }
 
@@ -174,7 +186,8 @@ void TMainMenus::buildLayerAndToolsMenus()
               [this](bool on) { w_.viewCommands_->SetAlwaysFinishFades(on); });
     pauseAction_ = addToggle(tools, "actionPause", "&Pause", QKeySequence(Qt::Key_F10),
                              [this](bool on) { w_.viewCommands_->SetPause(on); });
-    addToggle(tools, "actionLock", "&Lock", QKeySequence(Qt::Key_F12), [this](bool on) { w_.viewCommands_->SetLock(on); });
+    addToggle(tools, "actionLock", "&Lock", QKeySequence(Qt::Key_F12),
+              [this](bool on) { w_.viewCommands_->SetLock(on); });
 }
 
 void TMainMenus::buildHelpMenus()
@@ -226,7 +239,8 @@ void TMainMenus::buildContextMenu()
     addCommand(contextMenu_, "contextCopy", "&Copy\tCtrl+C", {}, [this] { w_.editCommands_->EditCopy(); });
     addCommand(contextMenu_, "contextDelete", "&Delete\tDel", {}, [this] { w_.editCommands_->EditDelete(); });
     contextMenu_->addSeparator();
-    addCommand(contextMenu_, "contextBringToFront", "Bring to &front", {}, [this] { w_.editCommands_->EditBringToFront(); });
+    addCommand(contextMenu_, "contextBringToFront", "Bring to &front", {},
+               [this] { w_.editCommands_->EditBringToFront(); });
     addCommand(contextMenu_, "contextSendToBack", "Send to &back", {}, [this] { w_.editCommands_->EditSendToBack(); });
 }
 

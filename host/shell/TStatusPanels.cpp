@@ -81,7 +81,8 @@ void TStatusPanels::UpdateStateSigns()
     const bool paused = w_.mainMenus_->PauseAction()->isChecked();
     pausedSign_->setVisible(paused);
     lockSign_->setVisible(w_.Locked());
-    w_.desktop_->Scroller().SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)") : QString());
+    w_.desktop_->Scroller().SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)")
+                                             : QString());
     w_.updateTitle();
 }
 

@@ -26,7 +26,8 @@ void TToolCommands::OpenConfiguration()
     dialog.Load(*GxSettings());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.Store(*GxSettings(), [this] { w_.StopClock(); }, [this] { w_.StartClock(); });
+    dialog.Store(
+        *GxSettings(), [this] { w_.StopClock(); }, [this] { w_.StartClock(); });
     w_.ViewCommands().ApplyWindowSettings();
 }
 

@@ -121,6 +121,6 @@ void TViewCommands::ZoomStep(int direction)
 {
     const int now = w_.desktop_->Zoom();
     w_.desktop_->SetZoom(direction > 0   ? TDesktopZoom::StepIn(now)
-                      : direction < 0 ? TDesktopZoom::StepOut(now)
-                                      : TDesktopZoom::ActualSize);
+                         : direction < 0 ? TDesktopZoom::StepOut(now)
+                                         : TDesktopZoom::ActualSize);
 }

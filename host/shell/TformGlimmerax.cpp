@@ -141,7 +141,9 @@ void TformGlimmerax::ShowTrace(bool on)
 void TformGlimmerax::updateTitle()
 {
     const QString caption = session_ ? Document().Caption() : QString("Glimmerax");
-    setWindowTitle(mainMenus_ && mainMenus_->PauseAction() && mainMenus_->PauseAction()->isChecked() ? caption + " [PAUSED]" : caption);
+    setWindowTitle(mainMenus_ && mainMenus_->PauseAction() && mainMenus_->PauseAction()->isChecked()
+                       ? caption + " [PAUSED]"
+                       : caption);
 }
 
 bool TformGlimmerax::OpenStartDesktop(const QString &fileName)

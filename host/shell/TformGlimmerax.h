@@ -127,7 +127,10 @@ public:
     QStringList RecentFiles() const { return fileCommands_->RecentFiles(); }
     void EditPaste() { editCommands_->EditPaste(); }
     // count copies, spaced by distance pixels, side by side or one under another.
-    void PasteArray(int count, int distance, bool horizontal) { editCommands_->PasteArray(count, distance, horizontal); }
+    void PasteArray(int count, int distance, bool horizontal)
+    {
+        editCommands_->PasteArray(count, distance, horizontal);
+    }
     void EditDelete() { editCommands_->EditDelete(); }
     void EditBringToFront() { editCommands_->EditBringToFront(); }
     // Ctrl+Z: a scene Store made just now is taken back first; otherwise the

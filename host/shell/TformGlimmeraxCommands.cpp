@@ -65,7 +65,8 @@ void TformGlimmerax::ZoomChanged(int percent)
     const bool actual = percent == TDesktopZoom::ActualSize;
     status_->ShowZoom(percent);
     // Also in the menu, for when the status bar is off.
-    Action("actionActualSize")->setText(actual ? QString("&Actual Size") : QString("&Actual Size (now %1 %)").arg(percent));
+    Action("actionActualSize")
+        ->setText(actual ? QString("&Actual Size") : QString("&Actual Size (now %1 %)").arg(percent));
 }
 
 // ---- Help ----
