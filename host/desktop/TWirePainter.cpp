@@ -9,7 +9,7 @@
 #include "TDesktopMouse.h"
 #include "TDesktopView.h"
 #include "TModule.h"
-#include "TWireShape.h"
+#include "WireShape.h"
 #include "engine/TViewOptions.h"
 
 bool TWirePainter::WireEnds(const TOutput *out, QPointF &from, QPointF &to) const

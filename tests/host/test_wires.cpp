@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "desktop/TConnector.h"
-#include "desktop/TWireShape.h"
+#include "desktop/WireShape.h"
 #include "desktop/TDesktopMouse.h"
 #include "desktop/TWirePainter.h"
 
