@@ -12,7 +12,7 @@
 #include "desktop/TModule.h"
 #include "engine/TMessages.h"
 #include "engine/TModuleRegistry.h"
-#include "show/TDesktopClipboard.h"
+#include "show/DesktopClipboard.h"
 #include "show/TDesktopUndo.h"
 #include "show/TShowStore.h"
 
