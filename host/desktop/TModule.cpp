@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "engine/GxError.h"
-#include "TBitmaps.h"
+#include "Bitmaps.h"
 #include "TDesktopMouse.h"
 #include "TDesktopScroller.h"
 #include "TDesktopSelection.h"

@@ -13,7 +13,7 @@
 #include "TApplicationEvents.h"
 #include "TCompanions.h"
 #include "HostStart.h"
-#include "desktop/TBitmaps.h"
+#include "desktop/Bitmaps.h"
 #include "TGlimmeraxSettings.h"
 #include "engine/TMessages.h"
 #include "TModuleMenus.h"

@@ -8,7 +8,7 @@
 
 #include "TGlimmeraxSettings.h"
 #include "TformGlimmerax.h"
-#include "desktop/TBitmaps.h"
+#include "desktop/Bitmaps.h"
 #include "desktop/TDesktopZoom.h"
 #include "gx_platform.h"
 
