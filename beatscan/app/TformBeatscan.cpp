@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "TBeatMessages.h"
+#include "BeatMessages.h"
 #include "TBeatTracker.h"
 #include "THistoryGraph.h"
 #include "TTrayAnimation.h"
