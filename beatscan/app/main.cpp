@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "TAnalysis.h"
+#include "Analysis.h"
 #include "TformBeatscan.h"
 #include "gx_audio.h"
 
