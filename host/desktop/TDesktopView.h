@@ -149,6 +149,8 @@ public:
     // The numbers the panels' ports show, shaped once for all of them.
     TPortNumbers &PortNumbers() const { return *portNumbers_; }
 
+    // Key messages go to every module of this desktop that takes them, in order.
+    void DispatchKey(int32_t virtualKey, int32_t keyData);
     // Tells the host that the user changed the desktop.
     void NoteEdit();
     // A module is about to be freed: nothing may point at it afterwards.
@@ -163,8 +165,6 @@ public:
     std::vector<TModule *> SelectedModules() const;
     void SetSelectedColor(int32_t bgr);
     void ResetAllPortDisplays();
-    // Key messages go to every module of this desktop that takes them, in order.
-    void DispatchKey(int32_t virtualKey, int32_t keyData);
     bool Carrying() const;
     void DropCarry();
     QString BannerText() const;
@@ -179,17 +179,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // The parts work on the module list and the update state.
-    friend class TDesktopCanvas;
-    friend class TDesktopScroller;
-    friend class TWirePainter;
+    // The parts that move modules in the list or repaint after a change.
     friend class TDesktopMouse;
     friend class TDesktopSelection;
     friend class TDesktopPatchWatch;
     void freeModules();
     // The patch's order follows the module list.
     void syncOrder();
-    // Repaints the canvas unless a bulk change is under way.
+    // A bulk change (clearing, BeginUpdate) is under way: no repaint yet.
     bool quiet() const { return clearing_ || updateCount_ > 0; }
 
     TPatch patch_;

@@ -221,7 +221,7 @@ void TformGlimmerax::CloseAllDetails()
 
 void TformGlimmerax::ModuleDestroying(TModule *module)
 {
-    if (mainMenus_->ContextModule() == module)
+    if (mainMenus_ && mainMenus_->ContextModule() == module)
         mainMenus_->CloseContextMenu();
     for (auto it = details_.begin(); it != details_.end(); ++it)
         if ((*it)->Module() == module) {
