@@ -64,7 +64,7 @@ TConnector *TDesktopMouse::connectorAt(const QPoint &canvasPos) const
 void TDesktopMouse::BeginWireDrag(TConnector *from)
 {
     wireDragFrom_ = from;
-    wireDragTo_ = from->Module()->pos() + from->WireEnd();
+    wireDragTo_ = from->Module()->Place() + from->WireEnd();
 }
 
 void TDesktopMouse::MoveWireDrag(const QPoint &canvasPos)
@@ -113,7 +113,7 @@ void TDesktopMouse::ModuleMousePress(TModule *m, QMouseEvent *e)
         grabOffset_ = e->position().toPoint();
         pressAt_ = e->globalPosition().toPoint();
         pressOnTitle_ = m->TitleRect().contains(grabOffset_);
-        moveStart_ = m->pos();
+        moveStart_ = m->Place();
     }
 }
 
@@ -134,14 +134,14 @@ void TDesktopMouse::ModuleMouseMove(TModule *m, QMouseEvent *e)
     QRect group = view_.Selection().SelectionBounds(&any);
     if (!m->Selected() || !any)
         group = m->geometry();
-    QPoint delta = target - m->pos();
+    QPoint delta = target - m->Place();
     delta.setX(std::max(delta.x(), -group.left()));
     delta.setY(std::max(delta.y(), -group.top()));
     if (delta.isNull())
         return;
     for (TModule *other : view_.modules_)
         if (other == m || (m->Selected() && other->Selected()))
-            other->move(other->pos() + delta);
+            other->move(other->Place() + delta);
     view_.Canvas()->update();
 }
 
@@ -150,7 +150,7 @@ void TDesktopMouse::ModuleMouseRelease(TModule *m, QMouseEvent *e)
     if (e->button() == Qt::LeftButton && moving_ == m) {
         moving_ = nullptr;
         view_.Scroller().UpdateCanvasSize();
-        if (m->pos() != moveStart_) {
+        if (m->Place() != moveStart_) {
             view_.NoteEdit();
             return;
         }
@@ -230,7 +230,7 @@ void TDesktopMouse::CarryTo(const QPoint &canvasPos)
 {
     if (!carried_)
         return;
-    QPoint delta = canvasPos - carryGrab_ - carried_->pos();
+    QPoint delta = canvasPos - carryGrab_ - carried_->Place();
     QRect group = carried_->geometry();
     for (TModule *m : view_.modules_)
         if (m->Selected())
@@ -240,7 +240,7 @@ void TDesktopMouse::CarryTo(const QPoint &canvasPos)
     delta.setY(std::max(delta.y(), -group.top()));
     for (TModule *m : view_.modules_)
         if (m == carried_ || m->Selected()) {
-            m->move(m->pos() + delta);
+            m->move(m->Place() + delta);
             m->ApplyVisibility();
         }
     view_.Canvas()->update();

@@ -71,7 +71,7 @@ void TWirePainter::Paint(QPainter &p, const QRect &dirty) const
     if (const TConnector *dragFrom = mouse.WireDragFrom()) {
         // The wire to be: the same curve, from an output down to the cursor or
         // from the cursor down into an input.
-        const QPointF port = dragFrom->Module()->pos() + dragFrom->WireEnd();
+        const QPointF port = dragFrom->Module()->Place() + dragFrom->WireEnd();
         const QPointF cursor = mouse.WireDragTo();
         p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
         p.drawPolyline(dragFrom->IsInput() ? WireShape::Polyline(cursor, port) : WireShape::Polyline(port, cursor));
