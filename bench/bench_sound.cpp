@@ -20,14 +20,14 @@
 #include "module_harness.h"
 #include "sound_files.h"
 
-std::atomic<long> gNews{0};
+std::atomic<long> g_news{0};
 
 // The replaced operators pair malloc with free; g++ cannot see that they match.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void *operator new(size_t size)
 {
-    ++gNews;
+    ++g_news;
     if (void *p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -48,7 +48,7 @@ using namespace gx::audio;
 void CountNews(benchmark::State &state, long before)
 {
     state.counters["new_per_call"] =
-        static_cast<double>(gNews.load() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+        static_cast<double>(g_news.load() - before) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
 // Waits until the newest 8192 frames are sound, not the silence before the start.
@@ -66,7 +66,7 @@ void AudioAction(benchmark::State &state)
     Fill();
     const TValueBlock arriving = gxtest::Block(0);
     int output = 1;
-    const long news = gNews.load();
+    const long news = g_news.load();
     for (auto _ : state) {
         TValueBlock copy = arriving; // the pass's copy, as the host makes it
         const bool sent = m.action(0, output, copy, "", "1|1|");
@@ -92,7 +92,7 @@ void LibraryFft(benchmark::State &state)
     static float out[kMaxFftSamples];
     const uint32_t code = (kFft512 + static_cast<uint32_t>(state.range(0))) | kFftIndividual |
                           (state.range(1) ? 0 : kFftNoWindow);
-    const long news = gNews.load();
+    const long news = g_news.load();
     for (auto _ : state)
         benchmark::DoNotOptimize(recording->GetFft(out, kMaxFftSamples, code));
     CountNews(state, news);

@@ -16,20 +16,20 @@
 
 namespace {
 
-int gSignalPipe[2] = {-1, -1};
+int g_signalPipe[2] = {-1, -1};
 
 void OnSignal(int)
 {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t n = write(g_signalPipe[1], &byte, 1);
 }
 
 // SIGINT and SIGTERM quit the event loop from the main thread.
 void QuitOnSignals(QCoreApplication &app)
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0)
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
-    auto *notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
     struct sigaction action {};
     action.sa_handler = OnSignal;

@@ -16,7 +16,10 @@
 // GX_MODULE_FINISH(gx::NothingToFinish) exports a finish that does nothing.
 //
 // No exception leaves an export: one thrown by the module ends that call (an
-// action then sends nothing, a save writes the empty text).
+// action then sends nothing, a save writes the empty text). The first one of
+// each call a placed module throws is reported through the host's error report
+// ("Exception: the module "Pulse" failed in action: ..."); a module that keeps
+// throwing in every pass is not reported again for that call.
 //
 // Exported names matter: the host offers scenes only to libraries that export
 // openscene, so GX_MODULE_SCENES and GX_MODULE_KEYBOARD are separate lines.
@@ -26,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -67,6 +71,54 @@ public:
     virtual void OpenScene(const char * /*sceneText*/, int32_t /*fadeMs*/) {}
     virtual std::string SaveScene() { return {}; }
     virtual void Keyboard(int32_t /*virtualKey*/, int32_t /*keyData*/) {}
+
+    // The calls whose exceptions the exports report, one bit each.
+    enum TCall : unsigned {
+        callAction = 1u << 0,
+        callShow = 1u << 1,
+        callHide = 1u << 2,
+        callOpen = 1u << 3,
+        callSave = 1u << 4,
+        callOpenScene = 1u << 5,
+        callSaveScene = 1u << 6,
+        callKeyboard = 1u << 7,
+        callDestroy = 1u << 8,
+    };
+    // Called inside the export's catch: reports the exception being handled
+    // unless this module already reported one from the same call.
+    void Fault(TCall call, const char *callName) noexcept
+    {
+        if (faultsReported_ & call)
+            return;
+        faultsReported_ |= call;
+        ReportModuleFault(frame_.record.Name, callName);
+    }
+    // Reports the exception being handled (call only inside a catch). Never throws.
+    static void ReportModuleFault(const char *moduleName, const char *callName) noexcept
+    {
+        try {
+            std::string what = "unknown exception";
+            try {
+                throw;
+            } catch (const std::exception &e) {
+                what = e.what();
+            } catch (...) {
+            }
+            ReportError("Exception", std::string("the module \"") + (moduleName ? moduleName : "") +
+                                         "\" failed in " + callName + ": " + what);
+        } catch (...) {
+        }
+    }
+    // The same where no module object exists (create, finish): the module is
+    // named by its descriptor ("POR|Logic" names "OR").
+    static void ReportLibraryFault(const char *descriptor, const char *callName) noexcept
+    {
+        try {
+            const std::string text = descriptor && *descriptor ? descriptor + 1 : "";
+            ReportModuleFault(text.substr(0, text.find('|')).c_str(), callName);
+        } catch (...) {
+        }
+    }
 
 protected:
     // Every layout field at its default (negative), no ports, no settings. Data
@@ -124,6 +176,7 @@ private:
     std::string inputNames_;
     std::string outputNames_;
     THostServices services_{};
+    unsigned faultsReported_ = 0;
 };
 
 // Writes text into a host buffer the way every save does.
@@ -133,13 +186,15 @@ inline int32_t SaveInto(const std::string &text, char *buffer, int32_t maxLen)
 }
 
 // A save or savescene: the text that text() builds, or the empty text when
-// building it throws.
+// building it throws (reported once per module as `call`).
 template <typename TText>
-int32_t SaveGuarded(TText text, char *buffer, int32_t maxLen)
+int32_t SaveGuarded(TModuleBase *module, TModuleBase::TCall call, const char *callName, TText text,
+                    char *buffer, int32_t maxLen)
 {
     try {
         return SaveInto(text(), buffer, maxLen);
     } catch (...) {
+        module->Fault(call, callName);
         return SaveInto(std::string(), buffer, maxLen);
     }
 }
@@ -150,6 +205,9 @@ inline void NothingToFinish() {}
 } // namespace gx
 
 #define GX_MODULE(Class, Descriptor)                                                                 \
+    namespace {                                                                                      \
+    [[maybe_unused]] constexpr const char *gxModuleDescriptor = Descriptor; /* named by finish */    \
+    }                                                                                                \
     extern "C" {                                                                                     \
     GX_EXPORT int32_t init(char *buffer, int32_t maxLen)                                             \
     {                                                                                                \
@@ -161,6 +219,11 @@ inline void NothingToFinish() {}
         try {                                                                                        \
             return (new Class(hostWindow))->Record();                                                \
         } catch (...) {                                                                              \
+            static bool reported = false; /* once per library: there is no module yet */             \
+            if (!reported) {                                                                         \
+                reported = true;                                                                     \
+                gx::TModuleBase::ReportLibraryFault(Descriptor, "create");                           \
+            }                                                                                        \
             return nullptr;                                                                          \
         }                                                                                            \
     }                                                                                                \
@@ -172,6 +235,7 @@ inline void NothingToFinish() {}
         try {                                                                                        \
             module->Hide();                                                                          \
         } catch (...) {                                                                              \
+            module->Fault(gx::TModuleBase::callDestroy, "destroy");                                  \
         }                                                                                            \
         delete module;                                                                               \
     }                                                                                                \
@@ -181,38 +245,47 @@ inline void NothingToFinish() {}
     {                                                                                                \
         const gx::TActionCall call{inputIndex, outputIndex, inputConnections, outputConnections,     \
                                    block};                                                           \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
         try {                                                                                        \
-            return gx::TModuleBase::Of(record)->Action(call) ? 1 : 0;                                \
+            return module->Action(call) ? 1 : 0;                                                     \
         } catch (...) {                                                                              \
+            module->Fault(gx::TModuleBase::callAction, "action");                                    \
             return 0;                                                                                \
         }                                                                                            \
     }                                                                                                \
     GX_EXPORT void show(TModuleRecord *record, void *parentWindow)                                   \
     {                                                                                                \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
         try {                                                                                        \
-            gx::TModuleBase::Of(record)->Show(parentWindow);                                         \
+            module->Show(parentWindow);                                                              \
         } catch (...) {                                                                              \
+            module->Fault(gx::TModuleBase::callShow, "show");                                        \
         }                                                                                            \
     }                                                                                                \
     GX_EXPORT void hide(TModuleRecord *record)                                                       \
     {                                                                                                \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
         try {                                                                                        \
-            gx::TModuleBase::Of(record)->Hide();                                                     \
+            module->Hide();                                                                          \
         } catch (...) {                                                                              \
+            module->Fault(gx::TModuleBase::callHide, "hide");                                        \
         }                                                                                            \
     }                                                                                                \
     GX_EXPORT void open(TModuleRecord *record, const char *settingsText)                             \
     {                                                                                                \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
         try {                                                                                        \
             if (settingsText)                                                                        \
-                gx::TModuleBase::Of(record)->Open(settingsText);                                     \
+                module->Open(settingsText);                                                          \
         } catch (...) {                                                                              \
+            module->Fault(gx::TModuleBase::callOpen, "open");                                        \
         }                                                                                            \
     }                                                                                                \
     GX_EXPORT int32_t save(TModuleRecord *record, char *buffer, int32_t maxLen)                      \
     {                                                                                                \
-        return gx::SaveGuarded([record] { return gx::TModuleBase::Of(record)->Save(); }, buffer,     \
-                               maxLen);                                                              \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
+        return gx::SaveGuarded(module, gx::TModuleBase::callSave, "save",                            \
+                               [module] { return module->Save(); }, buffer, maxLen);                 \
     }                                                                                                \
     }
 
@@ -220,16 +293,19 @@ inline void NothingToFinish() {}
     extern "C" {                                                                                     \
     GX_EXPORT void openscene(TModuleRecord *record, const char *sceneText, int32_t fadeMs, int32_t)  \
     {                                                                                                \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
         try {                                                                                        \
             if (sceneText)                                                                           \
-                gx::TModuleBase::Of(record)->OpenScene(sceneText, fadeMs);                           \
+                module->OpenScene(sceneText, fadeMs);                                                \
         } catch (...) {                                                                              \
+            module->Fault(gx::TModuleBase::callOpenScene, "openscene");                              \
         }                                                                                            \
     }                                                                                                \
     GX_EXPORT int32_t savescene(TModuleRecord *record, char *buffer, int32_t maxLen)                 \
     {                                                                                                \
-        return gx::SaveGuarded([record] { return gx::TModuleBase::Of(record)->SaveScene(); },        \
-                               buffer, maxLen);                                                      \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
+        return gx::SaveGuarded(module, gx::TModuleBase::callSaveScene, "savescene",                  \
+                               [module] { return module->SaveScene(); }, buffer, maxLen);            \
     }                                                                                                \
     }
 
@@ -237,9 +313,11 @@ inline void NothingToFinish() {}
     extern "C" {                                                                                     \
     GX_EXPORT void keyboard(TModuleRecord *record, int32_t virtualKey, int32_t keyData)              \
     {                                                                                                \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
         try {                                                                                        \
-            gx::TModuleBase::Of(record)->Keyboard(virtualKey, keyData);                              \
+            module->Keyboard(virtualKey, keyData);                                                   \
         } catch (...) {                                                                              \
+            module->Fault(gx::TModuleBase::callKeyboard, "keyboard");                                \
         }                                                                                            \
     }                                                                                                \
     }
@@ -252,6 +330,7 @@ inline void NothingToFinish() {}
         try {                                                                                        \
             Function();                                                                              \
         } catch (...) {                                                                              \
+            gx::TModuleBase::ReportLibraryFault(gxModuleDescriptor, "finish");                       \
         }                                                                                            \
     }                                                                                                \
     }

@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "TRunningInstance.h"
-#include "TBeatMessages.h"
+#include "BeatMessages.h"
+#include "RunningInstance.h"
 #include "TBeatTracker.h"
 #include "THistoryGraph.h"
 #include "TTrayAnimation.h"

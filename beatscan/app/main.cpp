@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "TAnalysis.h"
-#include "TRunningInstance.h"
+#include "Analysis.h"
+#include "RunningInstance.h"
 #include "TformBeatscan.h"
 #include "gx_audio.h"
 #include "gx_theme.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TAnalysis.h"
+#include "Analysis.h"
 #include "corpus.h"
 #include "score.h"
 #include "gx_audio.h"

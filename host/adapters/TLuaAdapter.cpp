@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "LuaLibrary.h"
-#include "LuaLimits.h"
+#include "TLuaLimits.h"
 #include "LuaScriptHeader.h"
 #include "THostRecord.h"
 #include "engine/GxError.h"

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "TDesktopMouse.h"
 #include "TDesktopView.h"
 #include "TModule.h"
 #include "TPortNumbers.h"
@@ -131,16 +132,16 @@ void TConnector::MousePress(Qt::MouseButton button)
     TDesktopView *d = Desktop();
     if (!d || d->Locked() || button != Qt::LeftButton)
         return;
-    d->EndHighlight();
+    d->Mouse().EndHighlight();
     dragging_ = true;
-    d->BeginWireDrag(this);
+    d->Mouse().BeginWireDrag(this);
 }
 
 void TConnector::MouseMove(const QPoint &panelPos)
 {
     TDesktopView *d = Desktop();
     if (dragging_ && d)
-        d->MoveWireDrag(module_->pos() + panelPos);
+        d->Mouse().MoveWireDrag(module_->pos() + panelPos);
 }
 
 void TConnector::MouseRelease(Qt::MouseButton button, const QPoint &panelPos)
@@ -150,7 +151,7 @@ void TConnector::MouseRelease(Qt::MouseButton button, const QPoint &panelPos)
         return;
     if (button == Qt::LeftButton && dragging_) {
         dragging_ = false;
-        d->EndWireDrag(this, module_->pos() + panelPos);
+        d->Mouse().EndWireDrag(this, module_->pos() + panelPos);
     } else if (button == Qt::RightButton && !d->Locked()) {
         const bool wired = IsInput() ? static_cast<TInput *>(this)->Source() != nullptr
                                      : static_cast<TOutput *>(this)->Connected();
@@ -171,8 +172,8 @@ void TConnector::MouseEnter()
 
 void TConnector::ShowStatus()
 {
-    if (TDesktopView *d = Desktop())
-        d->ShowPortStatus(IsInput() ? QString("in %1").arg(index_) : QString("out %1").arg(index_), hint_,
+    if (TDesktopView *d = Desktop(); d && d->Host())
+        d->Host()->ShowPortStatus(IsInput() ? QString("in %1").arg(index_) : QString("out %1").arg(index_), hint_,
                           module_->DefaultName().trimmed());
 }
 
@@ -250,16 +251,16 @@ void TOutput::Disconnect()
 void TOutput::Highlight()
 {
     TDesktopView *d = Desktop();
-    if (!d || d->HighlightedOutput() == this)
+    if (!d || d->Mouse().HighlightedOutput() == this)
         return;
-    d->EndHighlight();
+    d->Mouse().EndHighlight();
     const TViewOptions *s = GxViewOptions();
     if (Connected() && s && s->PaintHighlightedLines)
-        d->SetHighlightedOutput(this);
+        d->Mouse().SetHighlightedOutput(this);
 }
 
 void TOutput::Unhighlight()
 {
     if (TDesktopView *d = Desktop())
-        d->EndHighlight();
+        d->Mouse().EndHighlight();
 }

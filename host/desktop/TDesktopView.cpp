@@ -1,84 +1,23 @@
 #include "TDesktopView.h"
 
-#include <QLabel>
 #include <QApplication>
-#include <QMouseEvent>
-#include <QTimer>
-#include <QPointer>
-#include <QPainter>
 #include <QRandomGenerator>
-#include <QScrollBar>
 #include <QWheelEvent>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <functional>
-#include <unordered_set>
 
-#include "engine/GxError.h"
 #include "TConnector.h"
-#include "TDesktopZoom.h"
+#include "TDesktopCanvas.h"
+#include "TDesktopMouse.h"
+#include "TDesktopPatchWatch.h"
+#include "TDesktopScroller.h"
+#include "TDesktopSelection.h"
 #include "TModule.h"
 #include "TPortNumbers.h"
-#include "TWireShape.h"
-#include "engine/TViewOptions.h"
+#include "TWirePainter.h"
+#include "engine/GxError.h"
 #include "engine/TMessages.h"
-
-// The scrolled surface that holds the module panels and paints the wires.
-class TDesktopCanvas : public QWidget {
-public:
-    explicit TDesktopCanvas(TDesktopView *view) : QWidget(nullptr), view_(view)
-    {
-        setMouseTracking(true);
-        setAutoFillBackground(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *e) override
-    {
-        if (view_->updateCount_ > 0)
-            return;
-        QPainter p(this);
-        // The part of the canvas inside the scroll area's viewport.
-        const QRect seen = parentWidget() ? QRect(-pos(), parentWidget()->size()) : rect();
-        view_->paintWires(p, e->rect() & seen);
-        view_->paintSelection(p, e->rect());
-    }
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        const QPoint at = e->position().toPoint();
-        if (view_->Carrying())
-            view_->CarryTo(at);
-        else if (view_->BandActive())
-            view_->MoveBand(at);
-        else
-            view_->HoverWire(at);
-    }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        if (view_->Carrying()) {
-            view_->DropCarry();
-            return;
-        }
-        if (view_->Locked())
-            return;
-        if (e->button() == Qt::LeftButton)
-            view_->BeginBand(e->position().toPoint(), e->modifiers() & Qt::ControlModifier);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (view_->Locked())
-            return;
-        if (e->button() == Qt::LeftButton)
-            view_->EndBand(e->position().toPoint());
-        else if (e->button() == Qt::RightButton && !view_->BandActive() && view_->Host())
-            view_->Host()->DesktopPopup(e->position().toPoint());
-    }
-
-private:
-    TDesktopView *view_;
-};
+#include "engine/TViewOptions.h"
 
 TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     : QScrollArea(parent), host_(host), nested_(nested), canvas_(new TDesktopCanvas(this)),
@@ -88,8 +27,12 @@ TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     setWidgetResizable(false);
     setWidget(canvas_);
     canvas_->resize(777, 500);
-    patch_.SetObserver(this);
-    zoom_ = std::make_unique<TDesktopZoom>(*this, *canvas_);
+    wires_ = std::make_unique<TWirePainter>(*this);
+    mouse_ = std::make_unique<TDesktopMouse>(*this);
+    selection_ = std::make_unique<TDesktopSelection>(*this);
+    patchWatch_ = std::make_unique<TDesktopPatchWatch>(*this);
+    patch_.SetObserver(patchWatch_.get());
+    scroller_ = std::make_unique<TDesktopScroller>(*this, *canvas_);
     if (!nested)
         qApp->installEventFilter(this);
 }
@@ -134,7 +77,7 @@ TModule *TDesktopView::AddModule(int top, int left, bool visible, const QString 
     m->setVisible(visible);
     modules_.push_back(m);
     m->raise();
-    UpdateCanvasSize();
+    scroller_->UpdateCanvasSize();
     return m;
 }
 
@@ -180,26 +123,31 @@ void TDesktopView::DeleteModule(TModule *module, bool tellHost)
     }
     if (host_ && tellHost)
         host_->ModuleRemoving(module);
-    if (moving_ == module)
-        moving_ = nullptr;
-    if (carried_ == module)
-        DropCarry();
+    mouse_->Removing(module);
     module->DisconnectAll();
     modules_.erase(modules_.begin() + at);
     delete module;
     canvas_->update();
 }
 
+void TDesktopView::Reorder(const std::vector<TModule *> &modules)
+{
+    if (modules.size() != modules_.size())
+        return;
+    modules_ = modules;
+    for (TModule *m : modules_)
+        m->raise();
+    syncOrder();
+    canvas_->update();
+}
+
 void TDesktopView::Clear()
 {
     canvas_->hide();
-    highlighted_ = nullptr;
-    moving_ = nullptr;
-    carried_ = nullptr;
-    wireDragFrom_ = nullptr;
+    mouse_->Reset();
     freeModules();
     canvas_->show();
-    UpdateCanvasSize();
+    scroller_->UpdateCanvasSize();
 }
 
 void TDesktopView::BeginUpdate()
@@ -212,35 +160,9 @@ void TDesktopView::EndUpdate()
     if (updateCount_ > 0)
         --updateCount_;
     if (updateCount_ == 0) {
-        UpdateCanvasSize();
+        scroller_->UpdateCanvasSize();
         canvas_->update();
     }
-}
-
-QRect TDesktopView::SelectionBounds(bool *any) const
-{
-    QRect r;
-    for (TModule *m : modules_)
-        if (m->Selected())
-            r = r.isNull() ? m->geometry() : r.united(m->geometry());
-    if (any)
-        *any = !r.isNull();
-    return r;
-}
-
-TModule *TDesktopView::FirstSelected() const
-{
-    for (TModule *m : modules_)
-        if (m->Selected())
-            return m;
-    return nullptr;
-}
-
-void TDesktopView::SelectAll(bool on)
-{
-    const bool showHidden = ShowHiddenModules();
-    for (TModule *m : modules_)
-        m->SetSelected(on && (!m->Hidden() || showHidden));
 }
 
 bool TDesktopView::WouldCloseCycle(const TModule *from, const TModule *to) const
@@ -307,505 +229,87 @@ void TDesktopView::syncOrder()
     patch_.SetOrder(std::move(order));
 }
 
-void TDesktopView::OutputValue(TSlot module, int output, uint16_t v)
-{
-    TModule *m = ModuleAt(module);
-    TOutput *out = m ? m->Output(output) : nullptr;
-    if (!out)
-        return;
-    out->SetValue(v);
-    if (TInput *in = out->TargetPort())
-        in->SetValue(v);
-}
-
-void TDesktopView::WireChanged(TSlot from, int output, TSlot to, int input, bool made)
-{
-    TModule *source = ModuleAt(from);
-    TModule *target = ModuleAt(to);
-    TOutput *out = source ? source->Output(output) : nullptr;
-    TInput *in = target ? target->Input(input) : nullptr;
-    if (!made && out && highlighted_ == out) {
-        out->SetOutlineRed(false);
-        if (in)
-            in->SetOutlineRed(false);
-        highlighted_ = nullptr;
-        canvas_->update();
-    }
-    if (out)
-        out->ResetDisplay();
-    if (in)
-        in->ResetDisplay();
-    WiresChanged();
-}
-
 void TDesktopView::NoteEdit()
 {
     if (host_)
         host_->DesktopEdited();
 }
 
-void TDesktopView::SetHighlightedOutput(TOutput *output)
-{
-    highlighted_ = output;
-    if (output) {
-        output->SetOutlineRed(true);
-        if (TInput *in = output->TargetPort())
-            in->SetOutlineRed(true);
-    }
-    canvas_->update();
-}
-
-void TDesktopView::EndHighlight()
-{
-    if (!highlighted_)
-        return;
-    highlighted_->SetOutlineRed(false);
-    if (TInput *in = highlighted_->TargetPort())
-        in->SetOutlineRed(false);
-    highlighted_ = nullptr;
-    canvas_->update();
-}
-
-void TDesktopView::ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName)
-{
-    if (host_)
-        host_->ShowPortStatus(port, portName, moduleName);
-}
-
-void TDesktopView::WiresChanged()
-{
-    if (!clearing_ && updateCount_ == 0)
-        canvas_->update();
-}
-
-bool TDesktopView::WireEnds(const TOutput *out, QPointF &from, QPointF &to) const
-{
-    const TModule *m = out->Module();
-    const TModule *t = out->Target();
-    if (!t || (!ShowHiddenModules() && (m->Hidden() || t->Hidden())))
-        return false;
-    from = m->pos() + out->WireEnd();
-    to = t->pos() + out->TargetPort()->WireEnd();
-    return true;
-}
-
-void TDesktopView::forEachShownWire(const std::function<void(TOutput *, const QColor &)> &visit) const
-{
-    const TViewOptions *s = GxViewOptions();
-    if (!s || s->PaintUnpoweredLines)
-        for (const TModule *m : modules_)
-            for (int o = 1; o <= m->OutputCount(); ++o)
-                visit(m->Output(o), QColor(128, 128, 128));
-    if (s && s->PaintPoweredLines) {
-        std::unordered_set<const TModule *> drawn;
-        std::function<void(const TModule *)> tree = [&](const TModule *m) {
-            if (!drawn.insert(m).second)
-                return;
-            for (int o = 1; o <= m->OutputCount(); ++o) {
-                TOutput *out = m->Output(o);
-                visit(out, QColor(0, 0, 255));
-                if (out->Target())
-                    tree(out->Target());
-            }
-        };
-        for (const TModule *m : modules_)
-            if (m->InputCount() == 0 && m->OutputCount() > 0)
-                tree(m);
-    }
-}
-
-void TDesktopView::paintWires(QPainter &p, const QRect &dirty) const
-{
-    auto drawWire = [&](const TOutput *out, const QColor &colour) {
-        QPointF from, to;
-        if (!WireEnds(out, from, to) || !WireShape::Bounds(from, to).intersects(dirty))
-            return; // stroking a curve costs: only those in the repainted part
-        // Two one-pixel polylines side by side: the raster engine's fast path,
-        // where a wider pen would go through the general stroker.
-        QPolygonF line = WireShape::Polyline(from, to);
-        p.setPen(QPen(colour, 1));
-        p.drawPolyline(line);
-        line.translate(1, 0);
-        p.drawPolyline(line);
-        p.drawLines(WireShape::ArrowRows(to));
-    };
-    forEachShownWire(drawWire);
-    if (highlighted_)
-        drawWire(highlighted_, QColor(255, 0, 0));
-    if (wireDragFrom_) {
-        // The wire to be: the same curve, from an output down to the cursor or
-        // from the cursor down into an input.
-        const QPointF port = wireDragFrom_->Module()->pos() + wireDragFrom_->WireEnd();
-        const QPointF cursor = wireDragTo_;
-        p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
-        p.drawPolyline(wireDragFrom_->IsInput() ? WireShape::Polyline(cursor, port)
-                                                : WireShape::Polyline(port, cursor));
-    }
-}
-
-TOutput *TDesktopView::WireAt(const QPoint &canvasPos) const
-{
-    TOutput *found = nullptr;
-    forEachShownWire([&](TOutput *out, const QColor &) {
-        QPointF from, to;
-        if (WireEnds(out, from, to) && WireShape::Near(from, to, canvasPos))
-            found = out; // the last one painted lies on top
-    });
-    return found;
-}
-
-void TDesktopView::HoverWire(const QPoint &canvasPos)
-{
-    TOutput *wire = Locked() ? nullptr : WireAt(canvasPos);
-    if (wire) {
-        wire->Highlight();
-        wire->ShowStatus();
-        return;
-    }
-    EndHighlight();
-    ShowPortStatus(QString(), QString(), QString());
-}
-
-TConnector *TDesktopView::connectorAt(const QPoint &canvasPos) const
-{
-    for (QWidget *p = canvas_->childAt(canvasPos); p && p != canvas_; p = p->parentWidget())
-        if (auto *m = qobject_cast<TModule *>(p))
-            return m->PortUnder(m->mapFrom(canvas_, canvasPos));
-    return nullptr;
-}
-
-void TDesktopView::BeginWireDrag(TConnector *from)
-{
-    wireDragFrom_ = from;
-    wireDragTo_ = from->Module()->pos() + from->WireEnd();
-}
-
-void TDesktopView::MoveWireDrag(const QPoint &canvasPos)
-{
-    if (!wireDragFrom_)
-        return;
-    wireDragTo_ = canvasPos;
-    canvas_->update();
-}
-
-void TDesktopView::EndWireDrag(TConnector *from, const QPoint &canvasPos)
-{
-    wireDragFrom_ = nullptr;
-    canvas_->update();
-    TConnector *to = connectorAt(canvasPos);
-    // Accepted: one input and one output of two different modules.
-    if (!to || to == from || to->IsInput() == from->IsInput() || to->Module() == from->Module())
-        return;
-    auto *out = static_cast<TOutput *>(from->IsInput() ? to : from);
-    auto *in = static_cast<TInput *>(from->IsInput() ? from : to);
-    MakeWire(out, in);
-}
-
-void TDesktopView::ModuleMousePress(TModule *m, QMouseEvent *e)
-{
-    if (Carrying()) {
-        DropCarry();
-        return;
-    }
-    if (Locked())
-        return;
-    if (e->button() == Qt::LeftButton) {
-        if (e->modifiers() & Qt::ControlModifier) {
-            m->SetSelected(!m->Selected());
-            return;
-        }
-        // A plain press selects the module alone, unless it belongs to the
-        // selection: then the group moves with it, and a click without a move
-        // leaves it selected alone.
-        pressInGroup_ = m->Selected();
-        if (!m->Selected()) {
-            SelectAll(false);
-            m->SetSelected(true);
-        }
-        moving_ = m;
-        grabOffset_ = e->position().toPoint();
-        pressAt_ = e->globalPosition().toPoint();
-        pressOnTitle_ = m->TitleRect().contains(grabOffset_);
-        moveStart_ = m->pos();
-    }
-}
-
-void TDesktopView::ModuleMouseMove(TModule *m, QMouseEvent *e)
-{
-    EndHighlight();
-    ShowPortStatus(QString(), QString(), QString());
-    if (Carrying()) {
-        CarryTo(m->mapTo(canvas_, e->position().toPoint()));
-        return;
-    }
-    if (moving_ != m || !(e->buttons() & Qt::LeftButton))
-        return;
-    QPoint target = m->mapTo(canvas_, e->position().toPoint()) - grabOffset_;
-    // The group's top-left corner stays inside the desktop.
-    bool any = false;
-    QRect group = SelectionBounds(&any);
-    if (!m->Selected() || !any)
-        group = m->geometry();
-    QPoint delta = target - m->pos();
-    delta.setX(std::max(delta.x(), -group.left()));
-    delta.setY(std::max(delta.y(), -group.top()));
-    if (delta.isNull())
-        return;
-    for (TModule *other : modules_)
-        if (other == m || (m->Selected() && other->Selected()))
-            other->move(other->pos() + delta);
-    canvas_->update();
-}
-
-void TDesktopView::ModuleMouseRelease(TModule *m, QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && moving_ == m) {
-        moving_ = nullptr;
-        UpdateCanvasSize();
-        if (m->pos() != moveStart_) {
-            NoteEdit();
-            return;
-        }
-        const bool click = (e->globalPosition().toPoint() - pressAt_).manhattanLength()
-                           < QApplication::startDragDistance();
-        if (!click)
-            return;
-        if (pressInGroup_)
-            for (TModule *other : modules_)
-                if (other != m)
-                    other->SetSelected(false);
-        if (pressOnTitle_ && m->TitleRect().contains(e->position().toPoint())) {
-            // Asked once the mouse is done: the dialog runs its own event loop.
-            QTimer::singleShot(0, this, [this, module = QPointer<TModule>(m)] {
-                if (module)
-                    AskRename(module);
-            });
-        }
-    } else if (e->button() == Qt::RightButton && !Locked()) {
-        if (!m->Selected()) {
-            SelectAll(false);
-            m->SetSelected(true);
-        }
-        if (host_)
-            host_->ModuleContextMenu(m);
-    }
-}
-
-void TDesktopView::SelectionChanged(TModule *m)
-{
-    if (!clearing_ && updateCount_ == 0)
-        canvas_->update(m->geometry().adjusted(-kOutline, -kOutline, kOutline, kOutline));
-}
-
-void TDesktopView::paintSelection(QPainter &p, const QRect &dirty) const
-{
-    // A band just outside each selected panel, bright with a dark edge, so that
-    // it reads on a light and on a dark desktop alike. The opaque panel covers
-    // the inside.
-    for (const TModule *m : modules_) {
-        if (!m->Selected() || !m->isVisible())
-            continue;
-        const QRect outer = m->geometry().adjusted(-kOutline, -kOutline, kOutline, kOutline);
-        if (!dirty.intersects(outer))
-            continue;
-        p.fillRect(outer, QColor(20, 20, 20));
-        p.fillRect(outer.adjusted(1, 1, -1, -1), QColor(255, 140, 0));
-    }
-}
-
-void TDesktopView::OpenSettings(TModule *m)
-{
-    if (host_)
-        host_->OpenSettings(m);
-}
-
-void TDesktopView::ToggleSceneFlag(TModule *m)
-{
-    if (!m->Selected()) {
-        m->SetUsedForScene(!m->UsedForScene());
-        return;
-    }
-    const bool next = !m->UsedForScene();
-    for (TModule *other : modules_)
-        if (other->Selected() && other->HasSceneSupport())
-            other->SetUsedForScene(next);
-}
-
 void TDesktopView::ModuleDestroying(TModule *m)
 {
     // Nothing that outlives this call may still point at the module or its ports.
-    if (highlighted_ && (highlighted_->Module() == m || highlighted_->Target() == m))
-        highlighted_ = nullptr;
-    if (moving_ == m)
-        moving_ = nullptr;
-    if (carried_ == m)
-        carried_ = nullptr;
-    if (wireDragFrom_ && wireDragFrom_->Module() == m)
-        wireDragFrom_ = nullptr;
+    mouse_->Forget(m);
     if (host_)
         host_->ModuleDestroying(m);
 }
 
-void TDesktopView::ResetAllPortDisplays()
+void TDesktopView::DispatchKey(int32_t virtualKey, int32_t keyData)
 {
-    for (TModule *m : modules_) {
-        for (int i = 1; i <= m->InputCount(); ++i)
-            m->Input(i)->ResetDisplay();
-        for (int o = 1; o <= m->OutputCount(); ++o)
-            m->Output(o)->ResetDisplay();
-    }
-}
-
-void TDesktopView::ApplyVisibility()
-{
-    const bool showHidden = ShowHiddenModules();
-    for (TModule *m : modules_) {
-        m->ApplyVisibility();
-        if (m->Hidden() && !showHidden)
-            m->SetSelected(false);
-    }
-    canvas_->update();
-}
-
-void TDesktopView::ApplyLock(bool locked)
-{
-    for (TModule *m : modules_)
-        m->ApplyLock(locked);
-}
-
-void TDesktopView::UpdateCanvasSize()
-{
-    // Fill the visible area, and grow past it only where modules lie, so that a
-    // scroll bar appears only when there is something to scroll to.
-    // At a zoom the screen's room holds that much more or less of the canvas.
-    const QSize area = maximumViewportSize();
-    QRect used(0, 0, 1, 1);
-    for (TModule *m : modules_)
-        used = used.united(m->geometry().adjusted(0, 0, 20, 20));
-    const double zoom = zoom_->Factor();
-    const int usedW = static_cast<int>(std::ceil((used.right() + 1) * zoom));
-    const int usedH = static_cast<int>(std::ceil((used.bottom() + 1) * zoom));
-    const int barW = verticalScrollBar()->sizeHint().width();
-    const int barH = horizontalScrollBar()->sizeHint().height();
-    bool needH = usedW > area.width();
-    bool needV = usedH > area.height();
-    if (needH && !needV)
-        needV = usedH > area.height() - barH;
-    if (needV && !needH)
-        needH = usedW > area.width() - barW;
-    canvas_->resize(std::max(used.right() + 1, static_cast<int>((area.width() - (needV ? barW : 0)) / zoom)),
-                    std::max(used.bottom() + 1, static_cast<int>((area.height() - (needH ? barH : 0)) / zoom)));
-    zoom_->FitView();
-}
-
-bool TDesktopView::PanelSeen(const QRect &canvasRect) const
-{
-    return zoom_->SeenCanvasRect().intersects(canvasRect);
-}
-
-QRect TDesktopView::SeenCanvasRect() const
-{
-    return zoom_->SeenCanvasRect();
-}
-
-int TDesktopView::Zoom() const
-{
-    return zoom_->Percent();
-}
-
-void TDesktopView::SetZoom(int percent)
-{
-    SetZoomAt(percent, viewport()->rect().center());
-}
-
-void TDesktopView::SetZoomAt(int percent, const QPoint &anchor)
-{
-    percent = std::clamp(percent, TDesktopZoom::MinPercent, TDesktopZoom::MaxPercent);
-    if (percent == zoom_->Percent())
-        return;
-    const QPointF at = zoom_->ToCanvas(anchor);
-    zoom_->SetPercent(percent);
-    UpdateCanvasSize();
-    zoom_->ScrollTo(at, anchor);
-    if (banner_)
-        banner_->raise(); // above the scaled view that took the canvas's place
-    if (host_)
-        host_->ZoomChanged(percent);
-}
-
-QPoint TDesktopView::CanvasFromGlobal(const QPoint &globalPos) const
-{
-    return zoom_->ToCanvas(viewport()->mapFromGlobal(globalPos)).toPoint();
-}
-
-QPoint TDesktopView::GlobalFromCanvas(const QPoint &canvasPos) const
-{
-    return viewport()->mapToGlobal(zoom_->FromCanvas(canvasPos));
-}
-
-void TDesktopView::ScrollToShow(TModule *m)
-{
-    if (!zoom_->Zoomed()) {
-        ensureWidgetVisible(m);
-        return;
-    }
-    // The scroll area sees the scaled view, not the module.
-    const double zoom = zoom_->Factor();
-    const QRect r = m->geometry();
-    const QPoint middle = (QPointF(r.center()) * zoom).toPoint();
-    ensureVisible(middle.x(), middle.y(), static_cast<int>(r.width() * zoom / 2) + 50,
-                  static_cast<int>(r.height() * zoom / 2) + 50);
-}
-
-bool TDesktopView::eventFilter(QObject *watched, QEvent *e)
-{
-    if (e->type() != QEvent::Wheel || !watched->isWidgetType())
-        return QScrollArea::eventFilter(watched, e);
-    auto *wheel = static_cast<QWheelEvent *>(e);
-    auto *target = static_cast<QWidget *>(watched);
-    if (!(wheel->modifiers() & Qt::ControlModifier) || !(isAncestorOf(target) || canvas_->isAncestorOf(target)))
-        return QScrollArea::eventFilter(watched, e);
-    // One step per notch; a fine-grained wheel adds up to one.
-    wheelZoom_ += wheel->angleDelta().y();
-    int percent = Zoom();
-    for (; wheelZoom_ >= 120; wheelZoom_ -= 120)
-        percent = TDesktopZoom::StepIn(percent);
-    for (; wheelZoom_ <= -120; wheelZoom_ += 120)
-        percent = TDesktopZoom::StepOut(percent);
-    SetZoomAt(percent, viewport()->mapFromGlobal(wheel->globalPosition().toPoint()));
-    return true;
+    // A module may change the desktop from its key handler (a request is only
+    // recorded, but stay safe): walk a copy.
+    const std::vector<TModule *> walk = modules_;
+    for (TModule *m : walk)
+        if (m->Ops().keyboard && IndexOf(m) >= 0)
+            m->Ops().keyboard(m->Record(), virtualKey, keyData);
 }
 
 void TDesktopView::resizeEvent(QResizeEvent *e)
 {
     QScrollArea::resizeEvent(e);
-    UpdateCanvasSize();
-    if (banner_)
-        banner_->setGeometry(0, 0, viewport()->width(), banner_->sizeHint().height());
+    scroller_->Resized();
 }
 
-void TDesktopView::SetBanner(const QString &text)
+bool TDesktopView::eventFilter(QObject *watched, QEvent *e)
 {
-    if (text.isEmpty()) {
-        if (banner_)
-            banner_->hide();
-        return;
-    }
-    if (!banner_) {
-        // On the viewport, above the canvas: it stays put while the desktop scrolls.
-        banner_ = new QLabel(viewport());
-        banner_->setAlignment(Qt::AlignCenter);
-        banner_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        banner_->setStyleSheet("QLabel { background: rgba(198, 40, 40, 215); color: white; font-weight: bold;"
-                               " font-size: 14pt; padding: 4px; }");
-    }
-    banner_->setText(text);
-    banner_->setGeometry(0, 0, viewport()->width(), banner_->sizeHint().height());
-    banner_->show();
-    banner_->raise();
+    if (e->type() == QEvent::Wheel && watched->isWidgetType() &&
+        scroller_->Wheel(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(e)))
+        return true;
+    return QScrollArea::eventFilter(watched, e);
+}
+
+// ---- kept for their callers; each is its part's
+
+void TDesktopView::SelectAll(bool on)
+{
+    selection_->SelectAll(on);
+}
+
+std::vector<TModule *> TDesktopView::SelectedModules() const
+{
+    return selection_->SelectedModules();
+}
+
+void TDesktopView::SetSelectedColor(int32_t bgr)
+{
+    selection_->SetSelectedColor(bgr);
+}
+
+void TDesktopView::ResetAllPortDisplays()
+{
+    selection_->ResetAllPortDisplays();
+}
+
+bool TDesktopView::Carrying() const
+{
+    return mouse_->Carrying();
+}
+
+void TDesktopView::DropCarry()
+{
+    mouse_->DropCarry();
 }
 
 QString TDesktopView::BannerText() const
 {
-    return banner_ && !banner_->isHidden() ? banner_->text() : QString();
+    return scroller_->BannerText();
+}
+
+int TDesktopView::Zoom() const
+{
+    return scroller_->Zoom();
+}
+
+void TDesktopView::SetZoom(int percent)
+{
+    scroller_->SetZoom(percent);
 }

@@ -1,13 +1,20 @@
-// TDesktopView: the working surface. Holds the module instances of one desktop
-// in an ordered list (the processing, stacking and saving order), paints the
-// wires, runs the processing pass and offers the operations loaders, savers and
-// commands use.
+// TDesktopView: the working surface. Owns the patch and the module panels of
+// one desktop in an ordered list (the processing, stacking and saving order),
+// runs the processing pass and offers the operations loaders, savers and
+// commands use. Its parts, one job each:
+//   TDesktopCanvas     the scrolled surface: paints, passes the mouse on
+//   TDesktopScroller   scrolling, zoom, canvas size, the banner
+//   TWirePainter       the wires and the selection ring, and what lies under a point
+//   TDesktopMouse      the editing the mouse does (moves, wires, band, carrying, titles)
+//   TDesktopSelection  the selection and the commands on it
+//   TDesktopPatchWatch what the patch reports (values, wires) onto the panels
 #pragma once
 
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QScrollArea>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -19,13 +26,15 @@
 
 class TModule;
 class TConnector;
-class TDesktopZoom;
-class QRubberBand;
 class TOutput;
 class TInput;
-class QMouseEvent;
-class QColor;
 class TPortNumbers;
+class TDesktopCanvas;
+class TDesktopScroller;
+class TWirePainter;
+class TDesktopMouse;
+class TDesktopSelection;
+class TDesktopPatchWatch;
 
 // What a desktop needs from the window that holds it. Nested desktops of
 // components have none.
@@ -76,9 +85,7 @@ private:
     TDesktopHost *host_;
 };
 
-class TDesktopCanvas;
-
-class TDesktopView : public QScrollArea, private TPatchObserver {
+class TDesktopView : public QScrollArea {
     Q_OBJECT
 public:
     TDesktopView(QWidget *parent, TDesktopHost *host, bool nested = false);
@@ -121,10 +128,6 @@ public:
     void EndUpdate();
     int UpdateCount() const { return updateCount_; }
 
-    QRect SelectionBounds(bool *any = nullptr) const;
-    TModule *FirstSelected() const;
-    void SelectAll(bool on);
-
     // Wires. A loader's connect: refused (with a line on standard error) when it
     // would close a cycle; answers whether the wire was made.
     bool ConnectLoaded(TModule *from, int output, TModule *to, int input);
@@ -142,92 +145,36 @@ public:
     // Scratch counters for benchmarks and tests.
     uint64_t PassCount() const { return patch_.PassCount(); }
 
-    // Highlight, status and drag plumbing used by ports and modules.
-    TOutput *HighlightedOutput() const { return highlighted_; }
-    void SetHighlightedOutput(TOutput *output);
-    void EndHighlight();
-    void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName);
-    void WiresChanged();
-    // A wire's end points on the canvas (at its output, at its input); false
-    // when the output is unwired or an end's module is hidden.
-    bool WireEnds(const TOutput *out, QPointF &from, QPointF &to) const;
-    // The shown wire under a canvas point (its output), or null.
-    TOutput *WireAt(const QPoint &canvasPos) const;
-    // The mouse over the empty desktop: a wire under it is highlighted with
-    // its ports, as hovering one of them does.
-    void HoverWire(const QPoint &canvasPos);
-    void BeginWireDrag(TConnector *from);
-    void MoveWireDrag(const QPoint &canvasPos);
-    void EndWireDrag(TConnector *from, const QPoint &canvasPos);
-    void ModuleMousePress(TModule *m, QMouseEvent *e);
-    void ModuleMouseMove(TModule *m, QMouseEvent *e);
-    void ModuleMouseRelease(TModule *m, QMouseEvent *e);
-    // A module's selection changed: its outline is drawn anew.
-    void SelectionChanged(TModule *m);
-    void OpenSettings(TModule *m);
-    void ToggleSceneFlag(TModule *m);
-    void ModuleDestroying(TModule *m);
-    // Tells the host that the user changed the desktop.
-    void NoteEdit();
-    // The title dialog for a module ("Module Title"); renames on OK.
-    void AskRename(TModule *m);
-    // Replaces the dialog (tests): answers the new title, or nothing for Cancel.
-    std::function<std::optional<QString>(const QString &current)> AskTitle;
-    // Editing commands on the selection (the caller checks the lock).
-    void BringToFront();
-    void SendToBack();
-    void SetSelectedHidden(bool hidden);
-    // Colour of the first selected module that has one, else clBtnFace.
-    int32_t SelectedColor() const;
-    void SetSelectedColor(int32_t bgr);
-    std::vector<TModule *> SelectedModules() const;
-
-    // Rubber band in canvas coordinates: press, move, release.
-    void BeginBand(const QPoint &at, bool addToSelection);
-    void MoveBand(const QPoint &at);
-    void EndBand(const QPoint &at);
-    bool BandActive() const { return bandAnchor_.x() != kNoPoint; }
-
-    // Carrying: newly placed or pasted modules follow the cursor, hidden until
-    // the first move, and stay where the next click drops them. `lead` is the
-    // module under the cursor's grab point; every selected module goes along.
-    void StartCarry(TModule *lead, const QPoint &grabOffset);
-    void CarryTo(const QPoint &canvasPos);
-    void DropCarry();
-    bool Carrying() const { return carried_ != nullptr; }
-
-    // Key messages go to every module of this desktop that takes them, in order.
-    void DispatchKey(int32_t virtualKey, int32_t keyData);
-
-    // Resets every port's display (data-flow options changed).
-    void ResetAllPortDisplays();
-    // Re-applies visibility of every module (Show Hidden Modules changed).
-    void ApplyVisibility();
-    void ApplyLock(bool locked);
-    // A banner across the top of the visible desktop (empty: none); it does
-    // not scroll with the modules.
-    void SetBanner(const QString &text);
-    QString BannerText() const;
-    void UpdateCanvasSize();
-    // Whether a rectangle of the canvas lies in the part of the desktop on screen.
-    bool PanelSeen(const QRect &canvasRect) const;
+    // The parts (see above).
+    TDesktopScroller &Scroller() const { return *scroller_; }
+    TWirePainter &Wires() const { return *wires_; }
+    TDesktopMouse &Mouse() const { return *mouse_; }
+    TDesktopSelection &Selection() const { return *selection_; }
     // The numbers the panels' ports show, shaped once for all of them.
     TPortNumbers &PortNumbers() const { return *portNumbers_; }
 
-    // Zoom in percent (25 to 200). Canvas coordinates stay unscaled everywhere;
-    // only what maps between the screen and the canvas applies the zoom.
+    // Key messages go to every module of this desktop that takes them, in order.
+    void DispatchKey(int32_t virtualKey, int32_t keyData);
+    // Tells the host that the user changed the desktop.
+    void NoteEdit();
+    // A module is about to be freed: nothing may point at it afterwards.
+    void ModuleDestroying(TModule *m);
+    // The title dialog's answer (tests): the new title, or nothing for Cancel;
+    // empty: the dialog "Module Title".
+    std::function<std::optional<QString>(const QString &current)> AskTitle;
+
+    // Kept for the loaders, commands and tests that call them here; each is
+    // its part's.
+    void SelectAll(bool on);
+    std::vector<TModule *> SelectedModules() const;
+    void SetSelectedColor(int32_t bgr);
+    void ResetAllPortDisplays();
+    bool Carrying() const;
+    void DropCarry();
+    QString BannerText() const;
+    // Zoom in percent (25 to 200) about the middle of the viewport.
     int Zoom() const;
-    // Sets the zoom; the canvas point under `anchor` (a point of the viewport;
-    // by default its middle) stays in place. The host hears of a change.
     void SetZoom(int percent);
-    void SetZoomAt(int percent, const QPoint &anchor);
-    // Between the screen and the canvas, at the zoom.
-    QPoint CanvasFromGlobal(const QPoint &globalPos) const;
-    QPoint GlobalFromCanvas(const QPoint &canvasPos) const;
-    // The part of the canvas on screen.
-    QRect SeenCanvasRect() const;
-    // Scrolls the desktop so that a module is in view.
-    void ScrollToShow(TModule *m);
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -236,17 +183,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    friend class TDesktopCanvas;
+    // The parts that move modules in the list or repaint after a change.
+    friend class TDesktopMouse;
+    friend class TDesktopSelection;
+    friend class TDesktopPatchWatch;
     void freeModules();
     // The patch's order follows the module list.
     void syncOrder();
-    void OutputValue(TSlot module, int output, uint16_t v) override;
-    void WireChanged(TSlot from, int output, TSlot to, int input, bool made) override;
-    // The wires the view options show, each with its colour, in painting order.
-    void forEachShownWire(const std::function<void(TOutput *, const QColor &)> &visit) const;
-    void paintWires(QPainter &p, const QRect &dirty) const;
-    void paintSelection(QPainter &p, const QRect &dirty) const;
-    TConnector *connectorAt(const QPoint &canvasPos) const;
+    // A bulk change (clearing, BeginUpdate) is under way: no repaint yet.
+    bool quiet() const { return clearing_ || updateCount_ > 0; }
 
     TPatch patch_;
     TDesktopHost *host_;
@@ -255,28 +200,11 @@ private:
     TDesktopCanvas *canvas_;
     std::vector<TModule *> modules_;
     int updateCount_ = 0;
-    TOutput *highlighted_ = nullptr;
-    TConnector *wireDragFrom_ = nullptr;
-    QPoint wireDragTo_;
-    // Moving modules with the mouse.
-    TModule *moving_ = nullptr;
-    QPoint grabOffset_;
-    QPoint moveStart_;
-    // The press that may become a click: on the title it renames; on a module
-    // of a selected group it selects that module alone.
-    QPoint pressAt_;
-    bool pressOnTitle_ = false;
-    bool pressInGroup_ = false;
-    // Rubber band and carrying.
-    static constexpr int kNoPoint = 2147483647;
-    static constexpr int kOutline = 4; // the selection ring's width outside a panel
-    QPoint bandAnchor_{kNoPoint, kNoPoint};
-    QRubberBand *band_ = nullptr;
-    class QLabel *banner_ = nullptr;
-    TModule *carried_ = nullptr;
-    QPoint carryGrab_;
     bool clearing_ = false;
     std::unique_ptr<TPortNumbers> portNumbers_;
-    std::unique_ptr<TDesktopZoom> zoom_;
-    int wheelZoom_ = 0; // wheel turn not yet made into a zoom step
+    std::unique_ptr<TDesktopScroller> scroller_;
+    std::unique_ptr<TWirePainter> wires_;
+    std::unique_ptr<TDesktopMouse> mouse_;
+    std::unique_ptr<TDesktopSelection> selection_;
+    std::unique_ptr<TDesktopPatchWatch> patchWatch_;
 };

@@ -12,7 +12,10 @@
 #include <cmath>
 
 #include "engine/GxError.h"
-#include "TBitmaps.h"
+#include "Bitmaps.h"
+#include "TDesktopMouse.h"
+#include "TDesktopScroller.h"
+#include "TDesktopSelection.h"
 #include "TDesktopView.h"
 #include "TPortNumbers.h"
 #include "engine/THostRequests.h"
@@ -81,7 +84,7 @@ int32_t BgrFromColor(const QColor &c)
 }
 
 TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id)
-    : QFrame(owner->Canvas()), desktop_(owner), fileName_(fileName), id_(id)
+    : QFrame(owner->Canvas()), desktop_(owner), fileName_(fileName)
 {
     setVisible(false);
     // The face fills every pixel it repaints: Qt's own background fill, with a
@@ -103,6 +106,7 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
     TPatch &patch = desktop_->Patch();
     slot_ = patch.Add(entry->Kind, record, ops, std::clamp(record->InputCount, 0, MaxPorts),
                       std::clamp(record->OutputCount, 0, MaxPorts), this);
+    patch.Module(slot_).Id = id;
     // A component's nested desktop runs at the component's place in the pass.
     if (entry->Kind == mkComponent && record->Data)
         patch.Module(slot_).Nested = &static_cast<TDesktopView *>(record->Data)->Patch();
@@ -156,7 +160,7 @@ void TModule::buildPanel()
     f.setPointSize(8);
     f.setBold(true);
     titleFont_ = f.resolve(font());
-    title_ = QString::fromUtf8(r.Name ? r.Name : "");
+    desktop_->Patch().Module(slot_).Title = QString::fromUtf8(r.Name ? r.Name : "");
     int titleTop = r.TitleTop < 0 ? 8 : r.TitleTop;
 
     const int inputCount = std::clamp(r.InputCount, 0, MaxPorts);
@@ -231,9 +235,17 @@ QString TModule::DefaultName() const
     return QString::fromUtf8(r && r->Name ? r->Name : "");
 }
 
+void TModule::move(int left, int top)
+{
+    TPatchModule &m = desktop_->Patch().Module(slot_);
+    m.Left = left;
+    m.Top = top;
+    QFrame::move(left, top);
+}
+
 void TModule::SetTitle(const QString &title)
 {
-    title_ = title;
+    desktop_->Patch().Module(slot_).Title = title;
     updateChrome(titleRect_);
 }
 
@@ -249,11 +261,12 @@ void TModule::Layout()
     int width = Record()->Width < 0 ? 0 : Record()->Width;
     width = std::max(width, n * 24 + 9);
     const QFontMetrics metrics(titleFont_);
-    const int t = metrics.horizontalAdvance(title_);
+    const QString &title = PatchModule().Title;
+    const int t = metrics.horizontalAdvance(title);
     width = std::max(width, static_cast<int>(std::ceil(t / 8.0)) * 8 + 16);
     setFixedWidth(width);
     // As tall as a label of the title asks to be.
-    const int titleHeight = metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignTop, title_).height();
+    const int titleHeight = metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignTop, title).height();
     titleRect_ = QRect(1, titleRect_.y(), width - 2, titleHeight);
     const int outputs = OutputCount();
     for (int i = 1; i <= outputs; ++i)
@@ -273,7 +286,7 @@ void TModule::SetSelected(bool on)
     if (selected_ == on)
         return;
     selected_ = on;
-    desktop_->SelectionChanged(this);
+    desktop_->Selection().SelectionChanged(this);
 }
 
 void TModule::SetHidden(bool on)
@@ -300,7 +313,7 @@ void TModule::ApplyLock(bool locked)
     locked_ = locked;
     if (underMouse())
         // Through the desktop: at a zoom Qt's own mapping misses the scale.
-        setCursorFor(partAt(mapFrom(desktop_->Canvas(), desktop_->CanvasFromGlobal(QCursor::pos()))));
+        setCursorFor(partAt(mapFrom(desktop_->Canvas(), desktop_->Scroller().CanvasFromGlobal(QCursor::pos()))));
 }
 
 std::string TModule::SaveSettings() const
@@ -371,7 +384,7 @@ void TModule::setCursorFor(Part part)
 
 void TModule::UpdatePort(const QRect &r)
 {
-    if (isVisible() && desktop_->PanelSeen(geometry()))
+    if (isVisible() && desktop_->Scroller().PanelSeen(geometry()))
         update(r);
 }
 
@@ -400,11 +413,12 @@ void TModule::paintEvent(QPaintEvent *e)
 void TModule::paintChrome(QPainter &p, const QRect &dirty) const
 {
     // The parts lie above the ports.
-    if (!title_.isEmpty() && dirty.intersects(titleRect_)) {
+    const QString &title = PatchModule().Title;
+    if (!title.isEmpty() && dirty.intersects(titleRect_)) {
         p.save();
         p.setFont(titleFont_);
         p.setPen(hidden_ ? QColor(Qt::gray) : titleColorOn(palette()));
-        p.drawText(titleRect_, kTitleFlags, title_);
+        p.drawText(titleRect_, kTitleFlags, title);
         p.restore();
     }
     if (hasSceneButton_ && dirty.intersects(SceneButtonRect()))
@@ -487,7 +501,7 @@ void TModule::mousePressEvent(QMouseEvent *e)
 {
     grabbedBy_ = partAt(e->position().toPoint());
     if (grabbedBy_ == Part::SceneButton) {
-        desktop_->ToggleSceneFlag(this);
+        desktop_->Selection().ToggleSceneFlag(this);
         return;
     }
     // A press on the title moves the module like the rest of the face; the
@@ -519,7 +533,8 @@ void TModule::mouseReleaseEvent(QMouseEvent *e)
     if (e->buttons() == Qt::NoButton)
         grabbedBy_ = Part::None;
     if (part == Part::SettingsIcon) {
-        desktop_->OpenSettings(this);
+        if (desktop_->Host())
+            desktop_->Host()->OpenSettings(this);
         return;
     }
     faceRelease(e);
@@ -536,7 +551,7 @@ void TModule::facePress(QMouseEvent *e)
     }
     pressedPort_ = nullptr;
     pressedPanel_ = true;
-    desktop_->ModuleMousePress(this, e);
+    desktop_->Mouse().ModuleMousePress(this, e);
 }
 
 void TModule::faceMove(QMouseEvent *e)
@@ -556,7 +571,7 @@ void TModule::faceMove(QMouseEvent *e)
         }
         hoveredPort_ = nullptr;
     }
-    desktop_->ModuleMouseMove(this, e);
+    desktop_->Mouse().ModuleMouseMove(this, e);
 }
 
 void TModule::faceRelease(QMouseEvent *e)
@@ -572,5 +587,5 @@ void TModule::faceRelease(QMouseEvent *e)
     if (port)
         port->MouseRelease(e->button(), e->position().toPoint());
     else
-        desktop_->ModuleMouseRelease(this, e);
+        desktop_->Mouse().ModuleMouseRelease(this, e);
 }

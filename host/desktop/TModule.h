@@ -34,7 +34,8 @@ public:
 
     TDesktopView *Desktop() const { return desktop_; }
     const QString &FileName() const { return fileName_; }
-    const QString &Id() const { return id_; }
+    // Id, title and place are kept in the module's record in the patch.
+    const QString &Id() const { return PatchModule().Id; }
     // The module in the desktop's patch: record, operations, wires, port values.
     TSlot Slot() const { return slot_; }
     const TPatchModule &PatchModule() const;
@@ -55,7 +56,13 @@ public:
     void DisconnectAll();
 
     QString DefaultName() const;
-    QString Title() const { return title_; }
+    // Top-left corner on the desktop's canvas.
+    QPoint Place() const { return QPoint(PatchModule().Left, PatchModule().Top); }
+    // Moving the panel moves the module: its record follows (even while the
+    // panel is hidden, when Qt would hold the move event back).
+    void move(int left, int top);
+    void move(const QPoint &to) { move(to.x(), to.y()); }
+    QString Title() const { return PatchModule().Title; }
     void SetTitle(const QString &title);
     void Layout();
     // Inputs as the record gives them now (a module whose inputs follow its
@@ -129,9 +136,7 @@ private:
 
     TDesktopView *desktop_;
     QString fileName_;
-    QString id_;
     TSlot slot_ = kNoSlot;
-    QString title_;
     QFont titleFont_;
     QRect titleRect_;
     std::vector<TInput *> inputs_;

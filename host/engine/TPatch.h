@@ -4,6 +4,8 @@
 // widgets (TModule, TConnector, TDesktopView) show and edit it.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +40,12 @@ struct TPatchModule {
     std::string InputConnections;
     std::string OutputConnections;
     TPatch *Nested = nullptr; // a component's desktop, run at the component's place
+    // What names and places the module on its desktop (files, scenes, the
+    // panel): the one place where they are kept.
+    QString Id;
+    QString Title;
+    int32_t Left = 0;
+    int32_t Top = 0;
     void *View = nullptr;     // what shows the module (its panel), for the views
     bool Live = false;
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <map>
 
-#include "desktop/TBitmaps.h"
+#include "desktop/Bitmaps.h"
 #include "gx_version.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QCloseEvent>
 #include <QTimer>
 
-#include "desktop/TBitmaps.h"
+#include "desktop/Bitmaps.h"
 #include "desktop/TModule.h"
 
 TformDetails::TformDetails(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)

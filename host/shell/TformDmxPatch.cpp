@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "desktop/TDesktopScroller.h"
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
 #include "fixture_library.h"
@@ -103,7 +104,7 @@ TformDmxPatch::TformDmxPatch(QWidget *parent, TDesktopView &desktop)
             return; // gone since the last refresh
         desktop_.SelectAll(false);
         m->SetSelected(true);
-        desktop_.ScrollToShow(m);
+        desktop_.Scroller().ScrollToShow(m);
     });
     Refresh();
 }

@@ -13,13 +13,14 @@
 #include "TApplicationEvents.h"
 #include "TCompanions.h"
 #include "HostStart.h"
-#include "desktop/TBitmaps.h"
+#include "desktop/Bitmaps.h"
 #include "TGlimmeraxSettings.h"
 #include "engine/TMessages.h"
 #include "TModuleMenus.h"
 #include "TformDLOP.h"
 #include "TformDetails.h"
 #include "TformTrace.h"
+#include "TStatusPanels.h"
 #include "TToolWindowPlaces.h"
 #include "desktop/TModule.h"
 #include "engine/TProcessingClock.h"
@@ -30,10 +31,11 @@
 #include "show/TformProgramManager.h"
 #include "show/TformSceneManager.h"
 #include "show/TShowStore.h"
-#include "TDmxStatus.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TDesktopScroller.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
-    : appDir_(appDir)
+    : appDir_(appDir), mainMenus_(std::make_unique<TMainMenus>(*this)), status_(std::make_unique<TStatusPanels>(*this))
 {
     setObjectName("TformGlimmerax");
     if (!GxSettings()) {
@@ -58,12 +60,16 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
         return AskSaveChanges ? AskSaveChanges(text) : TSaveAnswer::Discard;
     };
 
+    fileCommands_ = std::make_unique<TFileCommands>(*this);
+    editCommands_ = std::make_unique<TEditCommands>(*this);
+    viewCommands_ = std::make_unique<TViewCommands>(*this);
+    toolCommands_ = std::make_unique<TToolCommands>(*this);
     menus_ = std::make_unique<TModuleMenus>(
         this, [this](const TExternal &e, bool popup) { RunCommand([&] { PlaceModule(e, popup); }); });
     DiscoverModules(appDir, std::move(progress));
     menus_->Build();
-    buildMenus();
-    buildStatusBar();
+    mainMenus_->Build();
+    status_->Build();
     connectManagerWindows();
     toolPlaces_ = new TToolWindowPlaces(this);
     toolPlaces_->Manage(&Programs().ProgramManager(), "ProgramManager", 0);
@@ -84,7 +90,7 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     setWindowIcon(QIcon(GxBitmap("MAINICON")));
     toolPlaces_->RestoreMain(QSize(777, 560));
     appEvents_ = new TApplicationEvents(this);
-    ApplyViewSettings();
+    viewCommands_->ApplyViewSettings();
     companions_ = std::make_unique<TCompanions>(appDir);
     companions_->Start(*GxSettings());
     session_->Start();
@@ -119,7 +125,7 @@ void TformGlimmerax::connectManagerWindows()
 
 void TformGlimmerax::ShowTrace(bool on)
 {
-    traceAction_->setChecked(on);
+    mainMenus_->TraceAction()->setChecked(on);
     if (on && !trace_) {
         trace_ = new TformTrace(this);
         connect(trace_, &TformTrace::Closed, this, [this] { ShowTrace(false); });
@@ -127,104 +133,23 @@ void TformGlimmerax::ShowTrace(bool on)
     } else if (!on && trace_) {
         trace_->deleteLater();
         trace_ = nullptr;
-        panels_[0]->clear();
+        status_->SetText(0, QString());
     }
-}
-
-void TformGlimmerax::buildStatusBar()
-{
-    QStatusBar *bar = statusBar();
-    const int widths[5] = {0, 55, 40, 170, 125};
-    for (int i = 0; i < 5; ++i) {
-        panels_[i] = new QLabel(bar);
-        panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (i == 0) {
-            bar->addWidget(panels_[i], 1);
-        } else {
-            panels_[i]->setFixedWidth(widths[i]);
-            if (i <= 2)
-                panels_[i]->setAlignment(Qt::AlignCenter);
-            bar->addPermanentWidget(panels_[i]);
-        }
-    }
-    // The state signs sit left of the fixed panels (index 1: after panel 0,
-    // the only normal widget) and show only while on.
-    pausedSign_ = new QLabel("PAUSED", bar);
-    pausedSign_->setObjectName("pausedSign");
-    pausedSign_->setAlignment(Qt::AlignCenter);
-    pausedSign_->setStyleSheet("QLabel { background: #c62828; color: white; font-weight: bold; padding: 0 6px; }");
-    lockSign_ = new QLabel(QString::fromUtf8("\xF0\x9F\x94\x92 LOCKED"), bar);
-    lockSign_->setObjectName("lockSign");
-    lockSign_->setAlignment(Qt::AlignCenter);
-    lockSign_->setStyleSheet("QLabel { background: #1565c0; color: white; font-weight: bold; padding: 0 6px; }");
-    lockSign_->setToolTip("The desktop is locked against editing (Tools > Lock, F12)");
-    zoomSign_ = new QLabel(bar);
-    zoomSign_->setObjectName("zoomSign");
-    zoomSign_->setAlignment(Qt::AlignCenter);
-    zoomSign_->setToolTip("The desktop's zoom (View > Actual Size, Ctrl+0, shows it at 100 %)");
-    bar->insertPermanentWidget(1, zoomSign_);
-    bar->insertPermanentWidget(1, lockSign_);
-    bar->insertPermanentWidget(1, pausedSign_);
-    pausedSign_->hide();
-    lockSign_->hide();
-    zoomSign_->hide();
-    AddDmxStatusPanel(bar, this);
-    const bool on = !GxSettings() || GxSettings()->StatusBar;
-    statusBarAction_->setChecked(on);
-    setStatusBarVisible(on);
 }
 
 void TformGlimmerax::updateTitle()
 {
     const QString caption = session_ ? Document().Caption() : QString("Glimmerax");
-    setWindowTitle(pauseAction_ && pauseAction_->isChecked() ? caption + " [PAUSED]" : caption);
-}
-
-void TformGlimmerax::updateStateSigns()
-{
-    // The signs follow the Pause command (F10).
-    const bool paused = pauseAction_->isChecked();
-    pausedSign_->setVisible(paused);
-    lockSign_->setVisible(Locked());
-    desktop_->SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)") : QString());
-    updateTitle();
-}
-
-void TformGlimmerax::SetPause(bool on)
-{
-    Clock().SetPaused(on);
-    pauseAction_->setChecked(on);
-    updateStateSigns();
-}
-
-void TformGlimmerax::setStatusBarVisible(bool on)
-{
-    statusBar()->setVisible(on);
-    statusBarAction_->setChecked(on);
-}
-
-QString TformGlimmerax::StatusText(int panel) const
-{
-    return panel >= 0 && panel < 5 ? panels_[panel]->text() : QString();
-}
-
-void TformGlimmerax::ShowError(const QString &text)
-{
-    if (!panels_[0])
-        return; // during start-up, before the status bar is built
-    if (!statusBar()->isVisible()) {
-        if (GxSettings())
-            GxSettings()->StatusBar = true;
-        setStatusBarVisible(true);
-    }
-    panels_[0]->setText(text);
+    setWindowTitle(mainMenus_ && mainMenus_->PauseAction() && mainMenus_->PauseAction()->isChecked()
+                       ? caption + " [PAUSED]"
+                       : caption);
 }
 
 bool TformGlimmerax::OpenStartDesktop(const QString &fileName)
 {
     const bool whole = session_->OpenStartDesktop(fileName, appDir_);
     if (whole && !fileName.isEmpty())
-        NoteRecentFile(Document().FileName());
+        fileCommands_->NoteRecentFile(Document().FileName());
     return whole;
 }
 
@@ -244,7 +169,7 @@ TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
     }
     TModule *m = desktop_->AddModule(10, 300, false, desktop_->NewModuleId(), entry.FileName);
     desktop_->SelectAll(false);
-    desktop_->StartCarry(m, QPoint(0, 0));
+    desktop_->Mouse().StartCarry(m, QPoint(0, 0));
     return m;
 }
 
@@ -295,8 +220,8 @@ void TformGlimmerax::CloseAllDetails()
 
 void TformGlimmerax::ModuleDestroying(TModule *module)
 {
-    if (contextModule_ == module)
-        closeContextMenu();
+    if (mainMenus_ && mainMenus_->ContextModule() == module)
+        mainMenus_->CloseContextMenu();
     for (auto it = details_.begin(); it != details_.end(); ++it)
         if ((*it)->Module() == module) {
             TformDetails *d = *it;
@@ -306,56 +231,17 @@ void TformGlimmerax::ModuleDestroying(TModule *module)
         }
 }
 
-void TformGlimmerax::FileNew()
-{
-    if (!MayDiscardChanges())
-        return;
-    CloseAllDetails();
-    Document().NewDesktop();
-}
-
-void TformGlimmerax::FileOpen()
-{
-    if (!MayDiscardChanges())
-        return;
-    CloseAllDetails();
-    const QString name = AskFileName(false, "Open", "Glimmerax files (*.gxd)", "gxd");
-    if (!name.isEmpty() && Document().OpenDesktop(name))
-        NoteRecentFile(name);
-}
-
-bool TformGlimmerax::FileSave()
-{
-    CloseAllDetails();
-    if (Document().FileName().isEmpty())
-        return FileSaveAs();
-    Document().SaveDesktopAs(Document().FileName());
-    NoteRecentFile(Document().FileName());
-    return true;
-}
-
-bool TformGlimmerax::FileSaveAs()
-{
-    CloseAllDetails();
-    const QString name = AskFileName(true, "Save As", "Glimmerax files (*.gxd)", "gxd");
-    if (name.isEmpty())
-        return false;
-    Document().SaveDesktopAs(name);
-    NoteRecentFile(name);
-    return true;
-}
-
 void TformGlimmerax::ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName)
 {
-    panels_[2]->setText(port);
-    panels_[3]->setText(portName);
-    panels_[4]->setText(moduleName);
+    status_->SetText(2, port);
+    status_->SetText(3, portName);
+    status_->SetText(4, moduleName);
 }
 
 void TformGlimmerax::DesktopPopup(const QPoint &at)
 {
     popupPoint_ = at;
-    menus_->Popup->popup(desktop_->GlobalFromCanvas(at));
+    menus_->Popup->popup(desktop_->Scroller().GlobalFromCanvas(at));
 }
 
 void TformGlimmerax::PassStarted()
@@ -372,7 +258,7 @@ void TformGlimmerax::PassEnded()
         return;
     trace_->Log("moduleAction(end)");
     const double ms = trace_->PassEnd();
-    panels_[0]->setText("processing time = " + QString::number(ms, 'g', QLocale::FloatingPointShortest) + " ms");
+    status_->SetText(0, "processing time = " + QString::number(ms, 'g', QLocale::FloatingPointShortest) + " ms");
 }
 
 void TformGlimmerax::closeEvent(QCloseEvent *e)

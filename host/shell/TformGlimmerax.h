@@ -12,6 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include "TEditCommands.h"
+#include "TFileCommands.h"
+#include "TMainMenus.h"
+#include "TStatusPanels.h"
+#include "TToolCommands.h"
+#include "TViewCommands.h"
 #include "desktop/TDesktopView.h"
 #include "engine/TMessages.h"
 #include "show/TShowSession.h"
@@ -35,6 +41,14 @@ struct TExternal;
 
 class TformGlimmerax : public QMainWindow, public TShowWindow {
     Q_OBJECT
+    // The command groups work on the window's menus, signs and desktop.
+    friend class TFileCommands;
+    friend class TEditCommands;
+    friend class TViewCommands;
+    friend class TToolCommands;
+    friend class TMainMenus;
+    friend class TStatusPanels;
+
 public:
     // appDir: the program's folder. progress: splash progress while discovering.
     explicit TformGlimmerax(const QString &appDir,
@@ -55,7 +69,7 @@ public:
     // Runs a command; an error it raises shows in status panel 0.
     bool RunCommand(const std::function<void()> &command) { return session_->RunCommand(command); }
     void ReportError(const QString &text) { session_->ReportError(text); }
-    QString StatusText(int panel) const;
+    QString StatusText(int panel) const { return status_->Text(panel); }
 
     // Start-up after the window is made: open the desktop of the command line or
     // a new one. A relative name is looked up in the current folder, then in the
@@ -99,87 +113,53 @@ public:
     // unloaded. Runs once (close or destructor).
     void Shutdown();
 
-    // File commands.
-    void FileNew();
-    void FileOpen();
-    bool FileSave();
-    bool FileSaveAs();
-    void FileOpenXml();
-    void FileSaveXml();
-
-    // Edit and Layer commands (each does nothing while locked).
-    void EditCut();
-    void EditCopy();
-    void EditPaste();
-    void EditPasteArray();
+    // The menus' commands, in groups the window owns.
+    TFileCommands &FileCommands() const { return *fileCommands_; }
+    TEditCommands &EditCommands() const { return *editCommands_; }
+    TViewCommands &ViewCommands() const { return *viewCommands_; }
+    TToolCommands &ToolCommands() const { return *toolCommands_; }
+    // Kept for the callers that use them here; each is its group's.
+    void FileNew() { fileCommands_->FileNew(); }
+    void FileOpen() { fileCommands_->FileOpen(); }
+    bool FileSave() { return fileCommands_->FileSave(); }
+    bool FileSaveAs() { return fileCommands_->FileSaveAs(); }
+    void FileOpenXml() { fileCommands_->FileOpenXml(); }
+    QStringList RecentFiles() const { return fileCommands_->RecentFiles(); }
+    void EditPaste() { editCommands_->EditPaste(); }
     // count copies, spaced by distance pixels, side by side or one under another.
-    void PasteArray(int count, int distance, bool horizontal);
-    void EditDelete();
-    void EditBringToFront();
-    void EditSendToBack();
-    void EditSelectAll();
+    void PasteArray(int count, int distance, bool horizontal)
+    {
+        editCommands_->PasteArray(count, distance, horizontal);
+    }
+    void EditDelete() { editCommands_->EditDelete(); }
+    void EditBringToFront() { editCommands_->EditBringToFront(); }
     // Ctrl+Z: a scene Store made just now is taken back first; otherwise the
     // last desktop edit (not while locked). Ctrl+Shift+Z / Ctrl+Y: redo.
-    void EditUndo();
-    void EditRedo();
-    TDesktopUndo &Undo() const { return session_->Undo(); }
-    void LayerHide(bool hide);
-    void SetShowHiddenModules(bool on);
-    void SetModuleColor();
-
-    // View options; each stores its setting.
-    void SetDataFlow(bool on);
-    void SetAllShades(bool on);
-    // 512, 256, 128 or 100; choosing the scale that is on turns numbers off.
-    void ChooseDisplayScale(int scale);
-    void SetLineOption(int which, bool on); // 0 unpowered, 1 powered, 2 highlighted
-    void SetLock(bool on);
-    // Pause (F10): the clock stops; "PAUSED" shows in the status bar, the
-    // window title and across the desktop until it is turned off.
-    void SetPause(bool on);
-    // The signs in the status bar (hidden while the state is off).
-    QLabel *PausedSign() const { return pausedSign_; }
-    QLabel *LockSign() const { return lockSign_; }
-    // The zoom in the status bar (hidden at 100 %).
-    QLabel *ZoomSign() const { return zoomSign_; }
-    void SetAlwaysFinishFades(bool on);
-    // Always on top and tooltips from the settings (start, configuration dialog).
-    void ApplyWindowSettings();
-    // Every stored view option onto the menus and the desktop (start).
-    void ApplyViewSettings();
-    // Zoom In (1), Zoom Out (-1) or Actual Size (0) about the desktop's middle;
-    // the zoom is stored in the settings.
-    void ZoomStep(int direction);
-
-    // Recent files (File menu): the list from the settings, newest first.
-    QStringList RecentFiles() const;
-    // A desktop file was opened whole or saved: it leads the list.
-    void NoteRecentFile(const QString &fileName);
-    void OpenRecent(const QString &fileName);
-
+    void EditUndo() { editCommands_->EditUndo(); }
+    void EditRedo() { editCommands_->EditRedo(); }
+    void LayerHide(bool hide) { editCommands_->LayerHide(hide); }
     // Find a module (Ctrl+F). The dialog runs through RunFindDialog (tests
-    // answer it); what it chose is selected or placed at `at` (canvas point;
-    // outside the visible desktop: its middle).
-    void FindModule();
+    // answer it); what it chose is selected or placed where the cursor was.
+    void FindModule() { editCommands_->FindModule(); }
     std::function<bool(TformFindModule &)> RunFindDialog;
-    TModule *ShowFound(TModule *module, const TExternal *entry, QPoint at);
 
+    TDesktopUndo &Undo() const { return session_->Undo(); }
+    // The signs in the status bar (hidden while the state is off).
+    QLabel *PausedSign() const { return status_->PausedSign(); }
+    QLabel *LockSign() const { return status_->LockSign(); }
+    // The zoom in the status bar (hidden at 100 %).
+    QLabel *ZoomSign() const { return status_->ZoomSign(); }
     // Help (F1): the user guide in a window of its own.
-    void ShowHelp();
     TformHelp *Help() const { return help_; }
-
-    // Tools and Help.
-    void OpenConfiguration();
-    void ShowAbout();
-    void StressTest(int rounds = 10000);
 
     // A key pressed or released anywhere in the application (not in an edit field).
     void KeyMessage(int32_t virtualKey, int32_t keyData);
     // Status panel 1 from the Scroll Lock state.
-    void UpdateScrollLockPanel();
+    void UpdateScrollLockPanel() { status_->UpdateScrollLockPanel(); }
     // Whether the desktop shows hints now.
     bool TooltipsOn() const;
-    QAction *Action(const QString &objectName) const;
+    QAction *Action(const QString &objectName) const { return mainMenus_->Action(objectName); }
+    TMainMenus &MainMenus() const { return *mainMenus_; }
 
     // The session's answers to the desktop.
     void StopClock() { session_->StopClock(); }
@@ -188,13 +168,13 @@ public:
     void DesktopEdited() { session_->DesktopEdited(); }
 
     // TShowWindow
-    void ShowError(const QString &text) override;
+    void ShowError(const QString &text) override { status_->ShowError(text); }
     void CaptionChanged() override { updateTitle(); }
     bool SaveDesktop() override { return FileSave(); }
     void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) override;
     void ModuleDestroying(TModule *module) override;
     void DesktopPopup(const QPoint &at) override;
-    void ModuleContextMenu(TModule *module) override;
+    void ModuleContextMenu(TModule *module) override { mainMenus_->ContextMenu(module); }
     void PassStarted() override;
     void PassEnded() override;
     void ZoomChanged(int percent) override;
@@ -204,54 +184,30 @@ protected:
     void changeEvent(QEvent *) override;
 
 private:
-    void buildMenus();
-    void buildFileMenu();
-    void buildEditMenu();
-    void buildViewMenu();
-    void buildLayerAndToolsMenus();
-    void buildHelpMenus();
-    void buildContextMenu();
-    void closeContextMenu();
     void connectManagerWindows();
-    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
-                        std::function<void()> command);
-    QAction *addToggle(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key,
-                       std::function<void(bool)> toggle);
-    void applyLockToMenus();
     void minimiseToTray();
     void restoreFromTray();
-    void buildStatusBar();
     // The document's caption, marked while paused.
     void updateTitle();
-    void updateStateSigns();
-    void rebuildRecentMenu();
-    void setStatusBarVisible(bool on);
 
     QString appDir_;
+    std::unique_ptr<TMainMenus> mainMenus_;
+    std::unique_ptr<TStatusPanels> status_;
     std::unique_ptr<TGlimmeraxSettings> ownSettings_;
     std::unique_ptr<TShowSession> session_;
     TDesktopView *desktop_;
     std::unique_ptr<TModuleMenus> menus_;
     std::vector<TformDetails *> details_;
-    QLabel *panels_[5] = {};
-    QLabel *pausedSign_ = nullptr;
-    QMenu *recentMenu_ = nullptr;
     TformHelp *help_ = nullptr;
     TToolWindowPlaces *toolPlaces_ = nullptr;
-    QLabel *lockSign_ = nullptr;
-    QLabel *zoomSign_ = nullptr;
     QPoint popupPoint_;
-    QAction *pauseAction_ = nullptr;
-    QAction *statusBarAction_ = nullptr;
-    QAction *traceAction_ = nullptr;
-    QAction *scaleActions_[4] = {};
-    QMenu *editMenu_ = nullptr;
-    QMenu *layerMenu_ = nullptr;
-    QMenu *contextMenu_ = nullptr;
-    TModule *contextModule_ = nullptr;
     QSystemTrayIcon *tray_ = nullptr;
     TApplicationEvents *appEvents_ = nullptr;
     TformTrace *trace_ = nullptr;
     bool shutDown_ = false;
     std::unique_ptr<TCompanions> companions_;
+    std::unique_ptr<TFileCommands> fileCommands_;
+    std::unique_ptr<TEditCommands> editCommands_;
+    std::unique_ptr<TViewCommands> viewCommands_;
+    std::unique_ptr<TToolCommands> toolCommands_;
 };

@@ -55,8 +55,9 @@ QString ModuleLine(const TModule &m, bool withId)
 {
     const QString colour = m.Color() == TModule::clBtnFace ? QString() : QString::number(m.Color());
     const QString title = m.Title() == m.DefaultName() ? QString() : m.Title();
+    const QPoint at = m.Place();
     QStringList f;
-    f << m.FileName() << QString::number(m.y()) << QString::number(m.x()) << (withId ? m.Id() : QString())
+    f << m.FileName() << QString::number(at.y()) << QString::number(at.x()) << (withId ? m.Id() : QString())
       << (m.ExcludeFromFade ? "1" : "") << (m.Hidden() ? "1" : "") << colour + "," + title << QString()
       << QString::fromStdString(m.SaveSettings());
     return f.join('|');

@@ -210,7 +210,7 @@ QString ModuleXml(const TModule &m, bool withId)
     QString out = "<module";
     if (withId)
         out += attr("id", m.Id());
-    out += attr("top", QString::number(m.y())) + attr("left", QString::number(m.x())) + ">" + kCrLf;
+    out += attr("top", QString::number(m.Place().y())) + attr("left", QString::number(m.Place().x())) + ">" + kCrLf;
     out += element("file", m.FileName());
     out += element("layer", m.Hidden() ? "1" : "0");
     if (m.Title() != m.DefaultName())

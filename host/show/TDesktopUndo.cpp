@@ -18,8 +18,8 @@ StoredModule storedOf(const TModule &m)
     StoredModule s;
     s.fileName = m.FileName();
     s.id = m.Id();
-    s.top = m.y();
-    s.left = m.x();
+    s.top = m.Place().y();
+    s.left = m.Place().x();
     s.excludeFromFade = m.ExcludeFromFade;
     s.hidden = m.Hidden();
     s.colour = m.Color();

@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "ManagerList.h"
+#include "TManagerControls.h"
 #include "ShowCommand.h"
 #include "TProgramStore.h"
 

@@ -11,7 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "ManagerList.h"
+#include "TManagerControls.h"
 #include "TformSceneProperties.h"
 
 namespace {

@@ -40,8 +40,8 @@ struct TFftPlan {
 
 namespace {
 
-std::mutex gPlanMutex; // FFTW's planner is not thread-safe
-std::array<TFftPlan *, kSizes> gPlans{};
+std::mutex g_planMutex; // FFTW's planner is not thread-safe
+std::array<TFftPlan *, kSizes> g_plans{};
 
 TFftPlan *MakePlan(int samples)
 {
@@ -71,10 +71,10 @@ TFftPlan *MakePlan(int samples)
 // Plans live until the process ends: sources on other threads may hold them.
 const TFftPlan &Plan(int index)
 {
-    std::lock_guard<std::mutex> lock(gPlanMutex);
-    if (!gPlans[index])
-        gPlans[index] = MakePlan(512 << index);
-    return *gPlans[index];
+    std::lock_guard<std::mutex> lock(g_planMutex);
+    if (!g_plans[index])
+        g_plans[index] = MakePlan(512 << index);
+    return *g_plans[index];
 }
 
 } // namespace

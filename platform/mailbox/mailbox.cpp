@@ -157,7 +157,7 @@ private:
     std::vector<folder::TEntry> entries_;
 };
 
-TPostTargets gPostTargets;
+TPostTargets g_postTargets;
 
 // Datagrams to send to each receiver, in order, and the messages each carries.
 struct TPacket {
@@ -182,7 +182,7 @@ TDelivery Deliver(const std::string &className, const std::string *title, const 
     if (where.empty() || count == 0)
         return delivery;
     thread_local TSender sender; // one sending socket per thread, for its life
-    for (const folder::TEntry &e : gPostTargets.Entries(where)) {
+    for (const folder::TEntry &e : g_postTargets.Entries(where)) {
         if (e.info.className != className || (title && e.info.title != *title))
             continue;
         size_t sent = 0;
@@ -196,7 +196,7 @@ TDelivery Deliver(const std::string &className, const std::string *title, const 
         }
         if (result == TSender::TResult::Dead) {
             unlink(e.path.c_str());
-            gPostTargets.Forget();
+            g_postTargets.Forget();
         }
         if (sent == count)
             ++delivery.whole;
@@ -232,7 +232,7 @@ TDelivery PostBatch(const std::string &className, const std::string *title, cons
     return Deliver(className, title, packets.data(), packets.size(), firstOnly);
 }
 
-std::atomic<long> gSerial{0};
+std::atomic<long> g_serial{0};
 
 class TSocketReceiver final : public TReceiver {
 public:
@@ -310,7 +310,7 @@ std::unique_ptr<TReceiver> TReceiver::Create(const std::string &className, const
         return nullptr;
     }
     const std::string path =
-        where + "/" + folder::SocketName(className, title, static_cast<long>(getpid()), ++gSerial);
+        where + "/" + folder::SocketName(className, title, static_cast<long>(getpid()), ++g_serial);
     sockaddr_un address;
     if (!FillAddress(path, address)) {
         if (error)

@@ -18,18 +18,18 @@
 namespace gxtest {
 
 namespace {
-std::string gNetworkNote;
+std::string g_networkNote;
 namespace bridge = gx::dmxbridge;
 } // namespace
 
 void SetNetworkNote(const std::string &note)
 {
-    gNetworkNote = note;
+    g_networkNote = note;
 }
 
 const std::string &NetworkNote()
 {
-    return gNetworkNote;
+    return g_networkNote;
 }
 
 bool WaitFor(const std::function<bool()> &pred, int ms)

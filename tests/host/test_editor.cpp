@@ -12,7 +12,7 @@
 #include "desktop/TConnector.h"
 #include "shell/TformDetails.h"
 #include "shell/TformGlimmerax.h"
-#include "show/TDesktopClipboard.h"
+#include "show/DesktopClipboard.h"
 
 namespace {
 

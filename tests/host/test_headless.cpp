@@ -5,7 +5,7 @@
 // program cleanly. Also: the shipped demo desktop opens whole.
 #include "desktop/TConnector.h"
 #include "desktop/TModule.h"
-#include "desktop/TWireShape.h"
+#include "desktop/WireShape.h"
 #include "host_fixture.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "show/ManagerList.h"
+#include "show/TManagerControls.h"
 #include "show/ProgramFiles.h"
 #include "show/TformSceneProperties.h"
 

@@ -7,7 +7,9 @@
 #include <QTest>
 
 #include "desktop/TConnector.h"
-#include "desktop/TWireShape.h"
+#include "desktop/WireShape.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TWirePainter.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST_F(WiresTest, AWireLeavesBelowItsOutputAndEntersAboveItsInputVisibly)
         TOutput *out = wire(c.from, c.to);
         TInput *in = dst->Input(1);
         QPointF from, to;
-        ASSERT_TRUE(desktop->WireEnds(out, from, to));
+        ASSERT_TRUE(desktop->Wires().WireEnds(out, from, to));
         // On the panel's border, in line with the port, on its outer side.
         const QRect outRect = out->Rect().translated(src->pos());
         const QRect inRect = in->Rect().translated(dst->pos());
@@ -86,7 +88,7 @@ TEST_F(WiresTest, AWireLeavesBelowItsOutputAndEntersAboveItsInputVisibly)
         EXPECT_TRUE(paintedNear(shot, from + QPointF(0, 3), wireColour)) << "leaving the output";
         EXPECT_TRUE(paintedNear(shot, to - QPointF(0, 3), wireColour)) << "arrowhead";
         EXPECT_FALSE(paintedNear(shot, to - QPointF(0, 3) + QPointF(20, 0), wireColour)) << "beside it";
-        EXPECT_EQ(desktop->WireAt(curve.pointAtPercent(0.5).toPoint()), out);
+        EXPECT_EQ(desktop->Wires().WireAt(curve.pointAtPercent(0.5).toPoint()), out);
     }
 }
 
@@ -95,7 +97,7 @@ TEST_F(WiresTest, HoveringAWireHighlightsItAndBothPortsAndTheEmptyDesktopNothing
     TOutput *out = wire({40, 40}, {400, 300});
     TInput *in = dst->Input(1);
     QPointF from, to;
-    ASSERT_TRUE(desktop->WireEnds(out, from, to));
+    ASSERT_TRUE(desktop->Wires().WireEnds(out, from, to));
     const QPointF onWire = WireShape::Curve(from, to).pointAtPercent(0.5);
     const QPointF beside = onWire + QPointF(0, 30);
     struct Case {
@@ -115,7 +117,7 @@ TEST_F(WiresTest, HoveringAWireHighlightsItAndBothPortsAndTheEmptyDesktopNothing
         settings->PaintHighlightedLines = c.highlightedLines;
         hover({950, 20}); // start from nothing
         hover(c.at);
-        EXPECT_EQ(desktop->HighlightedOutput(), c.lit ? out : nullptr);
+        EXPECT_EQ(desktop->Mouse().HighlightedOutput(), c.lit ? out : nullptr);
         EXPECT_EQ(out->OutlineRed(), c.lit);
         EXPECT_EQ(in->OutlineRed(), c.lit);
     }
@@ -123,7 +125,7 @@ TEST_F(WiresTest, HoveringAWireHighlightsItAndBothPortsAndTheEmptyDesktopNothing
     settings->PaintHighlightedLines = true;
     hover(onWire);
     hover(beside);
-    EXPECT_EQ(desktop->HighlightedOutput(), nullptr);
+    EXPECT_EQ(desktop->Mouse().HighlightedOutput(), nullptr);
     EXPECT_FALSE(out->OutlineRed());
     EXPECT_FALSE(in->OutlineRed());
 }
@@ -146,8 +148,8 @@ TEST_F(WiresTest, TheWireBeingDraggedIsTheCurveFromThePortsOuterSide)
         const QPointF end = c.port->Module()->pos() + c.port->WireEnd();
         const QPointF from = c.port->IsInput() ? QPointF(c.cursor) : end;
         const QPointF to = c.port->IsInput() ? end : QPointF(c.cursor);
-        desktop->BeginWireDrag(c.port);
-        desktop->MoveWireDrag(c.cursor);
+        desktop->Mouse().BeginWireDrag(c.port);
+        desktop->Mouse().MoveWireDrag(c.cursor);
         QImage shot = desktop->Canvas()->grab().toImage();
         const QPainterPath curve = WireShape::Curve(from, to);
         // Dashed: a 7 x 7 square always holds a dash.
@@ -161,7 +163,7 @@ TEST_F(WiresTest, TheWireBeingDraggedIsTheCurveFromThePortsOuterSide)
         EXPECT_TRUE(redAround(outside)) << "at the port's outer side";
         EXPECT_TRUE(redAround(curve.pointAtPercent(0.25)));
         EXPECT_TRUE(redAround(curve.pointAtPercent(0.75)));
-        desktop->EndWireDrag(c.port, QPoint(950, 650)); // dropped on nothing
+        desktop->Mouse().EndWireDrag(c.port, QPoint(950, 650)); // dropped on nothing
         shot = desktop->Canvas()->grab().toImage();
         EXPECT_FALSE(redAround(curve.pointAtPercent(0.25))) << "gone after the drop";
     }

@@ -15,10 +15,10 @@ namespace bridge = gx::dmxbridge;
 
 constexpr int kOutputs = 32;
 
-uint8_t gLevels[kOutputs] = {};
-int gInstances = 0;
+uint8_t g_levels[kOutputs] = {};
+int g_instances = 0;
 // Read on the host's main thread, where create made it.
-gx::mailbox::TReceiver *gReceiver = nullptr;
+gx::mailbox::TReceiver *g_receiver = nullptr;
 
 void Receive(const gx::mailbox::TMessage &message)
 {
@@ -26,16 +26,16 @@ void Receive(const gx::mailbox::TMessage &message)
         return;
     const int channel = bridge::ChannelOf(message.lParam);
     if (channel < kOutputs)
-        gLevels[channel] = static_cast<uint8_t>(bridge::LevelOf(message.lParam));
+        g_levels[channel] = static_cast<uint8_t>(bridge::LevelOf(message.lParam));
 }
 
 void OpenReceiver()
 {
-    if (gReceiver)
+    if (g_receiver)
         return;
     std::string error;
-    gReceiver = gx::mailbox::TReceiver::Create(bridge::kInputClass, bridge::kInputTitle, Receive, &error).release();
-    if (!gReceiver)
+    g_receiver = gx::mailbox::TReceiver::Create(bridge::kInputClass, bridge::kInputTitle, Receive, &error).release();
+    if (!g_receiver)
         std::fprintf(stderr, "in_busdmx: no DMX input from the bridge: %s\n", error.c_str());
 }
 
@@ -47,14 +47,14 @@ public:
         R().OutputCount = kOutputs;
         R().OutputNames = outputNames_;
         R().Data = nullptr;
-        ++gInstances;
+        ++g_instances;
         OpenReceiver();
     }
     ~TDmxInput() override
     {
-        if (--gInstances == 0) {
-            delete gReceiver;
-            gReceiver = nullptr;
+        if (--g_instances == 0) {
+            delete g_receiver;
+            g_receiver = nullptr;
         }
         gx::FreeText(outputNames_);
     }
@@ -63,7 +63,7 @@ public:
     {
         if (call.output < 1 || call.output > kOutputs)
             return false;
-        FillBlock(call.block, static_cast<uint16_t>(gLevels[call.output - 1] * 20));
+        FillBlock(call.block, static_cast<uint16_t>(g_levels[call.output - 1] * 20));
         return true;
     }
 

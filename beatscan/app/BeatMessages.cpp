@@ -1,4 +1,4 @@
-#include "TBeatMessages.h"
+#include "BeatMessages.h"
 
 #include "gx_mailbox.h"
 

@@ -1,4 +1,4 @@
-#include "ManagerList.h"
+#include "TManagerControls.h"
 
 #include <QApplication>
 #include <QCheckBox>

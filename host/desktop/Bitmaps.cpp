@@ -1,4 +1,4 @@
-#include "TBitmaps.h"
+#include "Bitmaps.h"
 
 #include <QHash>
 #include <QPainter>

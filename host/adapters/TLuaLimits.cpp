@@ -1,4 +1,4 @@
-#include "LuaLimits.h"
+#include "TLuaLimits.h"
 
 #include <cstdlib>
 #include <ctime>

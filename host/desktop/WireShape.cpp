@@ -1,4 +1,4 @@
-#include "TWireShape.h"
+#include "WireShape.h"
 
 #include <QPainterPathStroker>
 

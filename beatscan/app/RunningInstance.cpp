@@ -1,4 +1,4 @@
-#include "TRunningInstance.h"
+#include "RunningInstance.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "TAnalysis.h"
+#include "Analysis.h"
 
 #include <time.h>
 

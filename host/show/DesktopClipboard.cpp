@@ -1,4 +1,4 @@
-#include "TDesktopClipboard.h"
+#include "DesktopClipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,106 @@
+#include "TWirePainter.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include <unordered_set>
+
+#include "TConnector.h"
+#include "TDesktopMouse.h"
+#include "TDesktopView.h"
+#include "TModule.h"
+#include "WireShape.h"
+#include "engine/TViewOptions.h"
+
+bool TWirePainter::WireEnds(const TOutput *out, QPointF &from, QPointF &to) const
+{
+    const TModule *m = out->Module();
+    const TModule *t = out->Target();
+    if (!t || (!view_.ShowHiddenModules() && (m->Hidden() || t->Hidden())))
+        return false;
+    from = m->Place() + out->WireEnd();
+    to = t->Place() + out->TargetPort()->WireEnd();
+    return true;
+}
+
+void TWirePainter::forEachShownWire(const std::function<void(TOutput *, const QColor &)> &visit) const
+{
+    const TViewOptions *s = GxViewOptions();
+    const std::vector<TModule *> &modules = view_.Modules();
+    if (!s || s->PaintUnpoweredLines)
+        for (const TModule *m : modules)
+            for (int o = 1; o <= m->OutputCount(); ++o)
+                visit(m->Output(o), QColor(128, 128, 128));
+    if (s && s->PaintPoweredLines) {
+        std::unordered_set<const TModule *> drawn;
+        std::function<void(const TModule *)> tree = [&](const TModule *m) {
+            if (!drawn.insert(m).second)
+                return;
+            for (int o = 1; o <= m->OutputCount(); ++o) {
+                TOutput *out = m->Output(o);
+                visit(out, QColor(0, 0, 255));
+                if (out->Target())
+                    tree(out->Target());
+            }
+        };
+        for (const TModule *m : modules)
+            if (m->InputCount() == 0 && m->OutputCount() > 0)
+                tree(m);
+    }
+}
+
+void TWirePainter::Paint(QPainter &p, const QRect &dirty) const
+{
+    auto drawWire = [&](const TOutput *out, const QColor &colour) {
+        QPointF from, to;
+        if (!WireEnds(out, from, to) || !WireShape::Bounds(from, to).intersects(dirty))
+            return; // stroking a curve costs: only those in the repainted part
+        // Two one-pixel polylines side by side: the raster engine's fast path,
+        // where a wider pen would go through the general stroker.
+        QPolygonF line = WireShape::Polyline(from, to);
+        p.setPen(QPen(colour, 1));
+        p.drawPolyline(line);
+        line.translate(1, 0);
+        p.drawPolyline(line);
+        p.drawLines(WireShape::ArrowRows(to));
+    };
+    forEachShownWire(drawWire);
+    const TDesktopMouse &mouse = view_.Mouse();
+    if (const TOutput *highlighted = mouse.HighlightedOutput())
+        drawWire(highlighted, QColor(255, 0, 0));
+    if (const TConnector *dragFrom = mouse.WireDragFrom()) {
+        // The wire to be: the same curve, from an output down to the cursor or
+        // from the cursor down into an input.
+        const QPointF port = dragFrom->Module()->Place() + dragFrom->WireEnd();
+        const QPointF cursor = mouse.WireDragTo();
+        p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
+        p.drawPolyline(dragFrom->IsInput() ? WireShape::Polyline(cursor, port) : WireShape::Polyline(port, cursor));
+    }
+}
+
+TOutput *TWirePainter::WireAt(const QPoint &canvasPos) const
+{
+    TOutput *found = nullptr;
+    forEachShownWire([&](TOutput *out, const QColor &) {
+        QPointF from, to;
+        if (WireEnds(out, from, to) && WireShape::Near(from, to, canvasPos))
+            found = out; // the last one painted lies on top
+    });
+    return found;
+}
+
+void TWirePainter::PaintSelection(QPainter &p, const QRect &dirty) const
+{
+    // A band just outside each selected panel, bright with a dark edge, so that
+    // it reads on a light and on a dark desktop alike. The opaque panel covers
+    // the inside.
+    for (const TModule *m : view_.Modules()) {
+        if (!m->Selected() || !m->isVisible())
+            continue;
+        const QRect outer = m->geometry().adjusted(-Outline, -Outline, Outline, Outline);
+        if (!dirty.intersects(outer))
+            continue;
+        p.fillRect(outer, QColor(20, 20, 20));
+        p.fillRect(outer.adjusted(1, 1, -1, -1), QColor(255, 140, 0));
+    }
+}

@@ -1,0 +1,137 @@
+#include "TFileCommands.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "TGlimmeraxSettings.h"
+#include "TformGlimmerax.h"
+#include "engine/TMessages.h"
+#include "show/DesktopXmlFile.h"
+#include "show/TDesktopDocument.h"
+#include "show/TDesktopUndo.h"
+
+void TFileCommands::FileNew()
+{
+    if (!w_.MayDiscardChanges())
+        return;
+    w_.CloseAllDetails();
+    w_.Document().NewDesktop();
+}
+
+void TFileCommands::FileOpen()
+{
+    if (!w_.MayDiscardChanges())
+        return;
+    w_.CloseAllDetails();
+    const QString name = w_.AskFileName(false, "Open", "Glimmerax files (*.gxd)", "gxd");
+    if (!name.isEmpty() && w_.Document().OpenDesktop(name))
+        NoteRecentFile(name);
+}
+
+bool TFileCommands::FileSave()
+{
+    w_.CloseAllDetails();
+    if (w_.Document().FileName().isEmpty())
+        return FileSaveAs();
+    w_.Document().SaveDesktopAs(w_.Document().FileName());
+    NoteRecentFile(w_.Document().FileName());
+    return true;
+}
+
+bool TFileCommands::FileSaveAs()
+{
+    w_.CloseAllDetails();
+    const QString name = w_.AskFileName(true, "Save As", "Glimmerax files (*.gxd)", "gxd");
+    if (name.isEmpty())
+        return false;
+    w_.Document().SaveDesktopAs(name);
+    NoteRecentFile(name);
+    return true;
+}
+
+void TFileCommands::FileOpenXml()
+{
+    if (!w_.MayDiscardChanges())
+        return;
+    w_.CloseAllDetails();
+    const QString name = w_.AskFileName(false, "Open from XML", "XML Files (*.xml)", "xml");
+    if (name.isEmpty())
+        return;
+    TClockHold hold(w_.session_.get());
+    w_.Document().NewDesktop();
+    struct Restart {
+        TDesktopUndo &undo;
+        ~Restart() { undo.Reset(); }
+    } restart{w_.Undo()};
+    try {
+        DesktopXml::LoadDesktopXmlFile(*w_.desktop_, name, DesktopXml::DesktopRoot);
+    } catch (...) {
+        // What did load is on screen and in no file.
+        if (w_.desktop_->Count() > 0)
+            w_.Document().SetModified(true);
+        throw;
+    }
+}
+
+void TFileCommands::FileSaveXml()
+{
+    w_.CloseAllDetails();
+    const QString name = w_.AskFileName(true, "Save to XML", "XML Files (*.xml)", "xml");
+    if (name.isEmpty())
+        return;
+    TClockHold hold(w_.session_.get());
+    DesktopXml::SaveDesktopXml(*w_.desktop_, name, DesktopXml::DesktopRoot);
+}
+
+QStringList TFileCommands::RecentFiles() const
+{
+    return GxSettings() ? GxSettings()->RecentFiles : QStringList();
+}
+
+void TFileCommands::NoteRecentFile(const QString &fileName)
+{
+    TGlimmeraxSettings *s = GxSettings();
+    if (!s || fileName.isEmpty())
+        return;
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    s->RecentFiles.removeAll(path);
+    s->RecentFiles.prepend(path);
+    while (s->RecentFiles.size() > TGlimmeraxSettings::MaxRecentFiles)
+        s->RecentFiles.removeLast();
+    RebuildRecentMenu();
+}
+
+void TFileCommands::RebuildRecentMenu()
+{
+    if (!w_.MainMenus().RecentMenu())
+        return;
+    w_.MainMenus().RecentMenu()->clear();
+    const QStringList files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        QAction *a =
+            w_.MainMenus().RecentMenu()->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()));
+        a->setObjectName(QString("actionRecent%1").arg(i));
+        a->setToolTip(file);
+        a->setStatusTip(file);
+        QObject::connect(a, &QAction::triggered, &w_, [this, file] { w_.RunCommand([&] { OpenRecent(file); }); });
+    }
+    w_.MainMenus().RecentMenu()->menuAction()->setEnabled(!files.isEmpty());
+}
+
+void TFileCommands::OpenRecent(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        TMessages::Show("Error", "The desktop file was not found:\r\n" + fileName, TMessageIcon::Error);
+        if (GxSettings())
+            GxSettings()->RecentFiles.removeAll(fileName);
+        RebuildRecentMenu();
+        return;
+    }
+    if (!w_.MayDiscardChanges())
+        return;
+    w_.CloseAllDetails();
+    if (w_.Document().OpenDesktop(fileName))
+        NoteRecentFile(fileName);
+}
