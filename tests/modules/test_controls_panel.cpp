@@ -85,23 +85,9 @@ void Release(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifie
     Type(w, key, QEvent::KeyRelease, mods);
 }
 
-int CountPixels(const QImage &img, const QRect &r, const std::function<bool(QColor)> &match)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += match(img.pixelColor(x, y)) ? 1 : 0;
-    return n;
-}
-
 bool Yellow(QColor c)
 {
     return c.red() > 150 && c.green() > 150 && c.blue() < 120;
-}
-
-bool Red(QColor c)
-{
-    return c.red() > 150 && c.green() < 90 && c.blue() < 120;
 }
 
 // The pixels within r that a label painted in `ink` changed from `before`, or
@@ -142,17 +128,6 @@ QRect ChangedExtent(const QImage &before, const QImage &after, const QRect &r)
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             if (before.pixelColor(x, y) != after.pixelColor(x, y))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-// The box around the pixels that match, within r.
-QRect Extent(const QImage &img, const QRect &r, const std::function<bool(QColor)> &match)
-{
-    QRect box;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (match(img.pixelColor(x, y)))
                 box |= QRect(x, y, 1, 1);
     return box;
 }
@@ -258,8 +233,9 @@ TEST_F(ControlPanels, KeyLabelsShowOneCharacterKeysWithoutShiftOrCtrl)
         const QImage img = face(c.settings, false);
         EXPECT_EQ(LabelPixels(blank, img, kFace, Qt::yellow) > 0, c.yellow > 0) << c.settings;
         EXPECT_EQ(LabelPixels(blank, img, kFace, Qt::red) > 0, c.red > 0) << c.settings;
-        if (c.yellow + c.red == 0)
+        if (c.yellow + c.red == 0) {
             EXPECT_EQ(LabelPixels(blank, img, kFace, Qt::yellow), 0) << c.settings << ": no label at all";
+        }
     }
 
     // The label moves one pixel down and right while the button is down.
