@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "desktop/TDesktopView.h"
+#include "engine/TErrorReports.h"
 #include "engine/TMessages.h"
 #include "shell/HostStart.h"
 #include "shell/TGlimmeraxSettings.h"
@@ -19,6 +20,7 @@ void Start(int *argc, char ***argv)
     SetGxSettings(&settings);
     TMessages::SetInteractive(false);
     TMessages::SetSink([](const QString &, const QString &) {});
+    TErrorReports::SetHandler([](const QString &) {}); // the status bar's errors
     PrepareHost(GX_BIN_DIR, {});
     DiscoverModules(GX_BIN_DIR);
 }

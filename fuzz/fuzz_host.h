@@ -1,7 +1,7 @@
 // What the desktop fuzz targets share: the host set up once per process as a
 // headless run sets it up (offscreen application, settings that write
-// nothing, message boxes dropped, the module libraries of the fuzz build), and
-// a fresh desktop for each input.
+// nothing, message boxes and module errors dropped, the module libraries of
+// the fuzz build), and a fresh desktop for each input.
 #pragma once
 
 #include <QString>
