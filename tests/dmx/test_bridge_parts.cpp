@@ -3,7 +3,10 @@
 // poster tells an input module that appears after the levels arrived.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -111,6 +114,69 @@ TEST_F(ChannelPosterTest, AnInputModuleThatAppearsAfterTheLevelsArrivedIsToldEve
     ASSERT_TRUE(WaitFor([&] { return !heard.empty(); }, 5000));
     WaitFor([] { return false; }, 50); // anything else would have come by now
     EXPECT_EQ(heard, (std::map<int, int>{{5, 201}}));
+}
+
+// A receiver whose thread is busy: it takes nothing, and once its queue is full
+// it refuses every post.
+class TStalledReceiver {
+public:
+    explicit TStalledReceiver(const std::string &title)
+    {
+        thread_.start();
+        context_.moveToThread(&thread_);
+        auto create = [&] {
+            receiver_ = gx::mailbox::TReceiver::Create(bridge::kInputClass, title, [](const gx::mailbox::TMessage &) {});
+        };
+        QMetaObject::invokeMethod(&context_, create, Qt::BlockingQueuedConnection);
+        std::shared_future<void> released = release_.get_future().share();
+        QMetaObject::invokeMethod(&context_, [released] { released.wait(); });
+    }
+    ~TStalledReceiver()
+    {
+        release_.set_value();
+        QMetaObject::invokeMethod(&context_, [this] { receiver_.reset(); }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    bool Bound() const { return receiver_ != nullptr; }
+
+private:
+    QThread thread_;
+    QObject context_;
+    std::promise<void> release_;
+    std::unique_ptr<gx::mailbox::TReceiver> receiver_;
+};
+
+TEST_F(ChannelPosterTest, AReceiverThatTakesNothingHoldsTheOthersBackForOneSecondOfTheClockOnly)
+{
+    TDrivenClock clock;
+    TChannelPoster poster(clock.Reader());
+    int messages = 0;
+    std::string error;
+    auto reading = gx::mailbox::TReceiver::Create(
+        bridge::kInputClass, "reading", [&](const gx::mailbox::TMessage &) { ++messages; }, &error);
+    ASSERT_NE(reading, nullptr) << error;
+    TStalledReceiver stalled("stalled");
+    ASSERT_TRUE(stalled.Bound());
+    int queued = 0;
+    while (gx::mailbox::PostTo(bridge::kInputClass, "stalled", {"filler", 0, 0}) && queued < 100000)
+        ++queued;
+    ASSERT_LT(queued, 100000) << "the stalled receiver's queue never filled";
+
+    TDmxFrame levels{};
+    levels[7] = 70;
+    poster.Levels(levels, 512); // two new receivers: every channel, again and again
+    auto heardFor = [&](int ms) {
+        const int before = messages;
+        WaitFor([] { return false; }, ms);
+        return messages - before;
+    };
+    EXPECT_GT(heardFor(100), 256) << "the post is made again while a receiver did not take it";
+    clock.now += std::chrono::milliseconds(TChannelPoster::kStallMs - 1);
+    EXPECT_GT(heardFor(50), 0) << "given up before a second";
+    clock.now += std::chrono::milliseconds(1);
+    heardFor(50); // the next retry pushes through
+    EXPECT_EQ(heardFor(100), 0) << "still held back after a second";
 }
 
 } // namespace
