@@ -4,15 +4,13 @@
 #   ./build.sh test       install what is missing, build, run the whole test suite
 #   ./build.sh sanitize   the test suite in a build with AddressSanitizer and UBSan
 #   ./build.sh install DIR   build and install the runnable tree under DIR
-#   ./build.sh fuzz [SECONDS]   build the fuzz targets with Clang (build-fuzz/) and
-#                  run each of them SECONDS (default 40) at once, from the seeds in fuzz/corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 verb=${1:-run}
 
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
   portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev
-  ola libola-dev libsdl2-dev qt6-serialport-dev socat clang libclang-rt-14-dev)
+  ola libola-dev libsdl2-dev qt6-serialport-dev socat)
 
 install_missing() {
   local missing=()
@@ -76,6 +74,9 @@ run_fuzzers() {
   return $failed
 }
 
+# The fuzz targets' compiler with its libFuzzer and sanitizer runtimes.
+packages+=(clang libclang-rt-14-dev)
+
 install_missing
 case "$verb" in
   run)
@@ -99,7 +100,8 @@ case "$verb" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     run_tests build-asan
     ;;
-  fuzz)
+  fuzz) # ./build.sh fuzz [SECONDS]: build the fuzz targets with Clang in build-fuzz/
+        # and run them all at once, SECONDS (default 40) each, from fuzz/corpus
     if ! command -v clang++ >/dev/null; then
       echo "No clang++ here: the fuzz targets are not built."
       exit 0
