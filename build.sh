@@ -117,7 +117,7 @@ case "$verb" in
     cmake --install build --prefix "${2:?install needs a folder}"
     ;;
   *)
-    echo "usage: $0 run|test|sanitize|install DIR|fuzz [SECONDS]" >&2
+    echo "usage: $0 run|test|sanitize|install DIR" >&2
     exit 2
     ;;
 esac
