@@ -108,7 +108,7 @@ case "$verb" in
     fi
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERAX_FUZZ=ON \
       -DGLIMMERAX_TESTS=OFF -DGLIMMERAX_BENCH=OFF >/dev/null
-    cmake --build build-fuzz -j4 --target fuzz_all 2>&1 | grep -E 'error|Error' || true
+    cmake --build build-fuzz -j4 --target fuzz_all 2>&1 | grep -E 'error:|Error [0-9]' || true
     cmake --build build-fuzz -j4 --target fuzz_all >/dev/null
     run_fuzzers "${2:-40}"
     ;;
