@@ -47,6 +47,38 @@ run_tests() { # folder
   (cd "$1" && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure --timeout 300)
 }
 
+# Runs every fuzz target at once for $1 seconds; a crash fails the run and
+# leaves its input in build-fuzz/artifacts.
+run_fuzzers() {
+  local seconds=$1 pids=() names=() failed=0
+  private_runtime
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  mkdir -p build-fuzz/artifacts
+  for target in build-fuzz/fuzzers/fuzz_*; do
+    local name=${target##*/fuzz_}
+    mkdir -p "build-fuzz/corpus/$name"
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/artifacts/$name-" "build-fuzz/corpus/$name" "fuzz/corpus/$name" \
+      >"build-fuzz/$name.log" 2>&1 &
+    pids+=($!)
+    names+=("$name")
+  done
+  for k in "${!pids[@]}"; do
+    if wait "${pids[$k]}"; then
+      echo "fuzz ${names[$k]}: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/${names[$k]}.log" | grep -o '[0-9]*$') inputs, no fault"
+    else
+      failed=1
+      echo "fuzz ${names[$k]}: FAULT (build-fuzz/${names[$k]}.log)"
+      tail -40 "build-fuzz/${names[$k]}.log"
+    fi
+  done
+  return $failed
+}
+
+# The fuzz targets' compiler with its libFuzzer and sanitizer runtimes.
+packages+=(clang libclang-rt-14-dev)
+
 install_missing
 case "$verb" in
   run)
@@ -69,6 +101,18 @@ case "$verb" in
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     run_tests build-asan
+    ;;
+  fuzz) # ./build.sh fuzz [SECONDS]: build the fuzz targets with Clang in build-fuzz/
+        # and run them all at once, SECONDS (default 40) each, from fuzz/corpus
+    if ! command -v clang++ >/dev/null; then
+      echo "No clang++ here: the fuzz targets are not built."
+      exit 0
+    fi
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERAX_FUZZ=ON \
+      -DGLIMMERAX_TESTS=OFF -DGLIMMERAX_BENCH=OFF >/dev/null
+    cmake --build build-fuzz -j4 --target fuzz_all 2>&1 | grep -E 'error:|Error [0-9]' || true
+    cmake --build build-fuzz -j4 --target fuzz_all >/dev/null
+    run_fuzzers "${2:-40}"
     ;;
   install)
     build build

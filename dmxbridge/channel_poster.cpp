@@ -9,7 +9,7 @@
 
 namespace bridge = gx::dmxbridge;
 
-TChannelPoster::TChannelPoster()
+TChannelPoster::TChannelPoster(TNow now) : now_(std::move(now))
 {
     told_.fill(0); // the input modules start with every level at 0
     retry_.setSingleShot(true);
@@ -63,7 +63,7 @@ void TChannelPoster::drain()
     const int taken = gx::mailbox::PostBatchToClass(bridge::kInputClass, changed);
     posted_ += static_cast<uint64_t>(taken) * changed.size();
     const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
+                           now_().time_since_epoch())
                            .count();
     if (stalledSince_ < 0)
         stalledSince_ = now;

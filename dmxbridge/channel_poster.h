@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -22,7 +24,11 @@ public:
     // A receiver that reads nothing for this long no longer holds the others back.
     static constexpr int kStallMs = 1000;
 
-    TChannelPoster();
+    using Clock = std::chrono::steady_clock;
+    // Where the poster reads the time: the steady clock, or a test's driven one.
+    using TNow = std::function<Clock::time_point()>;
+
+    explicit TChannelPoster(TNow now = [] { return Clock::now(); });
 
     // Main thread: the input universe's newest levels.
     void Levels(const TDmxFrame &levels, unsigned count);
@@ -32,6 +38,7 @@ private:
     void drain();
     int liveReceivers();
 
+    TNow now_;
     std::array<uint8_t, 256> levels_{};
     // What every receiver was told; -1 = not told (a new receiver).
     std::array<int, 256> told_{};

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-TFrameGate::TFrameGate(std::function<void()> flush) : flush_(std::move(flush))
+TFrameGate::TFrameGate(std::function<void()> flush, TNow now) : flush_(std::move(flush)), now_(std::move(now))
 {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Service(); });
 }
 
 void TFrameGate::Changed()
 {
-    last_ = Clock::now();
+    last_ = now_();
     if (!pending_) {
         pending_ = true;
         first_ = last_;
@@ -26,11 +26,11 @@ TFrameGate::Clock::time_point TFrameGate::due() const
     return std::max(std::min(last_ + kQuiet, first_ + kMaxHold), lastFlush_ + kMinSpacing);
 }
 
-void TFrameGate::fire()
+void TFrameGate::Service()
 {
     if (!pending_)
         return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = now_();
     const Clock::time_point when = due();
     if (when > now) {
         timer_.start(std::chrono::ceil<std::chrono::milliseconds>(when - now));

@@ -14,20 +14,26 @@
 class TFrameGate : public QObject {
 public:
     using Clock = std::chrono::steady_clock;
+    // Where the gate reads the time: the steady clock, or a test's driven one.
+    using TNow = std::function<Clock::time_point()>;
     static constexpr std::chrono::microseconds kQuiet{2000};
     static constexpr std::chrono::microseconds kMaxHold{7000};
     static constexpr std::chrono::microseconds kMinSpacing{10000};
 
-    explicit TFrameGate(std::function<void()> flush);
+    explicit TFrameGate(std::function<void()> flush, TNow now = [] { return Clock::now(); });
 
     // A level changed now.
     void Changed();
+    // What the gate's timer calls: the burst goes out if it is due now,
+    // otherwise the timer waits on.
+    void Service();
+    bool Pending() const { return pending_; }
 
 private:
-    void fire();
     Clock::time_point due() const;
 
     std::function<void()> flush_;
+    TNow now_;
     QTimer timer_;
     bool pending_ = false;
     Clock::time_point first_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "desktop/Bitmaps.h"
@@ -28,8 +29,15 @@ TformDetails::TformDetails(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
 bool TformDetails::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if ((t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease || t == QEvent::Wheel) && module_
-        && !checkQueued_ && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
+    const bool here = module_ && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this;
+    const bool starts = t == QEvent::MouseButtonPress || t == QEvent::Wheel
+                        || (t == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat());
+    if (here && starts && !checkQueued_) {
+        // What changed before the user touched this window (the module's own
+        // panel, a scene) is no edit of it: an undo goes back only this far.
+        seenSettings_ = module_->SaveSettings();
+    }
+    if ((t == QEvent::MouseButtonRelease || t == QEvent::KeyRelease || t == QEvent::Wheel) && here && !checkQueued_) {
         checkQueued_ = true;
         QTimer::singleShot(0, this, [this] {
             checkQueued_ = false;

@@ -198,6 +198,32 @@ TEST_F(UndoTest, UndoPutsSettingsBackIntoTheOpenDetailsWindow)
     EXPECT_EQ(stack().index(), 0) << "putting the panel back is no new edit";
 }
 
+TEST_F(UndoTest, UndoOfADetailsEditKeepsWhatTheModulesOwnPanelChangedBefore)
+{
+    restart();
+    TModule *s = view()->AddModule(400, 20, true, "66", "in_toggle.dll");
+    window->Undo().Reset();
+    ASSERT_EQ(s->SaveSettings(), ",0,,,0,");
+    QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, s->SettingsIconRect().center());
+    ASSERT_EQ(window->DetailsWindows().size(), 1u);
+    // The switch is turned on on its panel while its details are open...
+    QWidget *face = s->childAt(QPoint(16, 40)); // the button face, 16 x 16 at (8, 32)
+    ASSERT_NE(face, nullptr);
+    QTest::mouseClick(face, Qt::LeftButton);
+    ASSERT_EQ(s->SaveSettings(), "1,0,,,0,");
+    // ... then its group is set in the details window.
+    auto *spin = window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>();
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin, Qt::Key_Up);
+    waitFor([&] { return stack().count() == 1; });
+    ASSERT_EQ(stack().count(), 1);
+    ASSERT_EQ(s->SaveSettings(), "1,1,,,0,");
+    window->EditUndo();
+    EXPECT_EQ(s->SaveSettings(), "1,0,,,0,") << "only the details edit is taken back";
+    window->EditRedo();
+    EXPECT_EQ(s->SaveSettings(), "1,1,,,0,");
+}
+
 TEST_F(UndoTest, KeysUndoTheLatestFirstAndAStoreRightAfterAnEditBeforeTheEdit)
 {
     restart();

@@ -15,12 +15,15 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "error_capture.h"
 #include "module_harness.h"
 #include "module_push.h"
 #include "net_support.h"
 #include "panel_support.h"
+#include "thread_bpm.h"
 
 using gxtest::ModuleInstance;
 using gxtest::ModuleLibrary;
@@ -46,8 +49,17 @@ public:
         });
     }
 
+    ~TDeckServer()
+    {
+        // The sockets go with the server, after the records their signals update.
+        for (QTcpSocket *socket : server_.findChildren<QTcpSocket *>())
+            socket->disconnect();
+    }
+
     std::string Address() const { return "127.0.0.1:" + std::to_string(server_.serverPort()); }
     int Requests() const { return requests_; }
+    // Connections of hanging requests the client has not closed yet.
+    int Hanging() const { return static_cast<int>(hanging_.size()); }
     int RequestsFor(const QByteArray &path) const { return perPath_.count(path) ? perPath_.at(path) : 0; }
 
     void Route(const QByteArray &path, TRoute route) { routes_[path] = std::move(route); }
@@ -85,7 +97,10 @@ private:
         const TRoute route = routes_.count(path) ? routes_[path] : TRoute{TMode::Answer, 404, "no such page"};
         switch (route.mode) {
         case TMode::Hang:
-            return; // keeps the connection open and never answers
+            // keeps the connection open and never answers
+            hanging_.insert(socket);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { hanging_.erase(socket); });
+            return;
         case TMode::Close:
             socket->abort();
             socket->deleteLater();
@@ -102,6 +117,7 @@ private:
     QTcpServer server_;
     std::map<QByteArray, TRoute> routes_;
     std::map<QTcpSocket *, QByteArray> pending_;
+    std::set<QTcpSocket *> hanging_;
     std::map<QByteArray, int> perPath_;
     int requests_ = 0;
 };
@@ -282,6 +298,107 @@ TEST_F(BpmStudioInput, SettingsTextAndPanel)
     EXPECT_TRUE(SendsSoon(m, 995));
     lib.hide(m.record);
     EXPECT_EQ(gxtest::OnlyGroupBox(window), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The poller's clock, moved by the test: a wait ends when the test has moved
+// the clock past it. Each wait is an object on the poller's thread, a child of
+// what it waits for, so it goes when that goes.
+class TDrivenPollClock final : public TPollClock {
+public:
+    void After(QObject *context, int ms, std::function<void()> f) override
+    {
+        auto *wait = new TWait(*this, std::move(f));
+        wait->setParent(context);
+        std::lock_guard<std::mutex> lock(mutex_);
+        wait->due = now_ + ms;
+        waits_.insert(wait);
+    }
+    // Moves the clock on; the waits that end are served on their thread.
+    void Advance(int ms)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        now_ += ms;
+        for (TWait *w : waits_)
+            if (w->due <= now_ && !w->ended) {
+                w->ended = true;
+                QMetaObject::invokeMethod(w, [w] { w->End(); }, Qt::QueuedConnection);
+            }
+    }
+    // Whether something waits until exactly ms from now.
+    bool Waits(int ms)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const TWait *w : waits_)
+            if (!w->ended && w->due == now_ + ms)
+                return true;
+        return false;
+    }
+
+private:
+    struct TWait : QObject {
+        TWait(TDrivenPollClock &clock, std::function<void()> f) : clock(clock), f(std::move(f)) {}
+        ~TWait() override
+        {
+            std::lock_guard<std::mutex> lock(clock.mutex_);
+            clock.waits_.erase(this);
+        }
+        void End()
+        {
+            deleteLater();
+            f();
+        }
+        TDrivenPollClock &clock;
+        std::function<void()> f;
+        int64_t due = 0;
+        bool ended = false; // guarded by the clock's mutex
+    };
+
+    std::mutex mutex_;
+    int64_t now_ = 0;
+    std::set<TWait *> waits_;
+};
+
+TEST(BpmStudioPoller, AHangingRequestIsGivenUpAtItsTimeOutAndTheNextPollFollowsOneIntervalLater)
+{
+    gxtest::EnsureApplication();
+    TDeckServer server;
+    server.Decks(true, "128.0", false, "", false, "");
+    auto clock = std::make_shared<TDrivenPollClock>();
+    TThreadBPM thread(server.Address(), 100, clock);
+    auto waitsFor = [&](int ms) { return gxtest::net::PumpUntil([&] { return clock->Waits(ms); }); };
+
+    // The first poll one interval after the start.
+    ASSERT_TRUE(waitsFor(100));
+    clock->Advance(99);
+    gxtest::net::PumpFor(50);
+    EXPECT_EQ(server.Requests(), 0);
+    clock->Advance(1);
+    ASSERT_TRUE(gxtest::net::PumpUntil([&] { return thread.Result() == 1280; }));
+
+    // A request that hangs is given up when the clock reaches its time-out.
+    server.AllRoutes(TDeckServer::TMode::Hang);
+    ASSERT_TRUE(waitsFor(100));
+    const int before = server.Requests();
+    clock->Advance(100);
+    ASSERT_TRUE(gxtest::net::PumpUntil([&] { return server.Hanging() == 1; }));
+    ASSERT_TRUE(waitsFor(TThreadBPM::kRequestTimeoutMs));
+    clock->Advance(TThreadBPM::kRequestTimeoutMs - 1);
+    gxtest::net::PumpFor(50);
+    EXPECT_EQ(server.Hanging(), 1) << "given up before its time-out";
+    clock->Advance(1);
+    EXPECT_TRUE(gxtest::net::PumpUntil([&] { return server.Hanging() == 0; })) << "not given up at its time-out";
+    EXPECT_EQ(server.Requests(), before + 1);
+    EXPECT_EQ(thread.Result(), 1280) << "an unreachable server keeps the last result";
+
+    // The next poll one interval after that.
+    server.Decks(true, "100", false, "", false, "");
+    ASSERT_TRUE(waitsFor(100));
+    clock->Advance(100);
+    EXPECT_TRUE(gxtest::net::PumpUntil([&] { return thread.Result() == 1000; }));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -83,32 +85,49 @@ void Release(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifie
     Type(w, key, QEvent::KeyRelease, mods);
 }
 
-int CountPixels(const QImage &img, const QRect &r, const std::function<bool(QColor)> &match)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += match(img.pixelColor(x, y)) ? 1 : 0;
-    return n;
-}
-
 bool Yellow(QColor c)
 {
     return c.red() > 150 && c.green() > 150 && c.blue() < 120;
 }
 
-bool Red(QColor c)
+// The pixels within r that a label painted in `ink` changed from `before`, or
+// -1 when a changed pixel is no blend of the old pixel and the ink (a label of
+// another colour). Any font paints some pixels, however thin its strokes.
+int LabelPixels(const QImage &before, const QImage &after, const QRect &r, const QColor &ink)
 {
-    return c.red() > 150 && c.green() < 90 && c.blue() < 120;
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor was = before.pixelColor(x, y), is = after.pixelColor(x, y);
+            if (was == is)
+                continue;
+            const int from[3] = {was.red(), was.green(), was.blue()};
+            const int now[3] = {is.red(), is.green(), is.blue()};
+            const int to[3] = {ink.red(), ink.green(), ink.blue()};
+            // How far towards the ink, judged on the channel with most room.
+            int widest = 0;
+            for (int c = 1; c < 3; ++c)
+                widest = std::abs(to[c] - from[c]) > std::abs(to[widest] - from[widest]) ? c : widest;
+            if (to[widest] == from[widest])
+                return -1;
+            const double a = double(now[widest] - from[widest]) / (to[widest] - from[widest]);
+            if (a <= 0 || a > 1.01)
+                return -1;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(from[c] + a * (to[c] - from[c]) - now[c]) > 8)
+                    return -1;
+            ++n;
+        }
+    return n;
 }
 
-// The box around the pixels that match, within r.
-QRect Extent(const QImage &img, const QRect &r, const std::function<bool(QColor)> &match)
+// The box around the pixels within r that differ between two images.
+QRect ChangedExtent(const QImage &before, const QImage &after, const QRect &r)
 {
     QRect box;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if (match(img.pixelColor(x, y)))
+            if (before.pixelColor(x, y) != after.pixelColor(x, y))
                 box |= QRect(x, y, 1, 1);
     return box;
 }
@@ -199,24 +218,29 @@ TEST_F(ControlPanels, KeyLabelsShowOneCharacterKeysWithoutShiftOrCtrl)
         {",20,", 0, 0}, {",32,", 0, 0},  {",0,", 0, 0},   {",49,", 1, 0},
     };
     ModuleLibrary lib("in_pushkey");
-    for (const Case &c : cases) {
+    // The face without a label, up and down.
+    auto face = [&lib](const char *settings, bool down) {
         QWidget panel;
         panel.resize(56, 56);
         ModuleInstance b(lib, &panel);
-        b.open(c.settings);
-        const QImage img = Grab(panel);
-        EXPECT_EQ(CountPixels(img, kFace, Yellow) > 0, c.yellow > 0) << c.settings;
-        EXPECT_EQ(CountPixels(img, kFace, Red) > 0, c.red > 0) << c.settings;
+        b.open(settings);
+        if (down)
+            Mouse(panel.childAt(kFace.center()), QEvent::MouseButtonPress);
+        return Grab(panel);
+    };
+    const QImage blank = face(",0,", false);
+    for (const Case &c : cases) {
+        const QImage img = face(c.settings, false);
+        EXPECT_EQ(LabelPixels(blank, img, kFace, Qt::yellow) > 0, c.yellow > 0) << c.settings;
+        EXPECT_EQ(LabelPixels(blank, img, kFace, Qt::red) > 0, c.red > 0) << c.settings;
+        if (c.yellow + c.red == 0) {
+            EXPECT_EQ(LabelPixels(blank, img, kFace, Qt::yellow), 0) << c.settings << ": no label at all";
+        }
     }
 
     // The label moves one pixel down and right while the button is down.
-    QWidget panel;
-    panel.resize(56, 56);
-    ModuleInstance b(lib, &panel);
-    b.open(",88,");
-    const QRect up = Extent(Grab(panel), kFace, Yellow);
-    Mouse(panel.childAt(kFace.center()), QEvent::MouseButtonPress);
-    const QRect down = Extent(Grab(panel), kFace, Yellow);
+    const QRect up = ChangedExtent(blank, face(",88,", false), kFace);
+    const QRect down = ChangedExtent(face(",0,", true), face(",88,", true), kFace);
     ASSERT_FALSE(up.isEmpty());
     EXPECT_EQ(down, up.translated(1, 1));
 }
@@ -369,6 +393,7 @@ TEST_F(ControlPanels, KeyEditCapturesKeysByTheRules)
     QGroupBox *box = OnlyGroupBox(details);
     ASSERT_NE(box, nullptr);
     QLineEdit *edit = KeyEdit(box);
+    const QImage blank = Grab(host);
     QCheckBox *shift = CheckBox(box, "Shift +");
     QCheckBox *scroll = CheckBox(box, "+ Scroll Lock enabled");
     ASSERT_TRUE(edit && shift && scroll);
@@ -377,7 +402,7 @@ TEST_F(ControlPanels, KeyEditCapturesKeysByTheRules)
     Release(edit, Qt::Key_A);
     EXPECT_EQ(edit->text(), "A");
     EXPECT_EQ(b.save(), ",65,");
-    EXPECT_GT(CountPixels(Grab(host), kFace, Yellow), 0) << "the key label follows at once";
+    EXPECT_GT(LabelPixels(blank, Grab(host), kFace, Qt::yellow), 0) << "the key label follows at once";
 
     struct Case {
         Qt::Key key;
@@ -416,7 +441,7 @@ TEST_F(ControlPanels, KeyEditCapturesKeysByTheRules)
     EXPECT_TRUE(shift->isChecked()) << "a finished binding keeps its modifiers";
     EXPECT_EQ(edit->text(), "B");
     EXPECT_EQ(b.save(), ",66,S");
-    EXPECT_EQ(CountPixels(Grab(host), kFace, Yellow), 0) << "no label with Shift";
+    EXPECT_EQ(LabelPixels(blank, Grab(host), kFace, Qt::yellow), 0) << "no label with Shift";
 
     // A modifier released before any key clears its box, not the binding.
     Press(edit, Qt::Key_Shift, Qt::ShiftModifier);
@@ -427,7 +452,7 @@ TEST_F(ControlPanels, KeyEditCapturesKeysByTheRules)
     EXPECT_EQ(b.save(), ",67,");
     scroll->click();
     EXPECT_EQ(b.save(), ",67,*");
-    EXPECT_GT(CountPixels(Grab(host), kFace, Red), 0);
+    EXPECT_GT(LabelPixels(blank, Grab(host), kFace, Qt::red), 0);
     lib.hide(b.record);
 
     // Reopened, the panel starts from the binding; a key without a name shows nothing.
@@ -453,6 +478,7 @@ TEST_F(ControlPanels, MultiButtonBindsEightKeysInARow)
     EXPECT_EQ(list->item(7)->text(), "8");
     EXPECT_EQ(list->currentRow(), 0);
     QLineEdit *edit = KeyEdit(box);
+    const QImage unlabelled = Grab(host);
 
     const Qt::Key keys[] = {Qt::Key_Q, Qt::Key_W, Qt::Key_E, Qt::Key_R, Qt::Key_T, Qt::Key_Y, Qt::Key_U, Qt::Key_I};
     for (Qt::Key k : keys) {
@@ -462,9 +488,12 @@ TEST_F(ControlPanels, MultiButtonBindsEightKeysInARow)
     EXPECT_EQ(list->currentRow(), 0) << "after button 8 back to 1";
     EXPECT_EQ(edit->text(), "Q");
     EXPECT_EQ(r.save(), ",,,,,,,,,,81,,87,,69,,82,,84,,89,,85,,73,,");
+    // Whatever font the machine has, a label changes some pixels of the face,
+    // each of them towards the label's yellow.
     const QImage img = Grab(host);
     for (int k = 0; k < 8; ++k)
-        EXPECT_GT(CountPixels(img, QRect(8 + 24 * k, 32, 16, 16), Yellow), 0) << "label of button " << k + 1;
+        EXPECT_GT(LabelPixels(unlabelled, img, QRect(8 + 24 * k, 32, 16, 16), Qt::yellow), 0)
+            << "label of button " << k + 1;
 
     list->setCurrentRow(4);
     EXPECT_EQ(edit->text(), "T");

@@ -55,15 +55,23 @@ std::optional<double> ReadTempo(QByteArray text)
     return value;
 }
 
+// Qt's timers, as a QTimer's own (coarse) ones.
+class TRealPollClock final : public TPollClock {
+public:
+    void After(QObject *context, int ms, std::function<void()> f) override
+    {
+        QTimer::singleShot(ms, Qt::CoarseTimer, context, std::move(f));
+    }
+};
+
 // Lives in the polling thread and runs on its event loop.
 class TPoller : public QObject {
 public:
-    TPoller(TThreadBPM &owner, const std::string &server, int32_t intervalMs)
-        : owner_(owner), server_(QString::fromStdString(server)), intervalMs_(std::max(0, intervalMs))
+    TPoller(TThreadBPM &owner, const std::string &server, int32_t intervalMs, TPollClock &clock)
+        : owner_(owner), server_(QString::fromStdString(server)), intervalMs_(std::max(0, intervalMs)),
+          clock_(clock)
     {
         manager_.setProxy(QNetworkProxy::NoProxy); // BPM Studio runs on the local network
-        sleep_.setSingleShot(true);
-        connect(&sleep_, &QTimer::timeout, this, &TPoller::Poll);
     }
 
     ~TPoller() override
@@ -73,7 +81,7 @@ public:
             reply->disconnect(this);
     }
 
-    void Start() { sleep_.start(intervalMs_); }
+    void Start() { Sleep(); }
 
 private:
     void Poll()
@@ -91,10 +99,7 @@ private:
         request.setTransferTimeout(TThreadBPM::kRequestTimeoutMs);
         QNetworkReply *reply = manager_.get(request);
         // The transfer time-out restarts with every byte; this one does not.
-        auto *limit = new QTimer(reply);
-        limit->setSingleShot(true);
-        connect(limit, &QTimer::timeout, reply, &QNetworkReply::abort);
-        limit->start(TThreadBPM::kRequestTimeoutMs);
+        clock_.After(reply, TThreadBPM::kRequestTimeoutMs, [reply] { reply->abort(); });
         connect(reply, &QNetworkReply::finished, this, [reply, then = std::move(then)] {
             reply->deleteLater();
             if (reply->error() == QNetworkReply::NoError)
@@ -158,7 +163,12 @@ private:
             const double mean = count_ > 0 ? std::nearbyint(static_cast<double>(sum_) / count_) : 0.0;
             owner_.StoreResult(static_cast<uint16_t>(std::clamp(mean, 0.0, 5119.0)));
         }
-        sleep_.start(intervalMs_);
+        Sleep();
+    }
+
+    void Sleep()
+    {
+        clock_.After(this, intervalMs_, [this] { Poll(); });
     }
 
     // The thread ends; the module keeps sending the last result.
@@ -167,8 +177,8 @@ private:
     TThreadBPM &owner_;
     const QString server_;
     const int intervalMs_;
+    TPollClock &clock_;
     QNetworkAccessManager manager_;
-    QTimer sleep_;
     bool ok_ = true;
     int count_ = 0;
     int64_t sum_ = 0;
@@ -178,8 +188,9 @@ private:
 
 } // namespace
 
-TThreadBPM::TThreadBPM(std::string server, int32_t intervalMs)
-    : server_(std::move(server)), intervalMs_(intervalMs)
+TThreadBPM::TThreadBPM(std::string server, int32_t intervalMs, std::shared_ptr<TPollClock> clock)
+    : server_(std::move(server)), intervalMs_(intervalMs),
+      clock_(clock ? std::move(clock) : std::make_shared<TRealPollClock>())
 {
     start();
 }
@@ -192,7 +203,7 @@ TThreadBPM::~TThreadBPM()
 
 void TThreadBPM::run()
 {
-    TPoller poller(*this, server_, intervalMs_);
+    TPoller poller(*this, server_, intervalMs_, *clock_);
     poller.Start();
     exec();
     // The poller goes here, on its own thread, abandoning a request in flight.
