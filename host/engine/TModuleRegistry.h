@@ -37,6 +37,9 @@ struct TExternal {
     QString Name;           // menu caption from the descriptor
     QString Category;       // menu category ("Miscellaneous" when none)
     QChar KindLetter;       // 'P', 'O', other = input; null when the descriptor is empty
+
+    // An input module (Input menu); one with inputs runs every pass (TPatchModule::RunsEveryPass).
+    bool IsInputModule() const { return !KindLetter.isNull() && KindLetter != 'P' && KindLetter != 'O'; }
 };
 
 class TModuleRegistry {

@@ -40,6 +40,10 @@ struct TPatchModule {
     TPatch *Nested = nullptr; // a component's desktop, run at the component's place
     void *View = nullptr;     // what shows the module (its panel), for the views
     bool Live = false;
+    // An input module with inputs (a tap, a tempo to propose): pushed every pass
+    // like a source, whether or not its inputs are wired; blocks that arrive at
+    // its inputs reach it as well.
+    bool RunsEveryPass = false;
 
     int InputCount() const { return static_cast<int>(Sources.size()); }
     int OutputCount() const { return static_cast<int>(Targets.size()); }
