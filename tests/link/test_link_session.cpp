@@ -1,0 +1,345 @@
+// The Link module through its exports against a second real Link peer
+// (link_peer, built with the same Link headers) in a network namespace of the
+// test's own: loopback up with multicast and nothing else, so no Link traffic
+// leaves this process's namespace. Tempo proposed on either side is read on
+// the other, beats and phase line up with the peer's timeline, and a peer that
+// leaves is seen.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module_harness.h"
+
+using gxtest::ModuleInstance;
+using gxtest::ModuleLibrary;
+
+namespace {
+
+// Link's clock: the same on every process of the machine.
+int64_t LinkMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// Moves this process into a network namespace of its own with loopback up and
+// multicast routed over it. Answers why not, or "" when it worked.
+std::string EnterLinkNamespace()
+{
+    if (geteuid() != 0)
+        return "not root: cannot make a network namespace for the Link peers";
+    if (unshare(CLONE_NEWNET) != 0)
+        return std::string("no network namespace: ") + std::strerror(errno);
+    for (const char *command : {"ip link set lo up", "ip link set lo multicast on", "ip route add 224.0.0.0/4 dev lo"})
+        if (std::system((std::string(command) + " 2>&1").c_str()) != 0)
+            return std::string("\"") + command + "\" failed in the namespace";
+    return "";
+}
+
+// The second peer, spoken to through its standard input and output.
+class TLinkPeer {
+public:
+    explicit TLinkPeer(double bpm)
+    {
+        int toPeer[2], fromPeer[2];
+        if (pipe2(toPeer, O_CLOEXEC) != 0 || pipe2(fromPeer, O_CLOEXEC) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(toPeer[0], 0);
+            dup2(fromPeer[1], 1);
+            const std::string tempo = std::to_string(bpm);
+            execl(GX_LINK_PEER, GX_LINK_PEER, tempo.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(toPeer[0]);
+        close(fromPeer[1]);
+        in_ = toPeer[1];
+        out_ = fromPeer[0];
+    }
+    ~TLinkPeer()
+    {
+        Quit();
+        if (pid_ > 0) {
+            int status = 0;
+            for (int k = 0; k < 200 && waitpid(pid_, &status, WNOHANG) == 0; ++k)
+                usleep(10000);
+            if (waitpid(pid_, &status, WNOHANG) == 0) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+            }
+        }
+        if (out_ >= 0)
+            close(out_);
+    }
+
+    void Send(const std::string &line)
+    {
+        const std::string text = line + "\n";
+        if (in_ >= 0 && write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            ADD_FAILURE() << "the peer is gone";
+    }
+    // The next line the peer writes ("" after 3 s without one).
+    std::string Line()
+    {
+        for (;;) {
+            const size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 3000) <= 0)
+                return "";
+            char chunk[512];
+            const ssize_t n = read(out_, chunk, sizeof chunk);
+            if (n <= 0)
+                return "";
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    std::string Command(const std::string &line)
+    {
+        Send(line);
+        return Line();
+    }
+
+    struct TState {
+        double tempo = 0, beat = 0, phase = 0;
+        int peers = -1;
+    };
+    TState StateAt(int64_t micros)
+    {
+        TState s;
+        std::istringstream in(Command("state " + std::to_string(micros)));
+        std::string word;
+        in >> word >> s.tempo >> word >> s.beat >> word >> s.phase >> word >> s.peers;
+        return s;
+    }
+
+    void Quit()
+    {
+        if (in_ < 0)
+            return;
+        Send("quit");
+        close(in_);
+        in_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
+struct TPassOut {
+    int64_t at = 0; // Link time just before the pass
+    bool beat = false, bar = false;
+    uint16_t bpm = 0, phase = 0, peers = 0;
+};
+
+class LinkSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string why = EnterLinkNamespace();
+        if (!why.empty())
+            GTEST_SKIP() << "Link peers need a network namespace of their own: " << why;
+        unsetenv("GLIMMERAX_LINK_OFF");
+        static ModuleLibrary library("in_link");
+        lib = &library;
+        link = std::make_unique<ModuleInstance>(*lib);
+        nextPass = LinkMicros();
+    }
+    void TearDown() override { link.reset(); }
+
+    // One pass at the next 10 ms tick of real time, as the host pushes the module.
+    TPassOut Pass()
+    {
+        nextPass += 10000;
+        const int64_t wait = nextPass - LinkMicros();
+        if (wait > 0)
+            usleep(static_cast<useconds_t>(wait));
+        TPassOut out;
+        out.at = LinkMicros();
+        for (int o = 1; o <= 5; ++o) {
+            TValueBlock block = gxtest::Block(4321);
+            EXPECT_TRUE(link->action(0, o, block, "|"));
+            const uint16_t v = block.Values[0];
+            switch (o) {
+            case 1: out.beat = v == GX_VALUE_MAX; break;
+            case 2: out.bar = v == GX_VALUE_MAX; break;
+            case 3: out.bpm = v; break;
+            case 4: out.phase = v; break;
+            case 5: out.peers = v; break;
+            }
+        }
+        return out;
+    }
+
+    // Passes until done(out) holds; answers the number of passes, or -1 after `limit`.
+    template <typename TDone>
+    int PassUntil(TDone done, int limit)
+    {
+        for (int k = 1; k <= limit; ++k)
+            if (done(Pass()))
+                return k;
+        return -1;
+    }
+
+    void Propose(uint16_t tempo)
+    {
+        for (int o = 1; o <= 5; ++o) {
+            TValueBlock block = gxtest::Block(tempo);
+            EXPECT_FALSE(link->action(1, o, block, "1|")) << "the input sends nothing itself";
+        }
+    }
+
+    ModuleLibrary *lib = nullptr;
+    std::unique_ptr<ModuleInstance> link;
+    int64_t nextPass = 0;
+};
+
+// Distance of x from the nearest whole multiple of m.
+double OffGrid(double x, double m)
+{
+    const double r = std::fmod(std::fmod(x, m) + m, m);
+    return std::min(r, m - r);
+}
+
+TEST_F(LinkSession, TwoPeersShareTempoBeatsAndPhaseAndSeeEachOtherLeave)
+{
+    EXPECT_EQ(link->save(), "1,4") << "a new Link module is enabled with quantum 4";
+    TLinkPeer peer(133.0);
+    ASSERT_EQ(peer.Line(), "ready");
+    ASSERT_GT(PassUntil([](const TPassOut &o) { return o.peers == 1; }, 500), 0) << "the peer is never seen";
+
+    // The peer proposes; the module follows within a couple of passes.
+    ASSERT_EQ(peer.Command("tempo 140"), "ok");
+    const int passes = PassUntil([](const TPassOut &o) { return o.bpm == 1400; }, 300);
+    ASSERT_GT(passes, 0) << "the peer's tempo never arrived";
+    RecordProperty("PassesUntilThePeersTempo", passes);
+
+    // The module proposes through its input; the peer follows.
+    Propose(1250);
+    bool followed = false;
+    for (int k = 0; k < 100 && !followed; ++k) {
+        Pass();
+        followed = std::fabs(peer.StateAt(LinkMicros()).tempo - 125.0) < 1e-6;
+    }
+    ASSERT_TRUE(followed) << "the module's proposal never reached the peer";
+
+    // A held value proposes nothing more: the peer's own change stays.
+    ASSERT_EQ(peer.Command("tempo 128"), "ok");
+    Propose(1250);
+    ASSERT_GT(PassUntil([](const TPassOut &o) { return o.bpm == 1280; }, 300), 0);
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(Pass().bpm, 1280);
+
+    // Beats, bars and phase against the peer's timeline at the same Link times.
+    std::vector<TPassOut> passesSeen;
+    for (int k = 0; k < 300; ++k)
+        passesSeen.push_back(Pass());
+    const double beatMs = 60000.0 / 128.0;
+    int beats = 0;
+    double lastBeat = 0;
+    std::vector<double> phaseErrorsMs;
+    for (size_t k = 0; k < passesSeen.size(); ++k) {
+        const TPassOut &o = passesSeen[k];
+        EXPECT_EQ(o.peers, 1);
+        if (k % 15 == 0) {
+            const TLinkPeer::TState s = peer.StateAt(o.at);
+            double diff = o.phase / 5120.0 * 4.0 - s.phase;
+            diff = std::fabs(diff - 4.0 * std::round(diff / 4.0));
+            phaseErrorsMs.push_back(diff * beatMs);
+        }
+        if (!o.beat) {
+            EXPECT_FALSE(o.bar);
+            continue;
+        }
+        const TLinkPeer::TState s = peer.StateAt(o.at);
+        EXPECT_LE(OffGrid(s.beat, 1.0) * beatMs, 7.0) << "a beat pulse more than half a pass from the peer's beat";
+        if (beats > 0) {
+            EXPECT_NEAR(s.beat - lastBeat, 1.0, 0.05) << "one pulse per beat, none missed";
+        }
+        EXPECT_EQ(o.bar, OffGrid(s.beat, 4.0) < 0.1) << "bar pulses on the peer's beat 1 of 4, at beat " << s.beat;
+        lastBeat = s.beat;
+        ++beats;
+    }
+    EXPECT_GE(beats, 5);
+    EXPECT_LE(beats, 7);
+    std::sort(phaseErrorsMs.begin(), phaseErrorsMs.end());
+    const double medianMs = phaseErrorsMs[phaseErrorsMs.size() / 2];
+    EXPECT_LE(medianMs, 2.0) << "phase against the peer's timeline";
+    RecordProperty("MedianPhaseErrorMicros", static_cast<int>(medianMs * 1000));
+
+    // The peer leaves; the module sees it go.
+    peer.Quit();
+    EXPECT_GT(PassUntil([](const TPassOut &o) { return o.peers == 0; }, 500), 0) << "the peer never left";
+}
+
+TEST_F(LinkSession, ADisabledModuleLeavesTheSessionAndTheQuantumShapesTheBar)
+{
+    TLinkPeer peer(120.0);
+    ASSERT_EQ(peer.Line(), "ready");
+    link->open("1,3");
+    EXPECT_EQ(link->save(), "1,3");
+    ASSERT_GT(PassUntil([](const TPassOut &o) { return o.peers == 1; }, 500), 0);
+    ASSERT_EQ(peer.StateAt(LinkMicros()).peers, 1);
+
+    // Bars of 3 beats: a bar pulse on every third beat pulse.
+    std::vector<bool> bars;
+    PassUntil([&](const TPassOut &o) {
+        if (o.beat)
+            bars.push_back(o.bar);
+        return bars.size() >= 7;
+    }, 600);
+    ASSERT_EQ(bars.size(), 7u);
+    size_t firstBar = 0;
+    while (firstBar < bars.size() && !bars[firstBar])
+        ++firstBar;
+    ASSERT_LT(firstBar, 3u);
+    for (size_t k = firstBar; k < bars.size(); ++k)
+        EXPECT_EQ(bars[k], (k - firstBar) % 3 == 0) << "beat " << k;
+
+    link->open("0,3");
+    EXPECT_EQ(link->save(), "0,3");
+    EXPECT_EQ(Pass().peers, 0);
+    bool gone = false;
+    for (int k = 0; k < 300 && !gone; ++k) {
+        Pass();
+        gone = peer.StateAt(LinkMicros()).peers == 0;
+    }
+    EXPECT_TRUE(gone) << "the peer still sees the disabled module";
+
+    for (const char *text : {"", "x", "1,0", "1,99", "1,abc"}) {
+        link->open(text);
+        const std::string saved = link->save();
+        EXPECT_EQ(saved.substr(0, 2), "1,") << text << ": anything but 0 is enabled";
+        const int q = std::atoi(saved.substr(2).c_str());
+        EXPECT_TRUE(q >= 1 && q <= 16) << text;
+    }
+    link->open("");
+    EXPECT_EQ(link->save(), "1,4");
+}
+
+} // namespace
