@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "module_harness.h"
+#include "net_namespace.h"
 
 using gxtest::ModuleInstance;
 using gxtest::ModuleLibrary;
@@ -37,20 +37,6 @@ int64_t LinkMicros()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
-// Moves this process into a network namespace of its own with loopback up and
-// multicast routed over it. Answers why not, or "" when it worked.
-std::string EnterLinkNamespace()
-{
-    if (geteuid() != 0)
-        return "not root: cannot make a network namespace for the Link peers";
-    if (unshare(CLONE_NEWNET) != 0)
-        return std::string("no network namespace: ") + std::strerror(errno);
-    for (const char *command : {"ip link set lo up", "ip link set lo multicast on", "ip route add 224.0.0.0/4 dev lo"})
-        if (std::system((std::string(command) + " 2>&1").c_str()) != 0)
-            return std::string("\"") + command + "\" failed in the namespace";
-    return "";
 }
 
 // The second peer, spoken to through its standard input and output.
@@ -161,7 +147,7 @@ class LinkSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string why = EnterLinkNamespace();
+        const std::string why = gxtest::EnterLoopbackNamespace();
         if (!why.empty())
             GTEST_SKIP() << "Link peers need a network namespace of their own: " << why;
         unsetenv("GLIMMERAX_LINK_OFF");
@@ -304,7 +290,8 @@ TEST_F(LinkSession, ADisabledModuleLeavesTheSessionAndTheQuantumShapesTheBar)
     link->open("1,3");
     EXPECT_EQ(link->save(), "1,3");
     ASSERT_GT(PassUntil([](const TPassOut &o) { return o.peers == 1; }, 500), 0);
-    ASSERT_EQ(peer.StateAt(LinkMicros()).peers, 1);
+    ASSERT_GT(PassUntil([&](const TPassOut &) { return peer.StateAt(LinkMicros()).peers == 1; }, 300), 0)
+        << "the peer never sees the module";
 
     // Bars of 3 beats: a bar pulse on every third beat pulse.
     std::vector<bool> bars;
