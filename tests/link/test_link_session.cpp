@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "module_harness.h"
+#include "link_peer_client.h"
 #include "net_namespace.h"
 
 using gxtest::ModuleInstance;
@@ -38,104 +39,6 @@ int64_t LinkMicros()
     clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
-
-// The second peer, spoken to through its standard input and output.
-class TLinkPeer {
-public:
-    explicit TLinkPeer(double bpm)
-    {
-        int toPeer[2], fromPeer[2];
-        if (pipe2(toPeer, O_CLOEXEC) != 0 || pipe2(fromPeer, O_CLOEXEC) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(toPeer[0], 0);
-            dup2(fromPeer[1], 1);
-            const std::string tempo = std::to_string(bpm);
-            execl(GX_LINK_PEER, GX_LINK_PEER, tempo.c_str(), static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(toPeer[0]);
-        close(fromPeer[1]);
-        in_ = toPeer[1];
-        out_ = fromPeer[0];
-    }
-    ~TLinkPeer()
-    {
-        Quit();
-        if (pid_ > 0) {
-            int status = 0;
-            for (int k = 0; k < 200 && waitpid(pid_, &status, WNOHANG) == 0; ++k)
-                usleep(10000);
-            if (waitpid(pid_, &status, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-            }
-        }
-        if (out_ >= 0)
-            close(out_);
-    }
-
-    void Send(const std::string &line)
-    {
-        const std::string text = line + "\n";
-        if (in_ >= 0 && write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            ADD_FAILURE() << "the peer is gone";
-    }
-    // The next line the peer writes ("" after 3 s without one).
-    std::string Line()
-    {
-        for (;;) {
-            const size_t end = buffer_.find('\n');
-            if (end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return line;
-            }
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 3000) <= 0)
-                return "";
-            char chunk[512];
-            const ssize_t n = read(out_, chunk, sizeof chunk);
-            if (n <= 0)
-                return "";
-            buffer_.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    std::string Command(const std::string &line)
-    {
-        Send(line);
-        return Line();
-    }
-
-    struct TState {
-        double tempo = 0, beat = 0, phase = 0;
-        int peers = -1;
-    };
-    TState StateAt(int64_t micros)
-    {
-        TState s;
-        std::istringstream in(Command("state " + std::to_string(micros)));
-        std::string word;
-        in >> word >> s.tempo >> word >> s.beat >> word >> s.phase >> word >> s.peers;
-        return s;
-    }
-
-    void Quit()
-    {
-        if (in_ < 0)
-            return;
-        Send("quit");
-        close(in_);
-        in_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    std::string buffer_;
-};
 
 struct TPassOut {
     int64_t at = 0; // Link time just before the pass
@@ -215,7 +118,7 @@ double OffGrid(double x, double m)
 TEST_F(LinkSession, TwoPeersShareTempoBeatsAndPhaseAndSeeEachOtherLeave)
 {
     EXPECT_EQ(link->save(), "1,4") << "a new Link module is enabled with quantum 4";
-    TLinkPeer peer(133.0);
+    gxtest::TLinkPeer peer(133.0);
     ASSERT_EQ(peer.Line(), "ready");
     ASSERT_GT(PassUntil([](const TPassOut &o) { return o.peers == 1; }, 500), 0) << "the peer is never seen";
 
@@ -253,7 +156,7 @@ TEST_F(LinkSession, TwoPeersShareTempoBeatsAndPhaseAndSeeEachOtherLeave)
         const TPassOut &o = passesSeen[k];
         EXPECT_EQ(o.peers, 1);
         if (k % 15 == 0) {
-            const TLinkPeer::TState s = peer.StateAt(o.at);
+            const gxtest::TLinkPeer::TState s = peer.StateAt(o.at);
             double diff = o.phase / 5120.0 * 4.0 - s.phase;
             diff = std::fabs(diff - 4.0 * std::round(diff / 4.0));
             phaseErrorsMs.push_back(diff * beatMs);
@@ -262,7 +165,7 @@ TEST_F(LinkSession, TwoPeersShareTempoBeatsAndPhaseAndSeeEachOtherLeave)
             EXPECT_FALSE(o.bar);
             continue;
         }
-        const TLinkPeer::TState s = peer.StateAt(o.at);
+        const gxtest::TLinkPeer::TState s = peer.StateAt(o.at);
         EXPECT_LE(OffGrid(s.beat, 1.0) * beatMs, 7.0) << "a beat pulse more than half a pass from the peer's beat";
         if (beats > 0) {
             EXPECT_NEAR(s.beat - lastBeat, 1.0, 0.05) << "one pulse per beat, none missed";
@@ -285,7 +188,7 @@ TEST_F(LinkSession, TwoPeersShareTempoBeatsAndPhaseAndSeeEachOtherLeave)
 
 TEST_F(LinkSession, ADisabledModuleLeavesTheSessionAndTheQuantumShapesTheBar)
 {
-    TLinkPeer peer(120.0);
+    gxtest::TLinkPeer peer(120.0);
     ASSERT_EQ(peer.Line(), "ready");
     link->open("1,3");
     EXPECT_EQ(link->save(), "1,3");
