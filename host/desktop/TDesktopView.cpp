@@ -409,7 +409,7 @@ void TDesktopView::forEachShownWire(const std::function<void(TOutput *, const QC
             }
         };
         for (const TModule *m : modules_)
-            if (m->InputCount() == 0 && m->OutputCount() > 0)
+            if ((m->InputCount() == 0 || m->PatchModule().RunsEveryPass) && m->OutputCount() > 0)
                 tree(m);
     }
 }
