@@ -8,8 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -56,11 +54,11 @@ public:
             close(out_);
     }
 
-    void Send(const std::string &line)
+    // False when the peer is gone.
+    bool Send(const std::string &line)
     {
         const std::string text = line + "\n";
-        if (in_ >= 0 && write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            ADD_FAILURE() << "the peer is gone";
+        return in_ >= 0 && write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     }
     // The next line the peer writes ("" after 3 s without one).
     std::string Line()
@@ -82,10 +80,10 @@ public:
             buffer_.append(chunk, static_cast<size_t>(n));
         }
     }
+    // The peer's answer; "" when it is gone.
     std::string Command(const std::string &line)
     {
-        Send(line);
-        return Line();
+        return Send(line) ? Line() : std::string();
     }
 
     struct TState {
