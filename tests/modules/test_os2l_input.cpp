@@ -278,6 +278,25 @@ TEST_F(Os2lInput, AFreePortIsShownInThePanelAndABadPortIsReported)
     for (const std::string &e : gxtest::ReportedErrors())
         avahiReports += e.find("not announced") != std::string::npos;
     EXPECT_LE(avahiReports, 1) << "a missing Avahi daemon is reported once";
+
+    // A port another program listens on: said, and nothing else breaks.
+    const int busy = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(busy, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(busy, 1), 0);
+    ASSERT_EQ(::getsockname(busy, reinterpret_cast<sockaddr *>(&a), &len), 0);
+    const std::string busyPort = std::to_string(ntohs(a.sin_port));
+    gxtest::ClearReportedErrors();
+    fresh.open(busyPort + "|A,B|");
+    ::close(busy);
+    ASSERT_FALSE(gxtest::ReportedErrors().empty());
+    EXPECT_NE(gxtest::ReportedErrors().back().find("OS2L cannot listen: TCP port " + busyPort), std::string::npos)
+        << gxtest::ReportedErrors().back();
+    EXPECT_EQ(Pass(&fresh)[1], 0);
+    EXPECT_EQ(fresh.save(), busyPort + "|A,B|");
 }
 
 } // namespace
