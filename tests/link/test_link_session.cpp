@@ -165,8 +165,12 @@ TEST_F(LinkSession, TwoPeersShareTempoBeatsAndPhaseAndSeeEachOtherLeave)
             EXPECT_FALSE(o.bar);
             continue;
         }
+        // The pass's window reaches half the spacing of the passes on either side
+        // (a late pass has a wider one); 2 ms for the moment the test read the time.
+        const auto spacingMs = [&](size_t j) { return j > 0 ? (passesSeen[j].at - passesSeen[j - 1].at) / 1000.0 : 10.0; };
+        const double halfWindowMs = std::max({10.0, spacingMs(k), k > 0 ? spacingMs(k - 1) : 10.0}) / 2.0 + 2.0;
         const gxtest::TLinkPeer::TState s = peer.StateAt(o.at);
-        EXPECT_LE(OffGrid(s.beat, 1.0) * beatMs, 7.0) << "a beat pulse more than half a pass from the peer's beat";
+        EXPECT_LE(OffGrid(s.beat, 1.0) * beatMs, halfWindowMs) << "a beat pulse outside its pass's window";
         if (beats > 0) {
             EXPECT_NEAR(s.beat - lastBeat, 1.0, 0.05) << "one pulse per beat, none missed";
         }
@@ -174,8 +178,8 @@ TEST_F(LinkSession, TwoPeersShareTempoBeatsAndPhaseAndSeeEachOtherLeave)
         lastBeat = s.beat;
         ++beats;
     }
-    EXPECT_GE(beats, 5);
-    EXPECT_LE(beats, 7);
+    const double seenMs = (passesSeen.back().at - passesSeen.front().at) / 1000.0;
+    EXPECT_NEAR(beats, seenMs / beatMs, 1.0) << "one pulse per beat of the " << seenMs << " ms";
     std::sort(phaseErrorsMs.begin(), phaseErrorsMs.end());
     const double medianMs = phaseErrorsMs[phaseErrorsMs.size() / 2];
     EXPECT_LE(medianMs, 2.0) << "phase against the peer's timeline";
