@@ -274,10 +274,6 @@ TEST_F(Os2lInput, AFreePortIsShownInThePanelAndABadPortIsReported)
         Until([](const std::vector<uint16_t> &o) { return o[kButton1 + 1] == GX_VALUE_MAX; }, &fresh);
     EXPECT_EQ(v[kButton1], 0) << "B keeps the second output from the settings";
 
-    int avahiReports = 0;
-    for (const std::string &e : gxtest::ReportedErrors())
-        avahiReports += e.find("not announced") != std::string::npos;
-    EXPECT_LE(avahiReports, 1) << "a missing Avahi daemon is reported once";
 
     // A port another program listens on: said, and nothing else breaks.
     const int busy = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -297,6 +293,27 @@ TEST_F(Os2lInput, AFreePortIsShownInThePanelAndABadPortIsReported)
         << gxtest::ReportedErrors().back();
     EXPECT_EQ(Pass(&fresh)[1], 0);
     EXPECT_EQ(fresh.save(), busyPort + "|A,B|");
+}
+
+// Without an Avahi daemon (here: a system bus that is not there, so nothing
+// is announced anywhere) the server still runs and the status bar hears of it
+// once, not once per module.
+TEST_F(Os2lInput, AMissingAvahiDaemonIsReportedOnceAndTheServerStillRuns)
+{
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/glimmerax-test-bus");
+    qunsetenv("GLIMMERAX_DNSSD_OFF");
+    gxtest::ClearReportedErrors();
+    gxtest::ReservedPort first, second;
+    ModuleInstance a(Lib()), b(Lib());
+    a.open(first.Text() + "||");
+    b.open(second.Text() + "||");
+    int reports = 0;
+    for (const std::string &e : gxtest::ReportedErrors())
+        reports += e.find("OS2L is not announced on the network (Avahi: ") != std::string::npos;
+    EXPECT_EQ(reports, 1) << (gxtest::ReportedErrors().empty() ? "" : gxtest::ReportedErrors().back());
+    TClient dj(second.Number());
+    ASSERT_TRUE(dj.Send(R"({"evt":"beat","pos":0,"bpm":120})"));
+    EXPECT_EQ(UntilBeat(&b)[3], 1200);
 }
 
 } // namespace

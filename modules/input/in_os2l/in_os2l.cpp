@@ -4,6 +4,7 @@
 // pulse per beat, one on beat 1 of 4, the tempo, one on/off output per button
 // name heard (names kept in the settings) and one value per command id.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ void TDetails::Listen(int32_t newPort)
         ReportError("EOS2L", "OS2L cannot listen: " + server->Problem());
         return;
     }
+    // GLIMMERAX_DNSSD_OFF: announce nothing (tests; a show that must stay quiet).
+    if (std::getenv("GLIMMERAX_DNSSD_OFF"))
+        return;
     advertisement = std::make_unique<TAdvertisement>(server->Port());
     ReportAdvertisementOnce(advertisement->Problem());
 }

@@ -21,7 +21,7 @@ QString StateText(const TDetails *d)
         text = QStringLiteral("Listening on TCP port %1, %2 connected.").arg(d->server->Port()).arg(d->server->Clients());
     else
         text = QStringLiteral("Not listening: %1").arg(QString::fromStdString(d->server ? d->server->Problem() : ""));
-    const std::string problem = d->advertisement ? d->advertisement->Problem() : "not announced";
+    const std::string problem = d->advertisement ? d->advertisement->Problem() : "turned off";
     text += problem.empty() ? QStringLiteral("\nAnnounced on the network as an OS2L service.")
                             : QStringLiteral("\nNot announced on the network (%1).").arg(QString::fromStdString(problem));
     QStringList names;
