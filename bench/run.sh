@@ -18,7 +18,7 @@ case "${1:-}" in
 esac
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat bench_dmx bench_universes bench_sound bench_sound_delay >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat bench_dmx bench_universes bench_sound bench_sound_delay bench_tempo >/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -44,3 +44,5 @@ echo "== bench_sound (time = one action call or one FFT request)"
 "$build/bench/bench_sound" $pass_args | grep -v -E '_(mean|stddev|cv) '
 echo "== bench_sound_delay"
 "$build/bench/bench_sound_delay"
+echo "== bench_tempo (Link, OS2L, Pro DJ Link against their peers; Link and Pro DJ Link need root)"
+"$build/bench/bench_tempo"

@@ -22,6 +22,7 @@
 #include "RunningInstance.h"
 #include "TBeatTracker.h"
 #include "THistoryGraph.h"
+#include "TLinkLeader.h"
 #include "TTrayAnimation.h"
 #include "TformConfig.h"
 #include "gx_audio.h"
@@ -85,6 +86,7 @@ TformBeatscan::TformBeatscan(QWidget *parent)
         stored.soundcard = 0;
     ApplySettings(stored);
     UpdateAverages();
+    link_ = std::make_unique<TLinkLeader>(this);
 
     ClockInit();
     std::string error;
@@ -373,6 +375,8 @@ void TformBeatscan::Beat(int tempo)
 {
     beatmessages::PostBeat(tempo);
     beatmessages::NotifyOutsideProgram();
+    if (link_)
+        link_->Beat(tempo);
     int x = marker_->x() + 4 * marker_->width();
     if (x + marker_->width() > width())
         x = 8;
@@ -445,4 +449,7 @@ void TformBeatscan::End()
     tray_->Hide();
     recording_.reset();
     SaveStoredSettings(Settings());
+    if (link_)
+        link_->Save();
+    link_.reset(); // leaves the Link session
 }

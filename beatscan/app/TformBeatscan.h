@@ -21,6 +21,7 @@ class QTimer;
 class QToolButton;
 class QFrame;
 class THistoryGraph;
+class TLinkLeader;
 class TTrayAnimation;
 namespace gx::audio {
 class TRecording;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<TDetection> tracker_; // null: the bass-bin detection sends the beats
     std::unique_ptr<gx::audio::TRecording> recording_;
     std::unique_ptr<gx::mailbox::TReceiver> receiver_;
+    std::unique_ptr<TLinkLeader> link_;
     TTrayAnimation *tray_ = nullptr;
     QTimer *process_ = nullptr;
     int soundCard_ = 0;

@@ -107,6 +107,7 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
     slot_ = patch.Add(entry->Kind, record, ops, std::clamp(record->InputCount, 0, MaxPorts),
                       std::clamp(record->OutputCount, 0, MaxPorts), this);
     patch.Module(slot_).Id = id;
+    patch.Module(slot_).RunsEveryPass = entry->Kind == mkPlugin && entry->IsInputModule();
     // A component's nested desktop runs at the component's place in the pass.
     if (entry->Kind == mkComponent && record->Data)
         patch.Module(slot_).Nested = &static_cast<TDesktopView *>(record->Data)->Patch();

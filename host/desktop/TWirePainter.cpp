@@ -44,7 +44,7 @@ void TWirePainter::forEachShownWire(const std::function<void(TOutput *, const QC
             }
         };
         for (const TModule *m : modules)
-            if (m->InputCount() == 0 && m->OutputCount() > 0)
+            if ((m->InputCount() == 0 || m->PatchModule().RunsEveryPass) && m->OutputCount() > 0)
                 tree(m);
     }
 }

@@ -30,7 +30,7 @@ void TPatch::Pass()
             }
             break;
         default:
-            if (m.InputCount() == 0 && m.OutputCount() > 0) {
+            if ((m.InputCount() == 0 || m.RunsEveryPass) && m.OutputCount() > 0) {
                 FillBlock(&scratch, 0); // the previous source may have written into it
                 push(slot, 0, scratch, false);
             }

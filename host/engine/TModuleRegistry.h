@@ -41,6 +41,8 @@ struct TExternal {
     // What a user reads of the kind: its name and where the menus offer it,
     // "DMX (Output \u203a Hardware)"; the library file is a detail apart.
     QString ReadableKind() const;
+    // An input module (Input menu); one with inputs runs every pass (TPatchModule::RunsEveryPass).
+    bool IsInputModule() const { return !KindLetter.isNull() && KindLetter != 'P' && KindLetter != 'O'; }
 };
 
 class TModuleRegistry {

@@ -48,6 +48,10 @@ struct TPatchModule {
     int32_t Top = 0;
     void *View = nullptr;     // what shows the module (its panel), for the views
     bool Live = false;
+    // An input module with inputs (a tap, a tempo to propose): pushed every pass
+    // like a source, whether or not its inputs are wired; blocks that arrive at
+    // its inputs reach it as well.
+    bool RunsEveryPass = false;
 
     int InputCount() const { return static_cast<int>(Sources.size()); }
     int OutputCount() const { return static_cast<int>(Targets.size()); }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QProcess>
+
+#include <time.h>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -25,6 +27,8 @@
 #include "TformBeatscan.h"
 #include "beat_test_support.h"
 #include "click_track.h"
+#include "link_peer_client.h"
+#include "net_namespace.h"
 #include "gx_audio.h"
 #include "gx_mailbox.h"
 
@@ -281,6 +285,62 @@ TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)
     ASSERT_TRUE(bad.waitForFinished(10000));
     EXPECT_EQ(bad.exitCode(), 1);
     EXPECT_TRUE(bad.readAllStandardError().contains("missing.wav"));
+}
+
+// "Share tempo via Link" on a click track at 132 BPM (the file device): off by
+// default, beatscan is no Link peer; on, it leads a second peer (which starts
+// at 100 BPM) to the clicks' tempo. Both peers run in a network namespace of
+// the test's own.
+TEST_F(Beatscan, SharingTempoViaLinkLeadsASecondPeerToTheClicksTempo)
+{
+    const std::string why = gxtest::EnterLoopbackNamespace();
+    if (!why.empty())
+        GTEST_SKIP() << "Link peers need a network namespace of their own: " << why;
+    qunsetenv("GLIMMERAX_LINK_OFF");
+    const QString click = dir_.path() + "/click132.wav";
+    ASSERT_TRUE(WriteClickTrack(click.toStdString(), ClickTimes(132, 20, 0.25), 20));
+    environment_.Set("GLIMMERAX_AUDIO_FILE", click.toLocal8Bit());
+    StoreSoundCard(fileDevice_);
+    gxtest::TLinkPeer peer(100.0);
+    ASSERT_EQ(peer.Line(), "ready");
+    auto linkNow = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
+        return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    };
+    auto close = [](QProcess &p) {
+        EXPECT_EQ(gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0}), 1);
+        EXPECT_TRUE(p.waitForFinished(10000));
+    };
+
+    {
+        QProcess beatscan;
+        beatscan.start(GX_BIN_DIR "/beatscan", {});
+        ASSERT_TRUE(beatscan.waitForStarted(5000));
+        auto listener = Listener();
+        QByteArray seen;
+        ASSERT_TRUE(WaitFor([&] { return Tempi(*listener, seen).size() >= 3; }, 20000)) << "no beats at all";
+        EXPECT_EQ(peer.StateAt(linkNow()).peers, 0) << "sharing is off by default";
+        close(beatscan);
+        listener->kill();
+        listener->waitForFinished();
+        EXPECT_EQ(Stored().value("sharelink").toInt(), 0);
+    }
+
+    Stored().setValue("sharelink", 1);
+    QProcess beatscan;
+    beatscan.start(GX_BIN_DIR "/beatscan", {});
+    ASSERT_TRUE(beatscan.waitForStarted(5000));
+    gxtest::TLinkPeer::TState s;
+    const bool led = WaitFor([&] {
+        s = peer.StateAt(linkNow());
+        return s.peers == 1 && std::abs(s.tempo - 132.0) < 1.5;
+    }, 25000);
+    EXPECT_TRUE(led) << "the peer is at " << s.tempo << " BPM with " << s.peers << " peers; "
+                     << beatscan.readAllStandardError().toStdString();
+    close(beatscan);
+    EXPECT_TRUE(WaitFor([&] { return peer.StateAt(linkNow()).peers == 0; }, 5000)) << "beatscan left the session";
+    EXPECT_EQ(Stored().value("sharelink").toInt(), 1) << "kept with the other settings";
 }
 
 } // namespace

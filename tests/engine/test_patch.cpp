@@ -211,3 +211,23 @@ TEST_F(PatchTest, EveryOutputSeesTheBlockAsItArrived)
     EXPECT_EQ(patch.Module(fork).OutputValues, (std::vector<uint16_t>{4000, 4000}));
     EXPECT_EQ(patch.Module(script).OutputValues[0], 2500);
 }
+
+// An input module with inputs (a Tap with its Tap input) runs every pass like a
+// source, and still hears what arrives at its inputs.
+TEST_F(PatchTest, AModuleThatRunsEveryPassIsPushedWithOrWithoutWiredInputs)
+{
+    TPatch patch;
+    const TSlot runs = add(patch, "test_1x1", "tap,,500");
+    const TSlot plain = add(patch, "test_1x1", "plain,,");
+    patch.Module(runs).RunsEveryPass = true;
+    patch.Pass();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"tap:0:1:0"})) << "the plain module with an input is no source";
+
+    const TSlot src = add(patch, "test_src3", "src,TFF,1000");
+    ASSERT_TRUE(patch.Connect(src, 1, runs, 1));
+    ASSERT_TRUE(patch.Connect(runs, 1, plain, 1));
+    g_calls.clear();
+    patch.Pass();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"tap:0:1:0", "plain:1:1:500", "src:0:1:0", "tap:1:1:1000",
+                                                 "plain:1:1:500", "src:0:2:0", "src:0:3:0"}));
+}

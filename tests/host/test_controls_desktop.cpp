@@ -136,3 +136,30 @@ TEST_F(ControlsDesktopTest, BindingsAndStatesTravelThroughTheDesktopFile)
     send(QEvent::KeyRelease, Qt::Key_Shift);
     EXPECT_EQ(pass(), (Levels{{"button", 0}, {"switch", 0}}));
 }
+
+// Tap on the real host's desktop with none of its inputs wired: it runs every
+// pass, hears its key through the main window, and its beats and tempo reach
+// the modules it feeds.
+TEST_F(ControlsDesktopTest, AnUnwiredTapRunsEveryPassAndTakesItsKey)
+{
+    TModule *tapModule = Place("in_tap.dll", "0,4,84,", 10);
+    TModule *beats = Place("test_sink.dll", "beat", 200);
+    TModule *tempo = Place("test_sink.dll", "tempo", 300);
+    ASSERT_TRUE(window->Desktop()->ConnectLoaded(tapModule, 1, beats, 1));
+    ASSERT_TRUE(window->Desktop()->ConnectLoaded(tapModule, 3, tempo, 1));
+    int64_t now = 1000000;
+    int pulses = 0;
+    for (int k = 0; k < 300; ++k, now += 10) { // 3 s of passes, a tap on T every 500 ms for the first 2 s
+        SetFakeClockMs(now);
+        if (k % 50 == 0 && k <= 150)
+            tap(Qt::Key_T);
+        const Levels got = pass();
+        ASSERT_EQ(got.count("tempo"), 1u) << "pass " << k << ": the Tap ran";
+        pulses += got.at("beat") == GX_VALUE_MAX;
+        if (k == 299) {
+            EXPECT_EQ(got.at("tempo"), 1200u);
+        }
+    }
+    SetFakeClockMs(-1);
+    EXPECT_EQ(pulses, 5) << "the three taps after the first and two beats on its own";
+}
