@@ -130,7 +130,7 @@ void TConnector::Paint(QPainter &p, TPortNumbers &numbers) const
 void TConnector::MousePress(Qt::MouseButton button)
 {
     TDesktopView *d = Desktop();
-    if (!d || d->Locked() || button != Qt::LeftButton)
+    if (!d || button != Qt::LeftButton || d->RefuseIfLocked())
         return;
     d->Mouse().EndHighlight();
     dragging_ = true;

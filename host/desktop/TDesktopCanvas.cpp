@@ -43,7 +43,7 @@ void TDesktopCanvas::mousePressEvent(QMouseEvent *e)
         mouse.DropCarry();
         return;
     }
-    if (view_->Locked())
+    if (view_->RefuseIfLocked())
         return;
     if (e->button() == Qt::LeftButton)
         mouse.BeginBand(e->position().toPoint(), e->modifiers() & Qt::ControlModifier);

@@ -94,7 +94,7 @@ void TDesktopMouse::ModuleMousePress(TModule *m, QMouseEvent *e)
         DropCarry();
         return;
     }
-    if (view_.Locked())
+    if (view_.RefuseIfLocked())
         return;
     if (e->button() == Qt::LeftButton) {
         if (e->modifiers() & Qt::ControlModifier) {
@@ -261,7 +261,7 @@ void TDesktopMouse::DropCarry()
 
 void TDesktopMouse::AskRename(TModule *m)
 {
-    if (!m || view_.Locked())
+    if (!m || view_.RefuseIfLocked())
         return;
     // The dialog runs its own event loop, in which a desktop request may free
     // the module: look again afterwards.

@@ -44,6 +44,8 @@ public:
     virtual void StopClock() = 0;
     virtual void StartClock() = 0;
     virtual bool Locked() const = 0;
+    // The user tried an edit that the lock refuses: a window says how to unlock.
+    virtual void RefusedWhileLocked() {}
     // Status panels 2, 3 and 4 (all empty = clear).
     virtual void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) = 0;
     virtual void OpenSettings(TModule *module) = 0;
@@ -95,6 +97,14 @@ public:
     QWidget *Canvas() const;
     bool Nested() const { return nested_; }
     bool Locked() const { return host_ && host_->Locked(); }
+    // Locked() for an edit the user just tried, which then hears why nothing happens.
+    bool RefuseIfLocked() const
+    {
+        if (!Locked())
+            return false;
+        host_->RefusedWhileLocked();
+        return true;
+    }
     bool ShowHiddenModules() const;
 
     // The modules and wires this view shows; the pass runs there.

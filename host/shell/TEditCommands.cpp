@@ -26,14 +26,14 @@ const char *kDeleteQuestion =
 
 void TEditCommands::EditCopy()
 {
-    if (w_.Locked() || !w_.desktop_->Selection().FirstSelected())
+    if (w_.BlockedByLock() || !w_.desktop_->Selection().FirstSelected())
         return;
     DesktopClipboard::CopySelection(*w_.desktop_);
 }
 
 void TEditCommands::EditCut()
 {
-    if (w_.Locked() || !w_.desktop_->Selection().FirstSelected())
+    if (w_.BlockedByLock() || !w_.desktop_->Selection().FirstSelected())
         return;
     if (!TMessages::Confirm("Confirmation", kCutQuestion, true))
         return;
@@ -49,7 +49,7 @@ void TEditCommands::EditCut()
 
 void TEditCommands::EditDelete()
 {
-    if (w_.Locked() || !w_.desktop_->Selection().FirstSelected())
+    if (w_.BlockedByLock() || !w_.desktop_->Selection().FirstSelected())
         return;
     if (!TMessages::Confirm("Confirmation", kDeleteQuestion, true))
         return;
@@ -64,7 +64,7 @@ void TEditCommands::EditDelete()
 
 void TEditCommands::EditPaste()
 {
-    if (w_.Locked())
+    if (w_.BlockedByLock())
         return;
     w_.desktop_->SelectAll(false);
     try {
@@ -79,7 +79,7 @@ void TEditCommands::EditPaste()
 
 void TEditCommands::EditPasteArray()
 {
-    if (w_.Locked())
+    if (w_.BlockedByLock())
         return;
     TformPasteArray dialog(&w_);
     if (dialog.exec() != QDialog::Accepted)
@@ -89,7 +89,7 @@ void TEditCommands::EditPasteArray()
 
 void TEditCommands::PasteArray(int count, int distance, bool horizontal)
 {
-    if (w_.Locked())
+    if (w_.BlockedByLock())
         return;
     w_.desktop_->SelectAll(false);
     QSize step;
@@ -107,19 +107,19 @@ void TEditCommands::PasteArray(int count, int distance, bool horizontal)
 
 void TEditCommands::EditBringToFront()
 {
-    if (!w_.Locked())
+    if (!w_.BlockedByLock())
         w_.desktop_->Selection().BringToFront();
 }
 
 void TEditCommands::EditSendToBack()
 {
-    if (!w_.Locked())
+    if (!w_.BlockedByLock())
         w_.desktop_->Selection().SendToBack();
 }
 
 void TEditCommands::EditSelectAll()
 {
-    if (!w_.Locked())
+    if (!w_.BlockedByLock())
         w_.desktop_->SelectAll(true);
 }
 
@@ -127,7 +127,7 @@ void TEditCommands::EditUndo()
 {
     if (w_.session_->Store().UndoStoreScene())
         return;
-    if (w_.Locked())
+    if (w_.BlockedByLock())
         return;
     // Ctrl+Z while a placed or pasted group follows the cursor takes it back.
     if (w_.desktop_->Carrying())
@@ -137,20 +137,20 @@ void TEditCommands::EditUndo()
 
 void TEditCommands::EditRedo()
 {
-    if (w_.Locked() || w_.desktop_->Carrying())
+    if (w_.BlockedByLock() || w_.desktop_->Carrying())
         return;
     w_.Undo().Redo();
 }
 
 void TEditCommands::LayerHide(bool hide)
 {
-    if (!w_.Locked())
+    if (!w_.BlockedByLock())
         w_.desktop_->Selection().SetSelectedHidden(hide);
 }
 
 void TEditCommands::SetModuleColor()
 {
-    if (w_.Locked() || !w_.desktop_->Selection().FirstSelected())
+    if (w_.BlockedByLock() || !w_.desktop_->Selection().FirstSelected())
         return;
     const int32_t current = w_.desktop_->Selection().SelectedColor();
     const QColor initial = current == TModule::clBtnFace ? w_.palette().color(QPalette::Button) : ColorFromBgr(current);
@@ -161,12 +161,12 @@ void TEditCommands::SetModuleColor()
 
 void TEditCommands::FindModule()
 {
-    if (w_.Locked())
+    if (w_.BlockedByLock())
         return;
     const QPoint at = w_.desktop_->Scroller().CanvasFromGlobal(QCursor::pos());
     TformFindModule dialog(&w_, *w_.desktop_);
     const bool chosen = w_.RunFindDialog ? w_.RunFindDialog(dialog) : dialog.exec() == QDialog::Accepted;
-    if (chosen && !w_.Locked())
+    if (chosen && !w_.BlockedByLock())
         ShowFound(dialog.Chosen().module, dialog.Chosen().entry, at);
 }
 

@@ -1,6 +1,9 @@
 #include "TStatusPanels.h"
 
 #include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
 #include <QStatusBar>
 
 #include "TDmxStatus.h"
@@ -10,6 +13,36 @@
 #include "desktop/TDesktopScroller.h"
 #include "desktop/TDesktopZoom.h"
 #include "gx_platform.h"
+
+namespace {
+// "LOCKED" after a padlock drawn by hand: no font needs to hold a lock glyph.
+class TLockSign : public QLabel {
+public:
+    explicit TLockSign(QWidget *parent) : QLabel("LOCKED", parent) { setIndent(0); }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QLabel::paintEvent(e);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = palette().color(foregroundRole());
+        const qreal h = std::min<qreal>(height() - 6, 14);
+        const QRectF body(6, (height() - h) / 2 + h * 0.42, h * 0.8, h * 0.58);
+        p.setPen(QPen(ink, 1.6));
+        p.setBrush(Qt::NoBrush);
+        const qreal shackle = body.width() * 0.62;
+        p.drawArc(QRectF(body.center().x() - shackle / 2, body.top() - h * 0.42, shackle, h * 0.7), 0, 180 * 16);
+        p.drawLine(QPointF(body.center().x() - shackle / 2, body.top() - h * 0.07),
+                   QPointF(body.center().x() - shackle / 2, body.top()));
+        p.drawLine(QPointF(body.center().x() + shackle / 2, body.top() - h * 0.07),
+                   QPointF(body.center().x() + shackle / 2, body.top()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(body, 1.5, 1.5);
+    }
+};
+} // namespace
 
 void TStatusPanels::Build()
 {
@@ -33,10 +66,11 @@ void TStatusPanels::Build()
     pausedSign_->setObjectName("pausedSign");
     pausedSign_->setAlignment(Qt::AlignCenter);
     pausedSign_->setStyleSheet("QLabel { background: #c62828; color: white; font-weight: bold; padding: 0 6px; }");
-    lockSign_ = new QLabel(QString::fromUtf8("\xF0\x9F\x94\x92 LOCKED"), bar);
+    lockSign_ = new TLockSign(bar);
     lockSign_->setObjectName("lockSign");
     lockSign_->setAlignment(Qt::AlignCenter);
-    lockSign_->setStyleSheet("QLabel { background: #1565c0; color: white; font-weight: bold; padding: 0 6px; }");
+    // Room on the left for the padlock.
+    lockSign_->setStyleSheet("QLabel { background: #1565c0; color: white; font-weight: bold; padding: 0 6px 0 22px; }");
     lockSign_->setToolTip("The desktop is locked against editing (Tools > Lock, F12)");
     zoomSign_ = new QLabel(bar);
     zoomSign_->setObjectName("zoomSign");

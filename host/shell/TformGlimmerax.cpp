@@ -288,3 +288,16 @@ void TformGlimmerax::Shutdown()
     if (ownSettings_ && GxSettings() == ownSettings_.get())
         SetGxSettings(nullptr);
 }
+
+void TformGlimmerax::TellLocked()
+{
+    statusBar()->showMessage("Locked (F12 unlocks)", 4000);
+}
+
+bool TformGlimmerax::BlockedByLock()
+{
+    if (!Locked())
+        return false;
+    TellLocked();
+    return true;
+}

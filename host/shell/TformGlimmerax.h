@@ -178,6 +178,9 @@ public:
     void PassStarted() override;
     void PassEnded() override;
     void ZoomChanged(int percent) override;
+    void TellLocked() override;
+    // Locked(), for a command the user just tried: the status bar says how to unlock.
+    bool BlockedByLock();
 
 protected:
     void closeEvent(QCloseEvent *) override;

@@ -45,6 +45,8 @@ public:
     virtual void PassEnded() = 0;
     // The desktop's zoom changed (percent).
     virtual void ZoomChanged(int) {}
+    // An edit was refused because the desktop is locked.
+    virtual void TellLocked() {}
 };
 
 class TShowSession : public TDesktopHost {
@@ -104,6 +106,11 @@ public:
     void StopClock() override;
     void StartClock() override;
     bool Locked() const override;
+    void RefusedWhileLocked() override
+    {
+        if (window_)
+            window_->TellLocked();
+    }
     void ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName) override;
     void OpenSettings(TModule *module) override;
     void ModuleDestroying(TModule *module) override;

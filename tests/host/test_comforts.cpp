@@ -3,6 +3,8 @@
 // open beside the work with every command in sight.
 #include "show_fixture.h"
 
+#include <QStatusBar>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -54,6 +56,21 @@ TEST_F(ComfortsTest, PauseAndLockShowTheirSignsUntilTurnedOff)
         EXPECT_EQ(window->LockSign()->isVisible(), on);
         EXPECT_EQ(window->LockSign()->text().contains("LOCKED"), true);
     }
+    // A command the lock refuses says how to unlock, from the menu's key as
+    // from the mouse on a port.
+    TModule *m = view()->AddModule(40, 40, true, "1", "test_1x1.dll");
+    lock->trigger();
+    ASSERT_TRUE(window->Locked());
+    window->statusBar()->clearMessage();
+    m->SetSelected(true);
+    window->EditCommands().EditDelete();
+    EXPECT_EQ(view()->Count(), 1);
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Locked (F12 unlocks)");
+    window->statusBar()->clearMessage();
+    m->Output(1)->MousePress(Qt::LeftButton);
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Locked (F12 unlocks)");
+    lock->trigger();
+    ASSERT_FALSE(window->Locked());
     // The title keeps the file's name while paused.
     saveAs("show.gxd");
     pause->trigger();
