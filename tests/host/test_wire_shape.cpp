@@ -6,7 +6,7 @@
 
 #include <QPainterPath>
 
-#include "desktop/TWireShape.h"
+#include "desktop/WireShape.h"
 
 namespace {
 
