@@ -117,8 +117,10 @@ int TBassDetector::TempoAt(int64_t now) const
     const int64_t span = BeatTime(1) - BeatTime(n - 1);
     if (span <= 0) // beats on one clock reading: faster than anything we can show
         return 5119;
-    const double tempo = 60000.0 / double(span) * (n - 2) * 10.0;
-    return tempo > 5119.0 ? 5119 : static_cast<int>(tempo);
+    // Ten times the beats per minute over n - 2 intervals, truncated; in whole
+    // numbers, as a steady 500 ms beat must read exactly 1200.
+    const int64_t tempo = int64_t(600000) * (n - 2) / span;
+    return tempo > 5119 ? 5119 : static_cast<int>(tempo);
 }
 
 TDetection::TResult TBassDetector::Tick(const float *magnitudes, int count, int64_t now)

@@ -120,6 +120,28 @@ TEST(BassDetector, SteadyKickReadsItsTempoAfterThreeBeatsAndOverAMinute)
     EXPECT_EQ(feed.detector.BeatCount(), 143);
 }
 
+TEST(BassDetector, SteadyKicksReadTheirExactTempoOnEveryBeat)
+{
+    // Ten times the beats per minute, truncated, in whole numbers: a steady kick
+    // never reads one unit low (500 ms read 1199 on 13 of 120 beats in floating point).
+    struct {
+        int periodMs;
+        int tempo;
+    } cases[] = {{500, 1200}, {400, 1500}, {600, 1000}, {465, 1290}, {435, 1379}};
+    for (const auto &c : cases) {
+        BassFeed feed;
+        feed.Run(1000, false);
+        std::vector<std::pair<int, int>> wrong; // beat, its tempo
+        for (int beat = 1; beat <= 150; ++beat) {
+            ASSERT_EQ(feed.Kicks(1, c.periodMs), 1);
+            if (beat >= 3 && feed.detector.Readings().tempo != c.tempo)
+                wrong.push_back({beat, feed.detector.Readings().tempo});
+        }
+        EXPECT_TRUE(wrong.empty()) << c.periodMs << " ms: " << wrong.size() << " beats off, beat "
+                                   << wrong.front().first << " reads " << wrong.front().second;
+    }
+}
+
 TEST(BassDetector, LongLevelIsOneBeatAndTheNextNeedsAFallLongerThanExtend)
 {
     struct {
