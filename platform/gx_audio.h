@@ -63,12 +63,18 @@ public:
     virtual int GetFft(float *out, size_t capacity, uint32_t code) = 0;
 };
 
+// Which step of starting a recording failed: opening the device, or starting
+// to record from the opened device.
+enum class TRecordingFailure { None, Open, Start };
+
 // A running recording from a device (index -1 = the default device), at 44100 Hz
 // with 1 or 2 channels (a mono device gives the same samples on both).
 class GX_AUDIO_API TRecording : public TSpectrumSource {
 public:
-    // null with the reason in *error when the device cannot be opened.
-    static std::unique_ptr<TRecording> Start(int device, int channels, std::string *error = nullptr);
+    // null with the reason in *error and the failed step in *failure when the
+    // device cannot be opened or does not start recording.
+    static std::unique_ptr<TRecording> Start(int device, int channels, std::string *error = nullptr,
+                                             TRecordingFailure *failure = nullptr);
 };
 
 // A sound file read as fast as the caller steps it, for analysis off line (any

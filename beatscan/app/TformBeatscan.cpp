@@ -80,7 +80,8 @@ TformBeatscan::TformBeatscan(QWidget *parent)
     // Defaults, then the stored settings on top.
     ApplySettings(TStoredSettings{});
     TStoredSettings stored = LoadStoredSettings();
-    if (stored.soundcard < 0 || stored.soundcard >= int(gx::audio::DeviceDescriptions().size()))
+    // Only an index past the list is replaced; -1 and below stay (-1 is the default device).
+    if (stored.soundcard >= int(gx::audio::DeviceDescriptions().size()))
         stored.soundcard = 0;
     ApplySettings(stored);
     UpdateAverages();
@@ -310,10 +311,13 @@ void TformBeatscan::SetTracker(bool on)
 void TformBeatscan::StartRecording()
 {
     std::string error;
-    recording_ = gx::audio::TRecording::Start(soundCard_, 1, &error);
+    gx::audio::TRecordingFailure failure = gx::audio::TRecordingFailure::None;
+    recording_ = gx::audio::TRecording::Start(soundCard_, 1, &error, &failure);
     if (!recording_) {
         std::fprintf(stderr, "beatscan: sound card %d: %s\n", soundCard_, error.c_str());
-        ShowError(this, "Error initializing audio recording!");
+        // The device opened but would not record: the second message.
+        ShowError(this, failure == gx::audio::TRecordingFailure::Start ? "Error initializing audio recording (2)!"
+                                                                       : "Error initializing audio recording!");
         return;
     }
     process_->start();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TAnalysis.h"
+#include "TEndSignals.h"
 #include "TformBeatscan.h"
 #include "gx_audio.h"
 
@@ -61,5 +62,6 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false); // hidden in the tray is still running
     TformBeatscan window;
     window.show();
+    CloseOnEndSignals(&window);
     return app.exec();
 }

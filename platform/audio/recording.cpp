@@ -45,7 +45,7 @@ public:
         }
     }
 
-    bool Open(const TDevice &device, std::string *error)
+    bool Open(const TDevice &device, std::string *error, TRecordingFailure *failure)
     {
         const PaDeviceInfo *info = Pa_GetDeviceInfo(device.portAudio);
         if (!info) {
@@ -61,9 +61,11 @@ public:
         input.suggestedLatency = info->defaultLowInputLatency;
         PaError rc = Pa_OpenStream(&stream_, &input, nullptr, kSampleRate, paFramesPerBufferUnspecified,
                                    paClipOff, &TCardRecording::Captured, this);
+        *failure = TRecordingFailure::Open;
         if (rc == paNoError) {
             rc = Pa_StartStream(stream_);
             if (rc != paNoError) {
+                *failure = TRecordingFailure::Start;
                 Pa_CloseStream(stream_);
                 stream_ = nullptr;
             }
@@ -72,6 +74,8 @@ public:
         }
         if (rc != paNoError && error)
             *error = "cannot record from \"" + device.description + "\": " + Pa_GetErrorText(rc);
+        if (rc == paNoError)
+            *failure = TRecordingFailure::None;
         return rc == paNoError;
     }
 
@@ -148,8 +152,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<TRecording> TRecording::Start(int device, int channels, std::string *error)
+std::unique_ptr<TRecording> TRecording::Start(int device, int channels, std::string *error,
+                                              TRecordingFailure *failure)
 {
+    TRecordingFailure ignored;
+    TRecordingFailure &step = failure ? *failure : ignored;
+    step = TRecordingFailure::Open;
     if (channels != 1 && channels != 2) {
         if (error)
             *error = "recordings have 1 or 2 channels, not " + std::to_string(channels);
@@ -162,10 +170,23 @@ std::unique_ptr<TRecording> TRecording::Start(int device, int channels, std::str
         std::unique_ptr<TSoundFile> file = TSoundFile::Open(found.filePath, channels, error);
         if (!file)
             return nullptr;
+        // The file opened; recording starts only when its sound can be read (a
+        // file cut or damaged after its header opens but plays nothing).
+        std::vector<float> first(TFileRecording::kPeriod * size_t(channels));
+        step = TRecordingFailure::Start;
+        if (file->Read(first.data(), TFileRecording::kPeriod, false) == 0) {
+            if (error)
+                *error = "cannot read the sound of " + found.filePath;
+            return nullptr;
+        }
+        file = TSoundFile::Open(found.filePath, channels, error); // again from its first frame
+        if (!file)
+            return nullptr;
+        step = TRecordingFailure::None;
         return std::make_unique<TFileRecording>(std::move(file));
     }
     auto card = std::make_unique<TCardRecording>(channels);
-    if (!card->Open(found, error))
+    if (!card->Open(found, error, &step))
         return nullptr;
     return card;
 }

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <QApplication>
 #include <QProcess>
 #include <QSettings>
@@ -40,7 +43,9 @@ protected:
         QDir().mkpath(runtime_);
         chmod(runtime_.toLocal8Bit().constData(), 0700);
         environment_.Set("XDG_RUNTIME_DIR", runtime_.toLocal8Bit());
-        environment_.Set("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
+        // QSettings finds its folder once per process (main sets it): each test
+        // starts from empty stored settings there, which the programs it runs share.
+        Stored().clear();
         clicks_ = ClickTimes(120, 20, 0.25);
         click_ = dir_.path() + "/click120.wav";
         ASSERT_TRUE(WriteClickTrack(click_.toStdString(), clicks_, 20));
@@ -82,6 +87,8 @@ TEST_F(Beatscan, StoredSettingsAreReadLimitedAndWrittenAtExit)
          {5 < deviceCount_ ? 5 : 0, 1, 200, 1000, 1000, 495, true}},
         {"malformed keeps the default", {{"runningaverage2", "lots"}, {"extend", 250}},
          {0, 250, 4, 10, 1000, 1000, false}},
+        {"the default device stays", {{"soundcard", -1}}, {-1, 80, 4, 10, 1000, 1000, false}},
+        {"a negative sound card stays", {{"soundcard", -3}}, {-3, 80, 4, 10, 1000, 1000, false}},
     };
     for (const auto &c : cases) {
         {
@@ -208,6 +215,79 @@ TEST_F(Beatscan, BothBeatReceiversPulseAndClosingSendsTempoZero)
     EXPECT_TRUE(Stored().contains("selectmaxfactor")) << "the settings are written at exit";
 }
 
+TEST_F(Beatscan, EndSignalsCloseLikeACloseRequest)
+{
+    // Stopped by the system, Ctrl+C or the end of the session: the last pulse with
+    // tempo 0 goes out and the settings are written, as after a close request.
+    StoreSoundCard(fileDevice_);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Stored().remove("selectmaxfactor");
+        auto listener = Listener();
+        QProcess beatscan;
+        beatscan.start(GX_BIN_DIR "/beatscan", {});
+        ASSERT_TRUE(beatscan.waitForStarted(5000));
+        QByteArray seen;
+        ASSERT_TRUE(WaitFor([&] { return !Tempi(*listener, seen).empty(); }, 20000))
+            << strsignal(signal) << ": " << beatscan.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(beatscan.processId()), signal);
+        ASSERT_TRUE(beatscan.waitForFinished(10000)) << strsignal(signal);
+        EXPECT_EQ(beatscan.exitStatus(), QProcess::NormalExit) << strsignal(signal);
+        EXPECT_EQ(beatscan.exitCode(), 0) << strsignal(signal);
+        EXPECT_TRUE(WaitFor([&] { return Tempi(*listener, seen).back() == 0; }, 5000))
+            << strsignal(signal) << ": the last pulse has tempo 0";
+        EXPECT_TRUE(Stored().contains("selectmaxfactor")) << strsignal(signal) << ": the settings are written";
+        listener->kill();
+        listener->waitForFinished();
+    }
+}
+
+TEST_F(Beatscan, EachFailingStepOfStartingTheRecordingHasItsMessage)
+{
+    // A missing file cannot be opened; a damaged one opens (its header is whole)
+    // and then plays nothing, so recording does not start.
+    const QString damaged = dir_.path() + "/damaged.flac";
+    ASSERT_TRUE(gxtest::WriteSoundFile(
+        damaged.toStdString(), 44100, 1, 44100, [](long frame, int) { return float(0.5 * std::sin(frame * 0.1)); },
+        SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        ASSERT_TRUE(f.seek(200));
+        ASSERT_EQ(f.write(QByteArray(int(size - 200), 0x55)), size - 200);
+    }
+    struct {
+        QString file;
+        const char *message;
+    } cases[] = {
+        {dir_.path() + "/missing.wav", "Error initializing audio recording!"},
+        {damaged, "Error initializing audio recording (2)!"},
+    };
+    StoreSoundCard(-1); // the file device is the default device
+    for (const auto &c : cases) {
+        QProcess beatscan;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("GLIMMERAX_AUDIO_FILE", c.file);
+        beatscan.setProcessEnvironment(env);
+        beatscan.start(GX_BIN_DIR "/beatscan", {});
+        ASSERT_TRUE(beatscan.waitForStarted(5000));
+        QByteArray errors;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                errors += beatscan.readAllStandardError();
+                return errors.contains("Beat Detector: Error");
+            },
+            10000))
+            << c.message;
+        ASSERT_TRUE(WaitFor([] { return gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0}) == 1; },
+                            5000));
+        ASSERT_TRUE(beatscan.waitForFinished(10000));
+        errors += beatscan.readAllStandardError();
+        EXPECT_TRUE(errors.contains(QByteArray("Beat Detector: ") + c.message + "\n")) << errors.toStdString();
+        EXPECT_EQ(Stored().value("soundcard").toInt(), -1) << "the failed card is kept";
+    }
+}
+
 TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)
 {
     for (const char *mode : {"spec", "tracker"}) {
@@ -258,6 +338,8 @@ TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Glimmerax");
     ::testing::InitGoogleTest(&argc, argv);
