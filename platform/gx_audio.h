@@ -13,6 +13,7 @@
 // lock-free ring. A TFileAnalysis belongs to the thread that uses it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,16 @@ constexpr int kMaxFftSamples = 8192;
 // Samples of a request code's FFT (512..8192); 0 for a code that is not a size
 // code plus the two flags above.
 GX_AUDIO_API int FftSamples(uint32_t code);
+
+// The system's level of a magnitude: min(5119, round(preboost x magnitude x 5119)),
+// ties to even; worked out in double, where the product of a float magnitude
+// is exact enough to round as the true product does (single precision misses
+// about one value in 10^4). Negative or not-a-number magnitudes read 0.
+inline uint16_t SpectrumLevel(int preboost, float magnitude)
+{
+    const double v = std::nearbyint(double(preboost) * double(magnitude) * 5119.0);
+    return v > 0.0 ? static_cast<uint16_t>(v < 5119.0 ? v : 5119.0) : 0; // NaN fails v > 0
+}
 
 // Description of recording device index (0, 1, 2, ...); false past the last one.
 GX_AUDIO_API bool DeviceDescription(int index, std::string &description);

@@ -39,10 +39,8 @@ uint32_t TBassDetector::FftCode() const
 const TBassReadings &TBassDetector::Step(const float *magnitudes, int count, int64_t now)
 {
     TRunningAverage::TBlock spectrum{};
-    for (int k = 0; k < kBins && k < count; ++k) {
-        const double scaled = std::nearbyint(double(params_.preboost) * magnitudes[k] * 5119.0);
-        spectrum[k] = static_cast<uint16_t>(std::isnan(scaled) ? 0.0 : std::min(5119.0, scaled));
-    }
+    for (int k = 0; k < kBins && k < count; ++k)
+        spectrum[k] = gx::audio::SpectrumLevel(params_.preboost, magnitudes[k]);
     spectrum[0] = 0; // the constant part says nothing about beats
 
     TBassReadings r;

@@ -70,6 +70,25 @@ TEST(RunningAverage, FirstUpdateCopiesLaterOnesBlendAndTruncate)
     }
 }
 
+TEST(RunningAverage, ALevelEqualToItsAverageStaysForEveryFactor)
+{
+    // Floating point let 2 % of factor and level pairs settle one unit low.
+    int low = 0, pairs = 0;
+    for (int position = 1; position <= 1000; ++position) {
+        for (int level = 0; level <= 5119; level += 61) {
+            TRunningAverage a;
+            a.SetFactor(position / 1000.0);
+            TRunningAverage::TBlock block;
+            block.fill(uint16_t(level));
+            a.Update(block); // the first copies, later ones blend with an equal average
+            a.Update(block);
+            ++pairs;
+            low += a.Values()[0] != level;
+        }
+    }
+    EXPECT_EQ(low, 0) << "of " << pairs << " pairs";
+}
+
 TEST(BassDetector, ReadingsOfOneTick)
 {
     struct {

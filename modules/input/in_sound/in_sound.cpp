@@ -51,11 +51,8 @@ bool TDetails::Action(const gx::TActionCall &call)
     if (recording->GetFft(magnitudes.data(), magnitudes.size(), code) < 0)
         return false;
     const float *m = magnitudes.data() + (call.output - 1);
-    const float scale = static_cast<float>(preboost) * GX_VALUE_MAX;
-    for (int k = 0; k < GX_BLOCK_SIZE; ++k) {
-        const float v = std::clamp(m[2 * k] * scale, 0.0f, static_cast<float>(GX_VALUE_MAX));
-        call.block->Values[k] = static_cast<uint16_t>(std::nearbyint(v));
-    }
+    for (int k = 0; k < GX_BLOCK_SIZE; ++k)
+        call.block->Values[k] = SpectrumLevel(preboost, m[2 * k]);
     return true;
 }
 
