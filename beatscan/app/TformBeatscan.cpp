@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "TBeatMessages.h"
@@ -80,9 +81,14 @@ TformBeatscan::TformBeatscan(QWidget *parent)
     // Defaults, then the stored settings on top.
     ApplySettings(TStoredSettings{});
     TStoredSettings stored = LoadStoredSettings();
-    // Only an index past the list is replaced; -1 and below stay (-1 is the default device).
-    if (stored.soundcard >= int(gx::audio::DeviceDescriptions().size()))
-        stored.soundcard = 0;
+    const std::vector<std::string> devices = gx::audio::DeviceDescriptions();
+    const std::optional<int> card = FindStoredSoundCard(stored, devices);
+    soundCardMissing_ = !card;
+    if (card) {
+        stored.soundcard = *card;
+        if (*card >= 0)
+            stored.soundcardName = devices[size_t(*card)];
+    }
     ApplySettings(stored);
     UpdateAverages();
 
@@ -245,6 +251,7 @@ void TformBeatscan::BuildControls()
 void TformBeatscan::ApplySettings(const TStoredSettings &s)
 {
     soundCard_ = s.soundcard;
+    soundCardName_ = s.soundcardName;
     extend_->setValue(s.extend); // the controls keep values to their ranges
     preboost_->setValue(s.preboost);
     average1_->setValue(s.runningAverage1);
@@ -257,6 +264,7 @@ TStoredSettings TformBeatscan::Settings() const
 {
     TStoredSettings s;
     s.soundcard = soundCard_;
+    s.soundcardName = soundCardName_;
     s.extend = extend_->value();
     s.preboost = preboost_->value();
     s.runningAverage1 = average1_->value();
@@ -310,6 +318,11 @@ void TformBeatscan::SetTracker(bool on)
 
 void TformBeatscan::StartRecording()
 {
+    if (soundCardMissing_) {
+        std::fprintf(stderr, "beatscan: the sound card \"%s\" is not there\n", soundCardName_.c_str());
+        ShowError(this, "Error initializing audio recording!");
+        return;
+    }
     std::string error;
     gx::audio::TRecordingFailure failure = gx::audio::TRecordingFailure::None;
     recording_ = gx::audio::TRecording::Start(soundCard_, 1, &error, &failure);
@@ -326,6 +339,10 @@ void TformBeatscan::StartRecording()
 void TformBeatscan::ChooseSoundCard(int index)
 {
     soundCard_ = index;
+    soundCardName_.clear();
+    if (index >= 0)
+        gx::audio::DeviceDescription(index, soundCardName_);
+    soundCardMissing_ = false;
     recording_.reset();
     StartRecording();
 }
@@ -424,7 +441,12 @@ void TformBeatscan::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    TformConfig dialog(gx::audio::DeviceDescriptions(), soundCard_, this);
+    // The devices as they are now; the chosen card keeps its place by its name.
+    const std::vector<std::string> devices = gx::audio::DeviceDescriptions();
+    const std::optional<int> card = FindStoredSoundCard(Settings(), devices);
+    if (card && !soundCardMissing_)
+        soundCard_ = *card;
+    TformConfig dialog(devices, card.value_or(-1), this);
     if (dialog.exec() == QDialog::Accepted)
         ChooseSoundCard(dialog.SoundCard());
 }

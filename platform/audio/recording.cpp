@@ -3,7 +3,9 @@
 // would deliver it.
 #include <portaudio.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -34,49 +36,86 @@ protected:
     TSpectrumAnalyser analyser_;
 };
 
-class TCardRecording final : public TRingRecording {
+class TCardRecording final : public TRingRecording, private TOpenStream {
 public:
     TCardRecording(int channels) : TRingRecording(channels) {}
     ~TCardRecording() override
     {
-        if (stream_) {
-            Pa_AbortStream(stream_);
-            Pa_CloseStream(stream_);
-        }
+        Close();
+        if (attached_)
+            TPortAudio::Get().Detach(this);
     }
 
     bool Open(const TDevice &device, std::string *error, TRecordingFailure *failure)
     {
-        const PaDeviceInfo *info = Pa_GetDeviceInfo(device.portAudio);
-        if (!info) {
-            if (error)
-                *error = "the recording device has gone";
-            return false;
+        description_ = device.description;
+        const PaError rc = OpenStream(device.portAudio, failure);
+        if (rc != paNoError && error)
+            *error = "cannot record from \"" + device.description + "\": " + Pa_GetErrorText(rc);
+        if (rc == paNoError) {
+            TPortAudio::Get().Attach(this);
+            attached_ = true;
         }
+        return rc == paNoError;
+    }
+
+private:
+    PaError OpenStream(PaDeviceIndex device, TRecordingFailure *failure)
+    {
+        *failure = TRecordingFailure::Open;
+        const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
+        if (!info)
+            return paInvalidDevice;
+        device_ = device;
         deviceChannels_ = std::min(ring_.Channels(), info->maxInputChannels);
         PaStreamParameters input{};
-        input.device = device.portAudio;
+        input.device = device;
         input.channelCount = deviceChannels_;
         input.sampleFormat = paFloat32;
         input.suggestedLatency = info->defaultLowInputLatency;
         PaError rc = Pa_OpenStream(&stream_, &input, nullptr, kSampleRate, paFramesPerBufferUnspecified,
                                    paClipOff, &TCardRecording::Captured, this);
-        *failure = TRecordingFailure::Open;
-        if (rc == paNoError) {
-            rc = Pa_StartStream(stream_);
-            if (rc != paNoError) {
-                *failure = TRecordingFailure::Start;
-                Pa_CloseStream(stream_);
-                stream_ = nullptr;
-            }
-        } else {
+        if (rc != paNoError) {
+            stream_ = nullptr;
+            return rc;
+        }
+        rc = Pa_StartStream(stream_);
+        if (rc != paNoError) {
+            *failure = TRecordingFailure::Start;
+            Pa_CloseStream(stream_);
+            stream_ = nullptr;
+            return rc;
+        }
+        *failure = TRecordingFailure::None;
+        return paNoError;
+    }
+
+    void Close()
+    {
+        if (stream_ && TPortAudio::Get().JackServerGone(device_))
+            stream_ = nullptr; // stopping it would wait for a server that is not there
+        if (stream_) {
+            Pa_AbortStream(stream_);
+            Pa_CloseStream(stream_);
             stream_ = nullptr;
         }
-        if (rc != paNoError && error)
-            *error = "cannot record from \"" + device.description + "\": " + Pa_GetErrorText(rc);
+    }
+
+    void CloseForRelisting() override { Close(); }
+
+    // The same device under its description, wherever the new list puts it. A
+    // device that has gone records silence, not its last sound.
+    void ReopenAfterRelisting() override
+    {
+        const PaDeviceIndex device = TPortAudio::Get().FindInput(description_);
+        TRecordingFailure failure;
+        const PaError rc = device == paNoDevice ? paDeviceUnavailable : OpenStream(device, &failure);
         if (rc == paNoError)
-            *failure = TRecordingFailure::None;
-        return rc == paNoError;
+            return;
+        std::fprintf(stderr, "Audio: \"%s\" no longer records: %s\n", description_.c_str(), Pa_GetErrorText(rc));
+        std::vector<float> silence(TSampleRing::kMaxChunk * size_t(ring_.Channels()), 0.0f);
+        for (int k = 0; k < kMaxFftSamples; k += int(TSampleRing::kMaxChunk))
+            ring_.Write(silence.data(), TSampleRing::kMaxChunk, ring_.Channels());
     }
 
 private:
@@ -91,7 +130,10 @@ private:
     }
 
     PaStream *stream_ = nullptr;
+    PaDeviceIndex device_ = paNoDevice;
     int deviceChannels_ = 1;
+    std::string description_;
+    bool attached_ = false;
 };
 
 class TFileRecording final : public TRingRecording {
