@@ -57,7 +57,12 @@ inline uint16_t SpectrumLevel(int preboost, float magnitude)
 
 // Description of recording device index (0, 1, 2, ...); false past the last one.
 GX_AUDIO_API bool DeviceDescription(int index, std::string &description);
+// Reads the list anew (a card plugged in or a JACK client started since is in
+// it; recordings go on on their devices, wherever the new list puts them).
 GX_AUDIO_API std::vector<std::string> DeviceDescriptions();
+// Index of the device with that description: in the list as it is, else in the
+// list read anew; -1 when there is none.
+GX_AUDIO_API int FindDeviceByDescription(const std::string &description);
 
 // Something that answers FFTs of its newest samples.
 class GX_AUDIO_API TSpectrumSource {

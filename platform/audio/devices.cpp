@@ -259,4 +259,15 @@ std::vector<std::string> DeviceDescriptions()
     return list;
 }
 
+int FindDeviceByDescription(const std::string &description)
+{
+    std::string d;
+    for (int k = 0; DeviceDescription(k, d); ++k)
+        if (d == description)
+            return k;
+    const std::vector<std::string> list = DeviceDescriptions();
+    const auto it = std::find(list.begin(), list.end(), description);
+    return it == list.end() ? -1 : int(it - list.begin());
+}
+
 } // namespace gx::audio

@@ -28,10 +28,27 @@ TDetails::~TDetails()
     gx::FreeText(outputNames);
 }
 
-void StartRecording(TDetails *d, int32_t choice)
+void StartRecording(TDetails *d, int32_t choice, const std::string &name)
 {
     d->recording.reset();
+    if (choice >= 2 && !name.empty()) {
+        const int found = FindDeviceByDescription(name);
+        if (found < 0) {
+            d->wantedDevice = choice;
+            d->wantedName = name;
+            d->device = 0;
+            const std::string problem = "the recording device \"" + name + "\" is not there";
+            if (problem != d->lastProblem)
+                std::fprintf(stderr, "Audio: no sound: %s\n", problem.c_str());
+            d->lastProblem = problem;
+            return;
+        }
+        choice = found + 2;
+    }
     d->wantedDevice = choice;
+    d->wantedName.clear();
+    if (choice >= 2)
+        DeviceDescription(choice - 2, d->wantedName);
     if (choice > 0) {
         std::string error;
         d->recording = TRecording::Start(choice - 2, 2, &error);
@@ -40,6 +57,22 @@ void StartRecording(TDetails *d, int32_t choice)
         d->lastProblem = d->recording ? std::string() : error;
     }
     d->device = d->recording ? choice : 0;
+}
+
+void FollowDevice(TDetails *d)
+{
+    if (d->device < 2 || d->wantedName.empty())
+        return;
+    std::string now;
+    if (DeviceDescription(d->device - 2, now) && now == d->wantedName)
+        return;
+    const int found = FindDeviceByDescription(d->wantedName);
+    if (found >= 0) {
+        d->device = d->wantedDevice = found + 2;
+    } else {
+        d->recording.reset(); // gone: "(none)", the wanted card kept
+        d->device = 0;
+    }
 }
 
 bool TDetails::Action(const gx::TActionCall &call)
@@ -74,13 +107,18 @@ void TDetails::Open(const char *settingsText)
     preboost = 4;
     if (!boost.empty())
         gx::ReadDecimalField(boost, preboost);
-    StartRecording(this, choice);
+    // The device's description, after the four fields: the rest of the text, as
+    // descriptions may hold commas.
+    StartRecording(this, choice, list);
 }
 
 std::string TDetails::Save()
 {
-    return gx::Decimal(wantedDevice) + "," + kFftSizeTexts[fftCode - kFft512] + "," + (hanning ? "" : "N") + "," +
-           gx::Decimal(preboost);
+    std::string text = gx::Decimal(wantedDevice) + "," + kFftSizeTexts[fftCode - kFft512] + "," +
+                       (hanning ? "" : "N") + "," + gx::Decimal(preboost);
+    if (wantedDevice >= 2 && !wantedName.empty())
+        text += "," + wantedName;
+    return text;
 }
 
 GX_MODULE(TDetails, "IAudio|Audio")
