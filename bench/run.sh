@@ -42,3 +42,7 @@ echo "== bench_sound (time = one action call or one FFT request)"
 "$build/bench/bench_sound" $pass_args | grep -v -E '_(mean|stddev|cv) '
 echo "== bench_sound_delay"
 "$build/bench/bench_sound_delay"
+# Through a real audio server: built where libjack is (jackd2, libjack-jackd2-dev).
+if cmake --build "$build" --target bench_beat_live >/dev/null 2>&1; then
+  "$build/bench/bench_beat_live" --dmx 2>&1 | grep -v -E "^(ALSA|dmxbridge:)"
+fi
