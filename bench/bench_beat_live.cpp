@@ -10,7 +10,7 @@
 // tests start it, in a network namespace of its own where the machine allows),
 // dmxbridge, and the real host headless with a desktop of one Beat module whose
 // pulse drives DMX channel 1; a libola client notes when channel 1 turns 255.
-//   bench_beat_live [--seconds S] [--mode spec|tracker|both] [--dmx]
+//   bench_beat_live [--seconds S] [--mode spec|tracker|aubio|both] [--dmx]
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -178,6 +179,72 @@ struct TLightRoad {
     }
 };
 
+// Every click the player played between the two JACK times.
+std::vector<int64_t> ClicksBetween(const gxtest::TJackPlayer &player, const std::vector<double> &clickTimes,
+                                   uint64_t trackFrames, int64_t started, int64_t ended)
+{
+    std::vector<int64_t> clicks;
+    for (uint64_t loop = 0;; loop += trackFrames) {
+        for (double c : clickTimes) {
+            const int64_t t = player.TimeOfSample(loop + uint64_t(std::llround(c * 44100)));
+            if (t > ended)
+                return clicks;
+            if (t >= started)
+                clicks.push_back(t);
+        }
+    }
+}
+
+// The peer: aubio's live beat tracker (aubiotrack -j, Debian aubio-tools) on the
+// same clicks; it marks each beat with a click on its output port, whose start a
+// client here notes. Printed beside ours; skipped where aubiotrack is missing.
+void RunAubio(const gxtest::TJackServer &server, gxtest::TJackPlayer &player, const std::vector<double> &clickTimes,
+              uint64_t trackFrames, double seconds)
+{
+    const QString program = QStandardPaths::findExecutable("aubiotrack");
+    if (program.isEmpty()) {
+        std::printf("%-14s (aubiotrack not installed: Debian aubio-tools)\n", "aubio");
+        return;
+    }
+    std::string why;
+    auto heard = gxtest::TJackOnsets::Start(server.Name(), "gxheard", 0.05f, &why);
+    if (!heard) {
+        std::printf("aubio: %s\n", why.c_str());
+        return;
+    }
+    QProcess aubio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("JACK_DEFAULT_SERVER", QString::fromStdString(server.Name()));
+    env.insert("JACK_NO_START_SERVER", "1");
+    aubio.setProcessEnvironment(env);
+    aubio.setStandardOutputFile(QProcess::nullDevice());
+    aubio.setStandardErrorFile(QProcess::nullDevice());
+    aubio.start(program, {"-j"});
+    aubio.waitForStarted(5000);
+    bool connected = false;
+    for (int i = 0; i < 100 && !connected; ++i) {
+        connected = player.ConnectTo("aubio:in") > 0 && heard->ConnectFrom("aubio:out_1");
+        if (!connected)
+            QThread::msleep(50);
+    }
+    if (!connected) {
+        std::printf("aubio: its JACK ports did not appear\n");
+        return;
+    }
+    const int64_t started = gxtest::JackNow();
+    QTimer::singleShot(int(seconds * 1000), qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    const int64_t ended = gxtest::JackNow();
+    aubio.terminate();
+    aubio.waitForFinished(5000);
+    const std::vector<int64_t> clicks = ClicksBetween(player, clickTimes, trackFrames, started, ended);
+    std::vector<int64_t> beats;
+    for (int64_t t : heard->Times())
+        if (t <= ended)
+            beats.push_back(t);
+    Print("aubio click out", Match(beats, clicks, started));
+}
+
 // One mode: beats at the mailbox, and with road the DMX rises; printed.
 void Run(const gxtest::TJackServer &server, gxtest::TJackPlayer &player, const std::vector<double> &clickTimes,
          uint64_t trackFrames, bool tracker, double seconds, TLightRoad *road)
@@ -213,22 +280,7 @@ void Run(const gxtest::TJackServer &server, gxtest::TJackPlayer &player, const s
     gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0});
     beatscan.waitForFinished(10000);
 
-    // Every click played while beatscan ran, on JACK's clock.
-    std::vector<int64_t> clicks;
-    for (uint64_t loop = 0;; loop += trackFrames) {
-        bool past = false;
-        for (double c : clickTimes) {
-            const int64_t t = player.TimeOfSample(loop + uint64_t(std::llround(c * 44100)));
-            if (t > ended) {
-                past = true;
-                break;
-            }
-            if (t >= started)
-                clicks.push_back(t);
-        }
-        if (past)
-            break;
-    }
+    const std::vector<int64_t> clicks = ClicksBetween(player, clickTimes, trackFrames, started, ended);
     const char *mode = tracker ? "tracker" : "spec";
     Print((std::string(mode) + " beat").c_str(), Match(arrivals, clicks, started));
     if (road) {
@@ -258,7 +310,7 @@ int main(int argc, char **argv)
         else if (!std::strcmp(argv[i], "--dmx"))
             dmx = true;
         else {
-            std::fprintf(stderr, "usage: bench_beat_live [--seconds S] [--mode spec|tracker|both] [--dmx]\n");
+            std::fprintf(stderr, "usage: bench_beat_live [--seconds S] [--mode spec|tracker|aubio|both] [--dmx]\n");
             return 2;
         }
     }
@@ -300,6 +352,8 @@ int main(int argc, char **argv)
         if (!road->Start(dir.path())) {
             std::printf("bench_beat_live: no DMX road: %s\n", road->problem.c_str());
             road.reset();
+    if (mode == "both" || mode == "aubio")
+        RunAubio(*server, *player, clickTimes, samples.size(), seconds);
         }
     }
     std::printf("%-14s %6s %6s %6s %7s %8s %8s %8s %8s %8s\n", "mode, at", "beats", "hits", "extra", "missed", "min",
@@ -310,6 +364,8 @@ int main(int argc, char **argv)
         Run(*server, *player, clickTimes, samples.size(), std::string(m) == "tracker", seconds, road.get());
     }
     road.reset();
+    if (mode == "both" || mode == "aubio")
+        RunAubio(*server, *player, clickTimes, samples.size(), seconds);
     qunsetenv("JACK_DEFAULT_SERVER");
     gx::audio::DeviceDescriptions(); // leave the server before it ends
     return 0;

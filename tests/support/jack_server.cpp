@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +167,67 @@ int TJackPlayer::ConnectTo(const std::string &prefix)
             ++connected;
     jack_free(ports);
     return connected;
+}
+
+std::unique_ptr<TJackOnsets> TJackOnsets::Start(const std::string &server, const std::string &clientName,
+                                                float threshold, std::string *why)
+{
+    std::unique_ptr<TJackOnsets> onsets(new TJackOnsets);
+    onsets->threshold_ = threshold;
+    jack_status_t status;
+    onsets->client_ = jack_client_open(clientName.c_str(),
+                                       jack_options_t(JackNoStartServer | JackServerName | JackUseExactName),
+                                       &status, server.c_str());
+    if (!onsets->client_) {
+        *why = "cannot connect to JACK server " + server;
+        return nullptr;
+    }
+    onsets->port_ = jack_port_register(onsets->client_, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    if (!onsets->port_ || jack_set_process_callback(onsets->client_, &TJackOnsets::Process, onsets.get()) != 0 ||
+        jack_activate(onsets->client_) != 0) {
+        *why = "cannot start the JACK onset client " + clientName;
+        return nullptr;
+    }
+    return onsets;
+}
+
+TJackOnsets::~TJackOnsets()
+{
+    if (client_) {
+        jack_deactivate(client_);
+        jack_client_close(client_);
+    }
+}
+
+bool TJackOnsets::ConnectFrom(const std::string &port)
+{
+    return jack_connect(client_, port.c_str(), jack_port_name(port_)) == 0;
+}
+
+int TJackOnsets::Process(uint32_t frames, void *self)
+{
+    auto *o = static_cast<TJackOnsets *>(self);
+    const auto *in = static_cast<const float *>(jack_port_get_buffer(o->port_, frames));
+    const jack_nframes_t first = jack_last_frame_time(o->client_);
+    for (uint32_t i = 0; i < frames; ++i) {
+        if (std::fabs(in[i]) < o->threshold_) {
+            ++o->quiet_;
+            continue;
+        }
+        const size_t n = o->count_.load(std::memory_order_relaxed);
+        if (o->quiet_ >= 4410 && n < kMax) {
+            o->times_[n] = int64_t(jack_frames_to_time(o->client_, first + i));
+            o->count_.store(n + 1, std::memory_order_release);
+        }
+        o->quiet_ = 0;
+    }
+    return 0;
+}
+
+std::vector<int64_t> TJackOnsets::Times() const
+{
+    const size_t n = count_.load(std::memory_order_acquire);
+    return std::vector<int64_t>(times_.begin(), times_.begin() + long(n));
 }
 
 int64_t JackNow()

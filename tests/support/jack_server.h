@@ -56,6 +56,30 @@ private:
     std::atomic<int64_t> firstFrame_{-1}; // JACK frame of sample 0
 };
 
+// A JACK client with one input port "in" that notes when sound starts: the
+// JACK time of every sample above the threshold after at least 100 ms below it.
+class TJackOnsets {
+public:
+    static std::unique_ptr<TJackOnsets> Start(const std::string &server, const std::string &clientName,
+                                              float threshold, std::string *why);
+    ~TJackOnsets();
+    // Connects the output port of that full name to "in".
+    bool ConnectFrom(const std::string &port);
+    std::vector<int64_t> Times() const;
+
+private:
+    TJackOnsets() = default;
+    static int Process(uint32_t frames, void *self);
+    static constexpr size_t kMax = 4096;
+
+    jack_client_t *client_ = nullptr;
+    jack_port_t *port_ = nullptr;
+    float threshold_ = 0.1f;
+    uint64_t quiet_ = 0; // frames below the threshold so far (process thread)
+    std::vector<int64_t> times_ = std::vector<int64_t>(kMax);
+    std::atomic<size_t> count_{0};
+};
+
 // JACK's clock now (microseconds), the clock TimeOfSample answers in.
 int64_t JackNow();
 
