@@ -310,6 +310,21 @@ TEST_F(AudioInput, RecordsAJackClientFoundByItsNameAndSeesClientsThatCameLater)
     Settled(m, kLeftBin + 1, 1280, kLeftBin + 1, 1280);
     lib.hide(m.record);
 
+    // Its player ends: the list read anew no longer has it, the module shows
+    // "(none)" and sends nothing, and keeps the card it wants.
+    player.reset();
+    lib.show(m.record, &window);
+    cards = nullptr;
+    for (QComboBox *list : window.findChildren<QComboBox *>())
+        if (list->y() == 40)
+            cards = list;
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->findText("gxtone"), -1);
+    EXPECT_EQ(cards->currentIndex(), 0);
+    EXPECT_FALSE(Output(m, 1));
+    EXPECT_EQ(m.save(), std::to_string(index + 2) + ",4096,,1,gxtone");
+    lib.hide(m.record);
+
     // A device that is not there is not replaced by another.
     m.open("2,4096,,1,gxnothere");
     EXPECT_FALSE(Output(m, 1));

@@ -66,7 +66,10 @@ void FollowDevice(TDetails *d)
     std::string now;
     if (DeviceDescription(d->device - 2, now) && now == d->wantedName)
         return;
-    const int found = FindDeviceByDescription(d->wantedName);
+    int found = -1; // in the list just read
+    for (int k = 0; found < 0 && DeviceDescription(k, now); ++k)
+        if (now == d->wantedName)
+            found = k;
     if (found >= 0) {
         d->device = d->wantedDevice = found + 2;
     } else {
