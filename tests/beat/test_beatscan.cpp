@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QComboBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "THistoryGraph.h"
 #include "TStoredSettings.h"
 #include "TformBeatscan.h"
+#include "TformConfig.h"
 #include "beat_test_support.h"
 #include "click_track.h"
 #include "gx_audio.h"
@@ -138,6 +140,31 @@ TEST_F(Beatscan, StoredSettingsAreReadLimitedAndWrittenAtExit)
     WriteStoredSettings({}, [&](const char *name, int) { order.push_back(name); });
     EXPECT_EQ(order, (std::vector<std::string>{"soundcard", "runningaverage1", "runningaverage2", "extend",
                                                "preboost", "selectmaxfactor", "tracker"}));
+}
+
+TEST(StoredSoundCard, FoundByItsNameNeverReplacedByAnother)
+{
+    const std::vector<std::string> devices = {"system", "USB Audio", "player", "USB Audio"};
+    struct {
+        int index;
+        const char *name;
+        std::optional<int> found;
+    } cases[] = {
+        {0, "player", 2},      // moved: the name wins
+        {3, "USB Audio", 3},   // two of one name: the stored place first
+        {0, "USB Audio", 1},   // else the first of that name
+        {2, "gone", std::nullopt},
+        {9, "", 0},            // no name: past the list is the first device
+        {2, "", 2},
+        {-1, "system", -1},    // the default device stays
+        {-4, "", -4},
+    };
+    for (const auto &c : cases) {
+        TStoredSettings s;
+        s.soundcard = c.index;
+        s.soundcardName = c.name;
+        EXPECT_EQ(FindStoredSoundCard(s, devices), c.found) << c.index << " " << c.name;
+    }
 }
 
 TEST_F(Beatscan, PresetsTrackBarsAndEnter)
@@ -397,6 +424,30 @@ TEST_F(Beatscan, HearsClicksFromAJackClientThatStartedAfterIt)
     EXPECT_NEAR(beats[beats.size() - 2].second, 1200, 10) << "the tempo of 120 BPM clicks";
     EXPECT_EQ(Stored().value("soundcardname").toString(), "gxclicks");
     EXPECT_EQ(Stored().value("soundcard").toInt(), int(it - listed.begin())) << "the number follows the name";
+
+    // The window's "Configuration" offers a client that started after the window,
+    // and choosing it keeps its name beside its number.
+    TformBeatscan window;
+    window.show();
+    ASSERT_TRUE(window.Recording());
+    auto later = gxtest::TJackPlayer::Start(server->Name(), "gxlater", ReadSamples(click_), &why);
+    ASSERT_TRUE(later) << why;
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<TformConfig *>(w)) {
+                for (int k = 0; k < dialog->List()->count(); ++k)
+                    offered << dialog->List()->itemText(k);
+                dialog->List()->setCurrentIndex(dialog->List()->findText("gxlater"));
+                dialog->accept();
+            }
+    });
+    QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(450, 170));
+    EXPECT_TRUE(offered.contains("gxlater")) << offered.join(", ").toStdString();
+    EXPECT_EQ(window.Settings().soundcardName, "gxlater");
+    EXPECT_EQ(window.Settings().soundcard, int(offered.indexOf("gxlater")));
+    EXPECT_TRUE(window.Recording());
+    window.close();
 #endif
 }
 
