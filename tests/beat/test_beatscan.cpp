@@ -451,6 +451,47 @@ TEST_F(Beatscan, HearsClicksFromAJackClientThatStartedAfterIt)
 #endif
 }
 
+TEST_F(Beatscan, AJackServerThatEndsWhileRecordingDoesNotHoldUpTheEnd)
+{
+#ifndef GX_HAVE_JACK
+    GTEST_SKIP() << "built without libjack (libjack-jackd2-dev): no test through a real audio server";
+#else
+    // PortAudio waits ten minutes for a stream on a server that has gone, and
+    // asserts when it terminates: beatscan must still end at once, cleanly.
+    std::string why;
+    auto server = gxtest::TJackServer::Start(&why);
+    if (!server)
+        GTEST_SKIP() << "no JACK server here, so no recording through one: " << why;
+    {
+        QSettings s = Stored();
+        s.setValue("soundcard", 0);
+        s.setValue("soundcardname", "system");
+    }
+    QProcess beatscan;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("JACK_DEFAULT_SERVER", QString::fromStdString(server->Name()));
+    env.insert("JACK_NO_START_SERVER", "1");
+    env.remove("GLIMMERAX_AUDIO_FILE");
+    beatscan.setProcessEnvironment(env);
+    beatscan.start(GX_BIN_DIR "/beatscan", {});
+    ASSERT_TRUE(beatscan.waitForStarted(5000));
+    // The receiver exists once the window is made, and the recording starts right after.
+    ASSERT_TRUE(WaitFor([] { return gx::mailbox::ReceiverExists("TformBeatscan"); }, 10000));
+    WaitFor([] { return false; }, 500);
+    server.reset(); // jackd ends
+    ASSERT_EQ(gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0}), 1);
+    const bool ended = beatscan.waitForFinished(10000);
+    if (!ended)
+        beatscan.kill();
+    ASSERT_TRUE(ended) << "beatscan waits for a JACK server that has gone";
+    EXPECT_EQ(beatscan.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(beatscan.exitCode(), 0);
+    const QByteArray errors = beatscan.readAllStandardError();
+    EXPECT_TRUE(errors.contains("has ended")) << errors.toStdString();
+    EXPECT_EQ(Stored().value("soundcardname").toString(), "system") << "the settings are written";
+#endif
+}
+
 TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)
 {
     for (const char *mode : {"spec", "tracker"}) {
