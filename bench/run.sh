@@ -46,3 +46,7 @@ echo "== bench_sound_delay"
 "$build/bench/bench_sound_delay"
 echo "== bench_tempo (Link, OS2L, Pro DJ Link against their peers; Link and Pro DJ Link need root)"
 "$build/bench/bench_tempo"
+# Through a real audio server: built where libjack is (jackd2, libjack-jackd2-dev).
+if cmake --build "$build" --target bench_beat_live >/dev/null 2>&1; then
+  "$build/bench/bench_beat_live" --dmx 2>&1 | grep -v -E "^(ALSA|dmxbridge:)"
+fi

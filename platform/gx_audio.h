@@ -13,6 +13,7 @@
 // lock-free ring. A TFileAnalysis belongs to the thread that uses it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,9 +45,24 @@ constexpr int kMaxFftSamples = 8192;
 // code plus the two flags above.
 GX_AUDIO_API int FftSamples(uint32_t code);
 
+// The system's level of a magnitude: min(5119, round(preboost x magnitude x 5119)),
+// ties to even; worked out in double, where the product of a float magnitude
+// is exact enough to round as the true product does (single precision misses
+// about one value in 10^4). Negative or not-a-number magnitudes read 0.
+inline uint16_t SpectrumLevel(int preboost, float magnitude)
+{
+    const double v = std::nearbyint(double(preboost) * double(magnitude) * 5119.0);
+    return v > 0.0 ? static_cast<uint16_t>(v < 5119.0 ? v : 5119.0) : 0; // NaN fails v > 0
+}
+
 // Description of recording device index (0, 1, 2, ...); false past the last one.
 GX_AUDIO_API bool DeviceDescription(int index, std::string &description);
+// Reads the list anew (a card plugged in or a JACK client started since is in
+// it; recordings go on on their devices, wherever the new list puts them).
 GX_AUDIO_API std::vector<std::string> DeviceDescriptions();
+// Index of the device with that description: in the list as it is, else in the
+// list read anew; -1 when there is none.
+GX_AUDIO_API int FindDeviceByDescription(const std::string &description);
 
 // Something that answers FFTs of its newest samples.
 class GX_AUDIO_API TSpectrumSource {
@@ -63,12 +79,18 @@ public:
     virtual int GetFft(float *out, size_t capacity, uint32_t code) = 0;
 };
 
+// Which step of starting a recording failed: opening the device, or starting
+// to record from the opened device.
+enum class TRecordingFailure { None, Open, Start };
+
 // A running recording from a device (index -1 = the default device), at 44100 Hz
 // with 1 or 2 channels (a mono device gives the same samples on both).
 class GX_AUDIO_API TRecording : public TSpectrumSource {
 public:
-    // null with the reason in *error when the device cannot be opened.
-    static std::unique_ptr<TRecording> Start(int device, int channels, std::string *error = nullptr);
+    // null with the reason in *error and the failed step in *failure when the
+    // device cannot be opened or does not start recording.
+    static std::unique_ptr<TRecording> Start(int device, int channels, std::string *error = nullptr,
+                                             TRecordingFailure *failure = nullptr);
 };
 
 // A sound file read as fast as the caller steps it, for analysis off line (any

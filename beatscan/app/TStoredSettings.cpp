@@ -37,7 +37,24 @@ TStoredSettings LoadStoredSettings()
     int tracker = s.tracker ? 1 : 0;
     Read(store, "tracker", tracker);
     s.tracker = tracker != 0;
+    s.soundcardName = store.value("soundcardname").toString().toStdString();
     return s;
+}
+
+std::optional<int> FindStoredSoundCard(const TStoredSettings &s, const std::vector<std::string> &devices)
+{
+    if (s.soundcard < 0)
+        return s.soundcard;
+    if (!s.soundcardName.empty()) {
+        // The stored place first: two cards of one name keep their order.
+        if (size_t(s.soundcard) < devices.size() && devices[size_t(s.soundcard)] == s.soundcardName)
+            return s.soundcard;
+        for (size_t k = 0; k < devices.size(); ++k)
+            if (devices[k] == s.soundcardName)
+                return int(k);
+        return std::nullopt;
+    }
+    return s.soundcard < int(devices.size()) ? s.soundcard : 0;
 }
 
 void WriteStoredSettings(const TStoredSettings &s, const TSettingWriter &write)
@@ -55,6 +72,7 @@ bool SaveStoredSettings(const TStoredSettings &s)
 {
     QSettings store = Store();
     WriteStoredSettings(s, [&store](const char *name, int value) { store.setValue(name, value); });
+    store.setValue("soundcardname", QString::fromStdString(s.soundcardName));
     store.sync();
     if (store.status() != QSettings::NoError) {
         std::fprintf(stderr, "beatscan: the settings could not be written to %s\n", qPrintable(store.fileName()));

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "BeatMessages.h"
@@ -82,8 +83,14 @@ TformBeatscan::TformBeatscan(QWidget *parent)
     // Defaults, then the stored settings on top.
     ApplySettings(TStoredSettings{});
     TStoredSettings stored = LoadStoredSettings();
-    if (stored.soundcard < 0 || stored.soundcard >= int(gx::audio::DeviceDescriptions().size()))
-        stored.soundcard = 0;
+    const std::vector<std::string> devices = gx::audio::DeviceDescriptions();
+    const std::optional<int> card = FindStoredSoundCard(stored, devices);
+    soundCardMissing_ = !card;
+    if (card) {
+        stored.soundcard = *card;
+        if (*card >= 0)
+            stored.soundcardName = devices[size_t(*card)];
+    }
     ApplySettings(stored);
     UpdateAverages();
     link_ = std::make_unique<TLinkLeader>(this);
@@ -249,6 +256,7 @@ void TformBeatscan::BuildControls()
 void TformBeatscan::ApplySettings(const TStoredSettings &s)
 {
     soundCard_ = s.soundcard;
+    soundCardName_ = s.soundcardName;
     extend_->setValue(s.extend); // the controls keep values to their ranges
     preboost_->setValue(s.preboost);
     average1_->setValue(s.runningAverage1);
@@ -261,6 +269,7 @@ TStoredSettings TformBeatscan::Settings() const
 {
     TStoredSettings s;
     s.soundcard = soundCard_;
+    s.soundcardName = soundCardName_;
     s.extend = extend_->value();
     s.preboost = preboost_->value();
     s.runningAverage1 = average1_->value();
@@ -314,11 +323,19 @@ void TformBeatscan::SetTracker(bool on)
 
 void TformBeatscan::StartRecording()
 {
+    if (soundCardMissing_) {
+        std::fprintf(stderr, "beatscan: the sound card \"%s\" is not there\n", soundCardName_.c_str());
+        ShowError(this, "Error initializing audio recording!");
+        return;
+    }
     std::string error;
-    recording_ = gx::audio::TRecording::Start(soundCard_, 1, &error);
+    gx::audio::TRecordingFailure failure = gx::audio::TRecordingFailure::None;
+    recording_ = gx::audio::TRecording::Start(soundCard_, 1, &error, &failure);
     if (!recording_) {
         std::fprintf(stderr, "beatscan: sound card %d: %s\n", soundCard_, error.c_str());
-        ShowError(this, "Error initializing audio recording!");
+        // The device opened but would not record: the second message.
+        ShowError(this, failure == gx::audio::TRecordingFailure::Start ? "Error initializing audio recording (2)!"
+                                                                       : "Error initializing audio recording!");
         return;
     }
     process_->start();
@@ -327,6 +344,10 @@ void TformBeatscan::StartRecording()
 void TformBeatscan::ChooseSoundCard(int index)
 {
     soundCard_ = index;
+    soundCardName_.clear();
+    if (index >= 0)
+        gx::audio::DeviceDescription(index, soundCardName_);
+    soundCardMissing_ = false;
     recording_.reset();
     StartRecording();
 }
@@ -427,7 +448,12 @@ void TformBeatscan::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    TformConfig dialog(gx::audio::DeviceDescriptions(), soundCard_, this);
+    // The devices as they are now; the chosen card keeps its place by its name.
+    const std::vector<std::string> devices = gx::audio::DeviceDescriptions();
+    const std::optional<int> card = FindStoredSoundCard(Settings(), devices);
+    if (card && !soundCardMissing_)
+        soundCard_ = *card;
+    TformConfig dialog(devices, card.value_or(-1), this);
     if (dialog.exec() == QDialog::Accepted)
         ChooseSoundCard(dialog.SoundCard());
 }

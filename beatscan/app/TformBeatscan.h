@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TBassDetector.h"
@@ -74,6 +75,8 @@ private:
     TTrayAnimation *tray_ = nullptr;
     QTimer *process_ = nullptr;
     int soundCard_ = 0;
+    std::string soundCardName_; // the card's description beside its index
+    bool soundCardMissing_ = false; // the stored card is not among the devices
     bool started_ = false;
     bool handlersAttached_ = false;
     bool ended_ = false;

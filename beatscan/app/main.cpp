@@ -10,6 +10,7 @@
 
 #include "Analysis.h"
 #include "RunningInstance.h"
+#include "TEndSignals.h"
 #include "TformBeatscan.h"
 #include "gx_audio.h"
 #include "gx_theme.h"
@@ -93,5 +94,6 @@ int main(int argc, char **argv)
     gx::theme::Apply(gx::theme::Stored()); // the look Glimmerax's View menu chose
     TformBeatscan window;
     window.show();
+    CloseOnEndSignals(&window);
     return app.exec();
 }

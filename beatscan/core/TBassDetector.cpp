@@ -39,10 +39,8 @@ uint32_t TBassDetector::FftCode() const
 const TBassReadings &TBassDetector::Step(const float *magnitudes, int count, int64_t now)
 {
     TRunningAverage::TBlock spectrum{};
-    for (int k = 0; k < kBins && k < count; ++k) {
-        const double scaled = std::nearbyint(double(params_.preboost) * magnitudes[k] * 5119.0);
-        spectrum[k] = static_cast<uint16_t>(std::isnan(scaled) ? 0.0 : std::min(5119.0, scaled));
-    }
+    for (int k = 0; k < kBins && k < count; ++k)
+        spectrum[k] = gx::audio::SpectrumLevel(params_.preboost, magnitudes[k]);
     spectrum[0] = 0; // the constant part says nothing about beats
 
     TBassReadings r;
@@ -117,8 +115,10 @@ int TBassDetector::TempoAt(int64_t now) const
     const int64_t span = BeatTime(1) - BeatTime(n - 1);
     if (span <= 0) // beats on one clock reading: faster than anything we can show
         return 5119;
-    const double tempo = 60000.0 / double(span) * (n - 2) * 10.0;
-    return tempo > 5119.0 ? 5119 : static_cast<int>(tempo);
+    // Ten times the beats per minute over n - 2 intervals, truncated; in whole
+    // numbers, as a steady 500 ms beat must read exactly 1200.
+    const int64_t tempo = int64_t(600000) * (n - 2) / span;
+    return tempo > 5119 ? 5119 : static_cast<int>(tempo);
 }
 
 TDetection::TResult TBassDetector::Tick(const float *magnitudes, int count, int64_t now)

@@ -1,10 +1,11 @@
 #include "TRunningAverage.h"
 
 #include <algorithm>
+#include <cmath>
 
 void TRunningAverage::SetFactor(double factor)
 {
-    factor_ = std::clamp(factor, 0.001, 1.0);
+    thousandths_ = static_cast<int>(std::clamp(std::lround(factor * 1000.0), 1L, 1000L));
 }
 
 void TRunningAverage::Update(const TBlock &block)
@@ -14,10 +15,12 @@ void TRunningAverage::Update(const TBlock &block)
         initialised_ = true;
         return;
     }
-    const double keep = 1.0 - factor_;
+    // (1 - f)(value + 1) + f(block + 1) - 1 with f = thousandths / 1000, in whole
+    // numbers: a level equal to its average stays, where floating point let it
+    // settle one unit low. The +1 / -1 keeps a level from sticking above zero.
+    const int32_t add = thousandths_, keep = 1000 - thousandths_;
     for (int k = 0; k < kSize; ++k) {
-        // The +1 / -1 keeps a level from sticking just above zero.
-        const double v = keep * (values_[k] + 1.0) + factor_ * (block[k] + 1.0) - 1.0;
-        values_[k] = static_cast<uint16_t>(static_cast<int64_t>(v)); // truncates toward zero
+        const int32_t blend = keep * (values_[k] + 1) + add * (block[k] + 1) - 1000; // never negative
+        values_[k] = static_cast<uint16_t>(blend / 1000);                           // truncates
     }
 }

@@ -9,9 +9,10 @@ public:
     static constexpr int kSize = 1024;
     using TBlock = std::array<uint16_t, kSize>;
 
-    // Weight of a new value, limited to 0.001..1.0.
+    // Weight of a new value, limited to 0.001..1.0 and kept in thousandths (the
+    // track bars' steps), so that the blend is worked out exactly.
     void SetFactor(double factor);
-    double Factor() const { return factor_; }
+    double Factor() const { return thousandths_ / 1000.0; }
     // The first update copies the block; later ones blend it in with the factor.
     void Update(const TBlock &block);
     const TBlock &Values() const { return values_; }
@@ -19,6 +20,6 @@ public:
 
 private:
     bool initialised_ = false;
-    double factor_ = 0.1;
+    int thousandths_ = 100;
     TBlock values_{};
 };

@@ -1,7 +1,10 @@
 #include "devices.h"
 
 #include <dlfcn.h>
+#include <errno.h>
+#include <pa_jack.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -36,44 +39,6 @@ void QuietAudioLibraries()
     }
 }
 
-// PortAudio from the first use to the end of the process; device indexes are
-// those of that one enumeration.
-class TPortAudio {
-public:
-    static TPortAudio &Get()
-    {
-        static TPortAudio session;
-        return session;
-    }
-    const std::vector<PaDeviceIndex> &Inputs() const { return inputs_; }
-    bool Ready() const { return ready_; }
-
-private:
-    TPortAudio()
-    {
-        QuietAudioLibraries();
-        const PaError error = Pa_Initialize();
-        if (error != paNoError) {
-            std::fprintf(stderr, "Audio: no sound devices (%s)\n", Pa_GetErrorText(error));
-            return;
-        }
-        ready_ = true;
-        for (PaDeviceIndex k = 0, count = Pa_GetDeviceCount(); k < count; ++k) {
-            const PaDeviceInfo *info = Pa_GetDeviceInfo(k);
-            if (info && info->maxInputChannels > 0)
-                inputs_.push_back(k);
-        }
-    }
-    ~TPortAudio()
-    {
-        if (ready_)
-            Pa_Terminate();
-    }
-
-    bool ready_ = false;
-    std::vector<PaDeviceIndex> inputs_;
-};
-
 std::string FileDevicePath()
 {
     const char *path = std::getenv(kFileDeviceVariable);
@@ -90,8 +55,7 @@ TDevice PortAudioDevice(PaDeviceIndex index)
 {
     TDevice device;
     device.portAudio = index;
-    const PaDeviceInfo *info = Pa_GetDeviceInfo(index);
-    device.description = info && info->name ? info->name : "Device " + std::to_string(index);
+    device.description = DescriptionOf(index);
     return device;
 }
 
@@ -105,6 +69,140 @@ TDevice FileDevice(const std::string &path)
 }
 
 } // namespace
+
+TPortAudio &TPortAudio::Get()
+{
+    static TPortAudio session;
+    return session;
+}
+
+TPortAudio::~TPortAudio()
+{
+    Stop();
+}
+
+bool TPortAudio::JackGone()
+{
+    if (jackGone_)
+        return true;
+    if (!ready_ || Pa_HostApiTypeIdToHostApiIndex(paJACK) < 0)
+        return false; // PortAudio has no JACK client
+    // Asked of the JACK library PortAudio has loaded: can a client still connect?
+    void *jack = dlopen("libjack.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!jack)
+        return false;
+    using TOpen = void *(*)(const char *, int, int *, ...);
+    using TClose = int (*)(void *);
+    auto open = reinterpret_cast<TOpen>(dlsym(jack, "jack_client_open"));
+    auto close = reinterpret_cast<TClose>(dlsym(jack, "jack_client_close"));
+    if (open && close) {
+        constexpr int kNoStartServer = 0x01, kServerName = 0x04; // JackNoStartServer, JackServerName
+        int status = 0;
+        if (void *probe = open("glimmerax-probe", kNoStartServer | kServerName, &status, jackServer_.c_str()))
+            close(probe);
+        else
+            jackGone_ = true;
+    }
+    dlclose(jack);
+    if (jackGone_)
+        std::fprintf(stderr, "Audio: the JACK server \"%s\" has ended; its devices no longer record\n",
+                     jackServer_.c_str());
+    return jackGone_;
+}
+
+bool TPortAudio::JackServerGone(PaDeviceIndex device)
+{
+    const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
+    return info && info->hostApi == Pa_HostApiTypeIdToHostApiIndex(paJACK) && JackGone();
+}
+
+void TPortAudio::Start()
+{
+    started_ = true;
+    QuietAudioLibraries();
+    // JACK shows this program's ports under its own name, not "PortAudio".
+    PaJack_SetClientName(program_invocation_short_name);
+    const char *server = std::getenv("JACK_DEFAULT_SERVER");
+    jackServer_ = server && *server ? server : "default";
+    const PaError error = Pa_Initialize();
+    if (error != paNoError) {
+        std::fprintf(stderr, "Audio: no sound devices (%s)\n", Pa_GetErrorText(error));
+        return;
+    }
+    QuietAudioLibraries(); // the JACK library is loaded now
+    ready_ = true;
+    for (PaDeviceIndex k = 0, count = Pa_GetDeviceCount(); k < count; ++k) {
+        const PaDeviceInfo *info = Pa_GetDeviceInfo(k);
+        if (info && info->maxInputChannels > 0)
+            inputs_.push_back(k);
+    }
+}
+
+bool TPortAudio::Stop()
+{
+    if (ready_ && JackGone())
+        return false;
+    if (ready_)
+        Pa_Terminate();
+    ready_ = false;
+    started_ = false;
+    inputs_.clear();
+    return true;
+}
+
+bool TPortAudio::Ready()
+{
+    if (!started_)
+        Start();
+    return ready_;
+}
+
+const std::vector<PaDeviceIndex> &TPortAudio::Inputs()
+{
+    if (!started_)
+        Start();
+    return inputs_;
+}
+
+void TPortAudio::Relist()
+{
+    if (!started_) {
+        Start();
+        return;
+    }
+    if (JackGone())
+        return;
+    for (TOpenStream *s : streams_)
+        s->CloseForRelisting();
+    Stop();
+    Start();
+    for (TOpenStream *s : streams_)
+        s->ReopenAfterRelisting();
+}
+
+void TPortAudio::Attach(TOpenStream *stream)
+{
+    streams_.push_back(stream);
+}
+
+void TPortAudio::Detach(TOpenStream *stream)
+{
+    streams_.erase(std::remove(streams_.begin(), streams_.end(), stream), streams_.end());
+}
+
+PaDeviceIndex TPortAudio::FindInput(const std::string &description)
+{
+    for (PaDeviceIndex k : Inputs())
+        if (DescriptionOf(k) == description)
+            return k;
+    return paNoDevice;
+}
+
+std::string DescriptionOf(PaDeviceIndex index)
+{
+    const PaDeviceInfo *info = Pa_GetDeviceInfo(index);
+    return info && info->name ? info->name : "Device " + std::to_string(index);
+}
 
 bool FindDevice(int index, TDevice &device, std::string *error)
 {
@@ -153,11 +251,23 @@ bool DeviceDescription(int index, std::string &description)
 
 std::vector<std::string> DeviceDescriptions()
 {
+    TPortAudio::Get().Relist();
     std::vector<std::string> list;
     std::string description;
     while (DeviceDescription(static_cast<int>(list.size()), description))
         list.push_back(description);
     return list;
+}
+
+int FindDeviceByDescription(const std::string &description)
+{
+    std::string d;
+    for (int k = 0; DeviceDescription(k, d); ++k)
+        if (d == description)
+            return k;
+    const std::vector<std::string> list = DeviceDescriptions();
+    const auto it = std::find(list.begin(), list.end(), description);
+    return it == list.end() ? -1 : int(it - list.begin());
 }
 
 } // namespace gx::audio

@@ -3,7 +3,9 @@
 // would deliver it.
 #include <portaudio.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -34,45 +36,86 @@ protected:
     TSpectrumAnalyser analyser_;
 };
 
-class TCardRecording final : public TRingRecording {
+class TCardRecording final : public TRingRecording, private TOpenStream {
 public:
     TCardRecording(int channels) : TRingRecording(channels) {}
     ~TCardRecording() override
     {
-        if (stream_) {
-            Pa_AbortStream(stream_);
-            Pa_CloseStream(stream_);
-        }
+        Close();
+        if (attached_)
+            TPortAudio::Get().Detach(this);
     }
 
-    bool Open(const TDevice &device, std::string *error)
+    bool Open(const TDevice &device, std::string *error, TRecordingFailure *failure)
     {
-        const PaDeviceInfo *info = Pa_GetDeviceInfo(device.portAudio);
-        if (!info) {
-            if (error)
-                *error = "the recording device has gone";
-            return false;
+        description_ = device.description;
+        const PaError rc = OpenStream(device.portAudio, failure);
+        if (rc != paNoError && error)
+            *error = "cannot record from \"" + device.description + "\": " + Pa_GetErrorText(rc);
+        if (rc == paNoError) {
+            TPortAudio::Get().Attach(this);
+            attached_ = true;
         }
+        return rc == paNoError;
+    }
+
+private:
+    PaError OpenStream(PaDeviceIndex device, TRecordingFailure *failure)
+    {
+        *failure = TRecordingFailure::Open;
+        const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
+        if (!info)
+            return paInvalidDevice;
+        device_ = device;
         deviceChannels_ = std::min(ring_.Channels(), info->maxInputChannels);
         PaStreamParameters input{};
-        input.device = device.portAudio;
+        input.device = device;
         input.channelCount = deviceChannels_;
         input.sampleFormat = paFloat32;
         input.suggestedLatency = info->defaultLowInputLatency;
         PaError rc = Pa_OpenStream(&stream_, &input, nullptr, kSampleRate, paFramesPerBufferUnspecified,
                                    paClipOff, &TCardRecording::Captured, this);
-        if (rc == paNoError) {
-            rc = Pa_StartStream(stream_);
-            if (rc != paNoError) {
-                Pa_CloseStream(stream_);
-                stream_ = nullptr;
-            }
-        } else {
+        if (rc != paNoError) {
+            stream_ = nullptr;
+            return rc;
+        }
+        rc = Pa_StartStream(stream_);
+        if (rc != paNoError) {
+            *failure = TRecordingFailure::Start;
+            Pa_CloseStream(stream_);
+            stream_ = nullptr;
+            return rc;
+        }
+        *failure = TRecordingFailure::None;
+        return paNoError;
+    }
+
+    void Close()
+    {
+        if (stream_ && TPortAudio::Get().JackServerGone(device_))
+            stream_ = nullptr; // stopping it would wait for a server that is not there
+        if (stream_) {
+            Pa_AbortStream(stream_);
+            Pa_CloseStream(stream_);
             stream_ = nullptr;
         }
-        if (rc != paNoError && error)
-            *error = "cannot record from \"" + device.description + "\": " + Pa_GetErrorText(rc);
-        return rc == paNoError;
+    }
+
+    void CloseForRelisting() override { Close(); }
+
+    // The same device under its description, wherever the new list puts it. A
+    // device that has gone records silence, not its last sound.
+    void ReopenAfterRelisting() override
+    {
+        const PaDeviceIndex device = TPortAudio::Get().FindInput(description_);
+        TRecordingFailure failure;
+        const PaError rc = device == paNoDevice ? paDeviceUnavailable : OpenStream(device, &failure);
+        if (rc == paNoError)
+            return;
+        std::fprintf(stderr, "Audio: \"%s\" no longer records: %s\n", description_.c_str(), Pa_GetErrorText(rc));
+        std::vector<float> silence(TSampleRing::kMaxChunk * size_t(ring_.Channels()), 0.0f);
+        for (int k = 0; k < kMaxFftSamples; k += int(TSampleRing::kMaxChunk))
+            ring_.Write(silence.data(), TSampleRing::kMaxChunk, ring_.Channels());
     }
 
 private:
@@ -87,7 +130,10 @@ private:
     }
 
     PaStream *stream_ = nullptr;
+    PaDeviceIndex device_ = paNoDevice;
     int deviceChannels_ = 1;
+    std::string description_;
+    bool attached_ = false;
 };
 
 class TFileRecording final : public TRingRecording {
@@ -148,8 +194,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<TRecording> TRecording::Start(int device, int channels, std::string *error)
+std::unique_ptr<TRecording> TRecording::Start(int device, int channels, std::string *error,
+                                              TRecordingFailure *failure)
 {
+    TRecordingFailure ignored;
+    TRecordingFailure &step = failure ? *failure : ignored;
+    step = TRecordingFailure::Open;
     if (channels != 1 && channels != 2) {
         if (error)
             *error = "recordings have 1 or 2 channels, not " + std::to_string(channels);
@@ -162,10 +212,23 @@ std::unique_ptr<TRecording> TRecording::Start(int device, int channels, std::str
         std::unique_ptr<TSoundFile> file = TSoundFile::Open(found.filePath, channels, error);
         if (!file)
             return nullptr;
+        // The file opened; recording starts only when its sound can be read (a
+        // file cut or damaged after its header opens but plays nothing).
+        std::vector<float> first(TFileRecording::kPeriod * size_t(channels));
+        step = TRecordingFailure::Start;
+        if (file->Read(first.data(), TFileRecording::kPeriod, false) == 0) {
+            if (error)
+                *error = "cannot read the sound of " + found.filePath;
+            return nullptr;
+        }
+        file = TSoundFile::Open(found.filePath, channels, error); // again from its first frame
+        if (!file)
+            return nullptr;
+        step = TRecordingFailure::None;
         return std::make_unique<TFileRecording>(std::move(file));
     }
     auto card = std::make_unique<TCardRecording>(channels);
-    if (!card->Open(found, error))
+    if (!card->Open(found, error, &step))
         return nullptr;
     return card;
 }

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstring>
+
 #include <QApplication>
 #include <QProcess>
 
@@ -14,6 +17,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QComboBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -25,12 +30,16 @@
 #include "THistoryGraph.h"
 #include "TStoredSettings.h"
 #include "TformBeatscan.h"
+#include "TformConfig.h"
 #include "beat_test_support.h"
 #include "click_track.h"
 #include "link_peer_client.h"
 #include "net_namespace.h"
 #include "gx_audio.h"
 #include "gx_mailbox.h"
+#ifdef GX_HAVE_JACK
+#include "jack_server.h"
+#endif
 
 namespace {
 
@@ -44,16 +53,18 @@ protected:
         QDir().mkpath(runtime_);
         chmod(runtime_.toLocal8Bit().constData(), 0700);
         environment_.Set("XDG_RUNTIME_DIR", runtime_.toLocal8Bit());
-        environment_.Set("XDG_CONFIG_HOME", (dir_.path() + "/config").toLocal8Bit());
+        // QSettings finds its folder once per process (main sets it): each test
+        // starts from empty stored settings there, which the programs it runs share.
+        Stored().clear();
         clicks_ = ClickTimes(120, 20, 0.25);
         click_ = dir_.path() + "/click120.wav";
         ASSERT_TRUE(WriteClickTrack(click_.toStdString(), clicks_, 20));
         environment_.Set("GLIMMERAX_AUDIO_FILE", click_.toLocal8Bit());
-        const auto devices = gx::audio::DeviceDescriptions();
-        deviceCount_ = int(devices.size());
-        const auto it = std::find(devices.begin(), devices.end(), "Sound file: click120.wav");
-        ASSERT_NE(it, devices.end()) << "the file device plays the click track";
-        fileDevice_ = int(it - devices.begin());
+        devices_ = gx::audio::DeviceDescriptions();
+        deviceCount_ = int(devices_.size());
+        const auto it = std::find(devices_.begin(), devices_.end(), "Sound file: click120.wav");
+        ASSERT_NE(it, devices_.end()) << "the file device plays the click track";
+        fileDevice_ = int(it - devices_.begin());
     }
     // Stores the sound card the window starts on.
     void StoreSoundCard(int index)
@@ -69,23 +80,33 @@ protected:
     QTemporaryDir dir_;
     QString runtime_, click_;
     std::vector<double> clicks_;
+    std::vector<std::string> devices_;
     int deviceCount_ = 0, fileDevice_ = 0;
     TScopedEnvironment environment_;
 };
 
 TEST_F(Beatscan, StoredSettingsAreReadLimitedAndWrittenAtExit)
 {
+    const std::string first = devices_.front(), file = devices_[size_t(fileDevice_)];
+    const QString absent = "USB Audio CODEC (unplugged)";
     struct {
         const char *what;
         std::vector<std::pair<const char *, QVariant>> stored;
         TStoredSettings expected;
+        bool records; // a recording runs (checked where the device is known)
     } cases[] = {
-        {"defaults", {}, {0, 80, 4, 10, 1000, 1000, false}},
+        {"defaults", {}, {0, 80, 4, 10, 1000, 1000, false, first}, false},
         {"limits", {{"soundcard", 5}, {"runningaverage1", 5000}, {"extend", 0}, {"preboost", 900},
                     {"selectmaxfactor", 495}, {"tracker", 1}},
-         {5 < deviceCount_ ? 5 : 0, 1, 200, 1000, 1000, 495, true}},
+         {5 < deviceCount_ ? 5 : 0, 1, 200, 1000, 1000, 495, true, devices_[5 < deviceCount_ ? 5 : 0]}, false},
         {"malformed keeps the default", {{"runningaverage2", "lots"}, {"extend", 250}},
-         {0, 250, 4, 10, 1000, 1000, false}},
+         {0, 250, 4, 10, 1000, 1000, false, first}, false},
+        {"the default device stays", {{"soundcard", -1}}, {-1, 80, 4, 10, 1000, 1000, false, ""}, true},
+        {"a negative sound card stays", {{"soundcard", -3}}, {-3, 80, 4, 10, 1000, 1000, false, ""}, false},
+        {"the stored name finds its card elsewhere", {{"soundcard", 7}, {"soundcardname", QString::fromStdString(file)}},
+         {fileDevice_, 80, 4, 10, 1000, 1000, false, file}, true},
+        {"a card that is not there is not replaced", {{"soundcard", 0}, {"soundcardname", absent}},
+         {0, 80, 4, 10, 1000, 1000, false, absent.toStdString()}, false},
     };
     for (const auto &c : cases) {
         {
@@ -98,6 +119,9 @@ TEST_F(Beatscan, StoredSettingsAreReadLimitedAndWrittenAtExit)
         {
             TformBeatscan window;
             got = window.Settings();
+            if (c.records || c.expected.soundcardName == absent.toStdString()) {
+                EXPECT_EQ(window.Recording(), c.records) << c.what;
+            }
             window.close();
         }
         const TStoredSettings &e = c.expected;
@@ -108,16 +132,43 @@ TEST_F(Beatscan, StoredSettingsAreReadLimitedAndWrittenAtExit)
         EXPECT_EQ(got.runningAverage2, e.runningAverage2) << c.what;
         EXPECT_EQ(got.selectMaxFactor, e.selectMaxFactor) << c.what;
         EXPECT_EQ(got.tracker, e.tracker) << c.what;
+        EXPECT_EQ(got.soundcardName, e.soundcardName) << c.what;
         const QSettings written = Stored();
         EXPECT_EQ(written.value("soundcard").toInt(), e.soundcard) << c.what;
         EXPECT_EQ(written.value("runningaverage1").toInt(), e.runningAverage1) << c.what;
         EXPECT_EQ(written.value("extend").toInt(), e.extend) << c.what;
         EXPECT_EQ(written.value("tracker").toInt(), e.tracker ? 1 : 0) << c.what;
+        EXPECT_EQ(written.value("soundcardname").toString().toStdString(), e.soundcardName) << c.what;
     }
     std::vector<std::string> order;
     WriteStoredSettings({}, [&](const char *name, int) { order.push_back(name); });
     EXPECT_EQ(order, (std::vector<std::string>{"soundcard", "runningaverage1", "runningaverage2", "extend",
                                                "preboost", "selectmaxfactor", "tracker"}));
+}
+
+TEST(StoredSoundCard, FoundByItsNameNeverReplacedByAnother)
+{
+    const std::vector<std::string> devices = {"system", "USB Audio", "player", "USB Audio"};
+    struct {
+        int index;
+        const char *name;
+        std::optional<int> found;
+    } cases[] = {
+        {0, "player", 2},      // moved: the name wins
+        {3, "USB Audio", 3},   // two of one name: the stored place first
+        {0, "USB Audio", 1},   // else the first of that name
+        {2, "gone", std::nullopt},
+        {9, "", 0},            // no name: past the list is the first device
+        {2, "", 2},
+        {-1, "system", -1},    // the default device stays
+        {-4, "", -4},
+    };
+    for (const auto &c : cases) {
+        TStoredSettings s;
+        s.soundcard = c.index;
+        s.soundcardName = c.name;
+        EXPECT_EQ(FindStoredSoundCard(s, devices), c.found) << c.index << " " << c.name;
+    }
 }
 
 TEST_F(Beatscan, PresetsTrackBarsAndEnter)
@@ -242,6 +293,239 @@ TEST_F(Beatscan, ASecondOneHandsOverToTheFirstAndEnds)
     listener->waitForFinished();
 }
 
+TEST_F(Beatscan, EndSignalsCloseLikeACloseRequest)
+{
+    // Stopped by the system, Ctrl+C or the end of the session: the last pulse with
+    // tempo 0 goes out and the settings are written, as after a close request.
+    StoreSoundCard(fileDevice_);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Stored().remove("selectmaxfactor");
+        auto listener = Listener();
+        QProcess beatscan;
+        beatscan.start(GX_BIN_DIR "/beatscan", {});
+        ASSERT_TRUE(beatscan.waitForStarted(5000));
+        QByteArray seen;
+        ASSERT_TRUE(WaitFor([&] { return !Tempi(*listener, seen).empty(); }, 20000))
+            << strsignal(signal) << ": " << beatscan.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(beatscan.processId()), signal);
+        ASSERT_TRUE(beatscan.waitForFinished(10000)) << strsignal(signal);
+        EXPECT_EQ(beatscan.exitStatus(), QProcess::NormalExit) << strsignal(signal);
+        EXPECT_EQ(beatscan.exitCode(), 0) << strsignal(signal);
+        EXPECT_TRUE(WaitFor([&] { return Tempi(*listener, seen).back() == 0; }, 5000))
+            << strsignal(signal) << ": the last pulse has tempo 0";
+        EXPECT_TRUE(Stored().contains("selectmaxfactor")) << strsignal(signal) << ": the settings are written";
+        listener->kill();
+        listener->waitForFinished();
+    }
+}
+
+TEST_F(Beatscan, EachFailingStepOfStartingTheRecordingHasItsMessage)
+{
+    // A missing file cannot be opened; a damaged one opens (its header is whole)
+    // and then plays nothing, so recording does not start.
+    const QString damaged = dir_.path() + "/damaged.flac";
+    ASSERT_TRUE(gxtest::WriteSoundFile(
+        damaged.toStdString(), 44100, 1, 44100, [](long frame, int) { return float(0.5 * std::sin(frame * 0.1)); },
+        SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        ASSERT_TRUE(f.seek(200));
+        ASSERT_EQ(f.write(QByteArray(int(size - 200), 0x55)), size - 200);
+    }
+    struct {
+        QString file;
+        const char *message;
+    } cases[] = {
+        {dir_.path() + "/missing.wav", "Error initializing audio recording!"},
+        {damaged, "Error initializing audio recording (2)!"},
+    };
+    StoreSoundCard(-1); // the file device is the default device
+    for (const auto &c : cases) {
+        QProcess beatscan;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("GLIMMERAX_AUDIO_FILE", c.file);
+        beatscan.setProcessEnvironment(env);
+        beatscan.start(GX_BIN_DIR "/beatscan", {});
+        ASSERT_TRUE(beatscan.waitForStarted(5000));
+        QByteArray errors;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                errors += beatscan.readAllStandardError();
+                return errors.contains("Beat Detector: Error");
+            },
+            10000))
+            << c.message;
+        ASSERT_TRUE(WaitFor([] { return gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0}) == 1; },
+                            5000));
+        ASSERT_TRUE(beatscan.waitForFinished(10000));
+        errors += beatscan.readAllStandardError();
+        EXPECT_TRUE(errors.contains(QByteArray("Beat Detector: ") + c.message + "\n")) << errors.toStdString();
+        EXPECT_EQ(Stored().value("soundcard").toInt(), -1) << "the failed card is kept";
+    }
+}
+
+// The click track's samples, as the file device would play them.
+std::vector<float> ReadSamples(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
+    std::vector<float> samples(f ? size_t(info.frames) : 0);
+    if (f) {
+        samples.resize(size_t(sf_readf_float(f, samples.data(), info.frames)));
+        sf_close(f);
+    }
+    return samples;
+}
+
+TEST_F(Beatscan, HearsClicksFromAJackClientThatStartedAfterIt)
+{
+#ifndef GX_HAVE_JACK
+    GTEST_SKIP() << "built without libjack (libjack-jackd2-dev): no test through a real audio server";
+#else
+    std::string why;
+    auto server = gxtest::TJackServer::Start(&why);
+    if (!server)
+        GTEST_SKIP() << "no JACK server here, so no recording through one: " << why;
+    environment_.Set("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->Name()));
+    environment_.Set("JACK_NO_START_SERVER", "1");
+    environment_.Set("GLIMMERAX_AUDIO_FILE", ""); // real devices only
+    // This process leaves the server before it ends: the list is read once more without it.
+    const std::shared_ptr<void> leave(nullptr, [](void *) {
+        qunsetenv("JACK_DEFAULT_SERVER");
+        gx::audio::DeviceDescriptions();
+    });
+
+    // The list is read anew: the server's devices and then a player that starts later.
+    auto listed = gx::audio::DeviceDescriptions();
+    ASSERT_NE(std::find(listed.begin(), listed.end(), "system"), listed.end()) << "PortAudio reaches the server";
+    ASSERT_EQ(std::find(listed.begin(), listed.end(), "gxclicks"), listed.end());
+    auto player = gxtest::TJackPlayer::Start(server->Name(), "gxclicks", ReadSamples(click_), &why);
+    ASSERT_TRUE(player) << why;
+    listed = gx::audio::DeviceDescriptions();
+    const auto it = std::find(listed.begin(), listed.end(), "gxclicks");
+    ASSERT_NE(it, listed.end()) << "a client that appeared later is offered";
+    // A stale number beside the name: the name wins.
+    {
+        QSettings s = Stored();
+        s.setValue("soundcard", it == listed.begin() ? 1 : 0);
+        s.setValue("soundcardname", "gxclicks");
+    }
+
+    std::vector<std::pair<int64_t, long>> beats; // JACK time of arrival, tempo
+    std::string error;
+    auto receiver = gx::mailbox::TReceiver::Create(
+        "TGlimmeraxBeat", "Glimmerax Beat",
+        [&](const gx::mailbox::TMessage &m) {
+            if (m.name == "glimmerax_beat")
+                beats.push_back({gxtest::JackNow(), long(m.lParam)});
+        },
+        &error);
+    ASSERT_TRUE(receiver) << error;
+    QProcess beatscan;
+    beatscan.start(GX_BIN_DIR "/beatscan", {});
+    ASSERT_TRUE(beatscan.waitForStarted(5000));
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (beats.size() >= 12 || beatscan.state() == QProcess::NotRunning)
+            loop.quit();
+    });
+    poll.start(50);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_GE(beats.size(), 12u) << beatscan.readAllStandardError().toStdString();
+    ASSERT_EQ(gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0}), 1);
+    ASSERT_TRUE(beatscan.waitForFinished(10000));
+    EXPECT_EQ(beatscan.exitCode(), 0);
+
+    // Each beat shortly after a click as it entered the graph (the bass level
+    // needs a few 5 ms ticks to rise); the clicks loop with the track.
+    const uint64_t length = ReadSamples(click_).size();
+    std::vector<int64_t> clicks;
+    for (uint64_t loopStart = 0; loopStart < 3 * length; loopStart += length)
+        for (double c : clicks_)
+            clicks.push_back(player->TimeOfSample(loopStart + uint64_t(std::llround(c * 44100))));
+    for (size_t i = 2; i < beats.size(); ++i) {
+        const int64_t at = beats[i].first;
+        int64_t after = INT64_MAX;
+        for (int64_t c : clicks)
+            if (c <= at)
+                after = std::min(after, at - c);
+        EXPECT_LE(after, 100000) << "beat " << i << " is " << after / 1000 << " ms after the last click";
+    }
+    EXPECT_NEAR(beats[beats.size() - 2].second, 1200, 10) << "the tempo of 120 BPM clicks";
+    EXPECT_EQ(Stored().value("soundcardname").toString(), "gxclicks");
+    EXPECT_EQ(Stored().value("soundcard").toInt(), int(it - listed.begin())) << "the number follows the name";
+
+    // The window's "Configuration" offers a client that started after the window,
+    // and choosing it keeps its name beside its number.
+    TformBeatscan window;
+    window.show();
+    ASSERT_TRUE(window.Recording());
+    auto later = gxtest::TJackPlayer::Start(server->Name(), "gxlater", ReadSamples(click_), &why);
+    ASSERT_TRUE(later) << why;
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<TformConfig *>(w)) {
+                for (int k = 0; k < dialog->List()->count(); ++k)
+                    offered << dialog->List()->itemText(k);
+                dialog->List()->setCurrentIndex(dialog->List()->findText("gxlater"));
+                dialog->accept();
+            }
+    });
+    QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(450, 170));
+    EXPECT_TRUE(offered.contains("gxlater")) << offered.join(", ").toStdString();
+    EXPECT_EQ(window.Settings().soundcardName, "gxlater");
+    EXPECT_EQ(window.Settings().soundcard, int(offered.indexOf("gxlater")));
+    EXPECT_TRUE(window.Recording());
+    window.close();
+#endif
+}
+
+TEST_F(Beatscan, AJackServerThatEndsWhileRecordingDoesNotHoldUpTheEnd)
+{
+#ifndef GX_HAVE_JACK
+    GTEST_SKIP() << "built without libjack (libjack-jackd2-dev): no test through a real audio server";
+#else
+    // PortAudio waits ten minutes for a stream on a server that has gone, and
+    // asserts when it terminates: beatscan must still end at once, cleanly.
+    std::string why;
+    auto server = gxtest::TJackServer::Start(&why);
+    if (!server)
+        GTEST_SKIP() << "no JACK server here, so no recording through one: " << why;
+    {
+        QSettings s = Stored();
+        s.setValue("soundcard", 0);
+        s.setValue("soundcardname", "system");
+    }
+    QProcess beatscan;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("JACK_DEFAULT_SERVER", QString::fromStdString(server->Name()));
+    env.insert("JACK_NO_START_SERVER", "1");
+    env.remove("GLIMMERAX_AUDIO_FILE");
+    beatscan.setProcessEnvironment(env);
+    beatscan.start(GX_BIN_DIR "/beatscan", {});
+    ASSERT_TRUE(beatscan.waitForStarted(5000));
+    // The receiver exists once the window is made, and the recording starts right after.
+    ASSERT_TRUE(WaitFor([] { return gx::mailbox::ReceiverExists("TformBeatscan"); }, 10000));
+    WaitFor([] { return false; }, 500);
+    server.reset(); // jackd ends
+    ASSERT_EQ(gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0}), 1);
+    const bool ended = beatscan.waitForFinished(10000);
+    if (!ended)
+        beatscan.kill();
+    ASSERT_TRUE(ended) << "beatscan waits for a JACK server that has gone";
+    EXPECT_EQ(beatscan.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(beatscan.exitCode(), 0);
+    const QByteArray errors = beatscan.readAllStandardError();
+    EXPECT_TRUE(errors.contains("has ended")) << errors.toStdString();
+    EXPECT_EQ(Stored().value("soundcardname").toString(), "system") << "the settings are written";
+#endif
+}
+
 TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)
 {
     for (const char *mode : {"spec", "tracker"}) {
@@ -348,6 +632,8 @@ TEST_F(Beatscan, SharingTempoViaLinkLeadsASecondPeerToTheClicksTempo)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Glimmerax");
     ::testing::InitGoogleTest(&argc, argv);

@@ -70,6 +70,25 @@ TEST(RunningAverage, FirstUpdateCopiesLaterOnesBlendAndTruncate)
     }
 }
 
+TEST(RunningAverage, ALevelEqualToItsAverageStaysForEveryFactor)
+{
+    // Floating point let 2 % of factor and level pairs settle one unit low.
+    int low = 0, pairs = 0;
+    for (int position = 1; position <= 1000; ++position) {
+        for (int level = 0; level <= 5119; level += 61) {
+            TRunningAverage a;
+            a.SetFactor(position / 1000.0);
+            TRunningAverage::TBlock block;
+            block.fill(uint16_t(level));
+            a.Update(block); // the first copies, later ones blend with an equal average
+            a.Update(block);
+            ++pairs;
+            low += a.Values()[0] != level;
+        }
+    }
+    EXPECT_EQ(low, 0) << "of " << pairs << " pairs";
+}
+
 TEST(BassDetector, ReadingsOfOneTick)
 {
     struct {
@@ -118,6 +137,28 @@ TEST(BassDetector, SteadyKickReadsItsTempoAfterThreeBeatsAndOverAMinute)
     EXPECT_EQ(feed.Kicks(140, 500), 140);
     EXPECT_EQ(feed.detector.Readings().tempo, 1200);
     EXPECT_EQ(feed.detector.BeatCount(), 143);
+}
+
+TEST(BassDetector, SteadyKicksReadTheirExactTempoOnEveryBeat)
+{
+    // Ten times the beats per minute, truncated, in whole numbers: a steady kick
+    // never reads one unit low (500 ms read 1199 on 13 of 120 beats in floating point).
+    struct {
+        int periodMs;
+        int tempo;
+    } cases[] = {{500, 1200}, {400, 1500}, {600, 1000}, {465, 1290}, {435, 1379}};
+    for (const auto &c : cases) {
+        BassFeed feed;
+        feed.Run(1000, false);
+        std::vector<std::pair<int, int>> wrong; // beat, its tempo
+        for (int beat = 1; beat <= 150; ++beat) {
+            ASSERT_EQ(feed.Kicks(1, c.periodMs), 1);
+            if (beat >= 3 && feed.detector.Readings().tempo != c.tempo)
+                wrong.push_back({beat, feed.detector.Readings().tempo});
+        }
+        EXPECT_TRUE(wrong.empty()) << c.periodMs << " ms: " << wrong.size() << " beats off, beat "
+                                   << wrong.front().first << " reads " << wrong.front().second;
+    }
 }
 
 TEST(BassDetector, LongLevelIsOneBeatAndTheNextNeedsAFallLongerThanExtend)

@@ -15,6 +15,9 @@
 
 #include "error_capture.h"
 #include "gx_audio.h"
+#ifdef GX_HAVE_JACK
+#include "jack_server.h"
+#endif
 #include "module_harness.h"
 #include "net_support.h"
 #include "panel_support.h"
@@ -236,8 +239,8 @@ TEST_F(AudioInput, PanelChoosesTheCardTheSizeTheBoostAndTheWindow)
 
     cards->setCurrentIndex(0);
     EXPECT_FALSE(Output(m, 1));
-    cards->setCurrentIndex(cards->count() - 1); // the file device by its own index
-    EXPECT_EQ(m.save(), std::to_string(cards->count() - 1) + ",4096,,4");
+    cards->setCurrentIndex(cards->count() - 1); // the file device by its own index, and its name
+    EXPECT_EQ(m.save(), std::to_string(cards->count() - 1) + ",4096,,4,Sound file: tones.wav");
     sizes->setCurrentIndex(0);
     auto *boost = box->findChild<QSpinBox *>();
     ASSERT_NE(boost, nullptr);
@@ -250,7 +253,7 @@ TEST_F(AudioInput, PanelChoosesTheCardTheSizeTheBoostAndTheWindow)
     EXPECT_EQ(hann->text(), "Apply &Hanning window to reduce leakage");
     EXPECT_TRUE(hann->isChecked());
     hann->setChecked(false);
-    EXPECT_EQ(m.save(), std::to_string(cards->count() - 1) + ",512,N,1");
+    EXPECT_EQ(m.save(), std::to_string(cards->count() - 1) + ",512,N,1,Sound file: tones.wav");
     Settled(m, kLeftBin / 8 + 1, 1280, kRightBin / 8 + 1, 256);
 
     // A device that fails shows "(none)" at once.
@@ -260,6 +263,73 @@ TEST_F(AudioInput, PanelChoosesTheCardTheSizeTheBoostAndTheWindow)
     EXPECT_FALSE(Output(m, 1));
     lib.hide(m.record);
     EXPECT_EQ(gxtest::OnlyGroupBox(window), nullptr);
+}
+
+TEST_F(AudioInput, RecordsAJackClientFoundByItsNameAndSeesClientsThatCameLater)
+{
+#ifndef GX_HAVE_JACK
+    GTEST_SKIP() << "built without libjack (libjack-jackd2-dev): no test through a real audio server";
+#else
+    std::string why;
+    auto server = gxtest::TJackServer::Start(&why);
+    if (!server)
+        GTEST_SKIP() << "no JACK server here, so no recording through one: " << why;
+    setenv("JACK_DEFAULT_SERVER", server->Name().c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    const std::shared_ptr<void> leave(nullptr, [](void *) { // this process leaves the server first
+        unsetenv("JACK_DEFAULT_SERVER");
+        unsetenv("JACK_NO_START_SERVER");
+        gx::audio::DeviceDescriptions();
+    });
+    std::vector<float> tone(4096); // 0.25 on bin 96 of 4096: 0.25 x 5119 = 1280 at preboost 1
+    for (size_t f = 0; f < tone.size(); ++f)
+        tone[f] = 0.25f * gxtest::Sine(gxtest::BinHz(kLeftBin, 4096), 44100, long(f));
+    auto player = gxtest::TJackPlayer::Start(server->Name(), "gxtone", tone, &why);
+    ASSERT_TRUE(player) << why;
+
+    ModuleLibrary lib("in_sound");
+    ModuleInstance m(lib);
+    m.open("40,4096,,1,gxtone"); // a stale number beside the name: the name wins
+    Settled(m, kLeftBin + 1, 1280, kLeftBin + 1, 1280); // a mono device on both outputs
+    const auto listed = gx::audio::DeviceDescriptions();
+    const int index = int(std::find(listed.begin(), listed.end(), "gxtone") - listed.begin());
+    EXPECT_EQ(m.save(), std::to_string(index + 2) + ",4096,,1,gxtone");
+
+    // A client started later is in the list the panel shows; recording goes on.
+    auto later = gxtest::TJackPlayer::Start(server->Name(), "gxlater", tone, &why);
+    ASSERT_TRUE(later) << why;
+    QWidget window;
+    lib.show(m.record, &window);
+    QComboBox *cards = nullptr;
+    for (QComboBox *list : window.findChildren<QComboBox *>())
+        if (list->y() == 40)
+            cards = list;
+    ASSERT_NE(cards, nullptr);
+    EXPECT_GE(cards->findText("gxlater"), 2);
+    EXPECT_EQ(cards->currentText(), "gxtone");
+    Settled(m, kLeftBin + 1, 1280, kLeftBin + 1, 1280);
+    lib.hide(m.record);
+
+    // Its player ends: the list read anew no longer has it, the module shows
+    // "(none)" and sends nothing, and keeps the card it wants.
+    player.reset();
+    lib.show(m.record, &window);
+    cards = nullptr;
+    for (QComboBox *list : window.findChildren<QComboBox *>())
+        if (list->y() == 40)
+            cards = list;
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->findText("gxtone"), -1);
+    EXPECT_EQ(cards->currentIndex(), 0);
+    EXPECT_FALSE(Output(m, 1));
+    EXPECT_EQ(m.save(), std::to_string(index + 2) + ",4096,,1,gxtone");
+    lib.hide(m.record);
+
+    // A device that is not there is not replaced by another.
+    m.open("2,4096,,1,gxnothere");
+    EXPECT_FALSE(Output(m, 1));
+    EXPECT_EQ(m.save(), "2,4096,,1,gxnothere");
+#endif
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -60,6 +61,29 @@ protected:
 
     QTemporaryDir dir_;
 };
+
+TEST(SpectrumLevel, RoundsTheExactProductAndLimits)
+{
+    struct {
+        int preboost;
+        float magnitude;
+        int level;
+    } cases[] = {
+        // Products just beside a half, where single precision rounds the wrong way.
+        {1, 0x1.da8aeep-1f, 4745}, // 4744.50010
+        {1, 0x1.1f4e5ep-1f, 2873}, // 2872.50007
+        {1, 0x1.d6a454p-1f, 4705}, // 4705.49984
+        {1, 0x1.74529ep-1f, 3723}, // 3722.50004
+        {4, 0.25f, 5119},
+        {4, 0.3f, 5119}, // limited
+        {2, 0.5f / 5119, 1},
+        {1, 0.4f / 5119, 0},
+        {4, -0.1f, 0},
+        {4, std::nanf(""), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SpectrumLevel(c.preboost, c.magnitude), c.level) << c.preboost << " x " << c.magnitude;
+}
 
 TEST_F(AudioFiles, FullScaleSineReadsOneInItsBinAtEverySizeRateAndWindow)
 {

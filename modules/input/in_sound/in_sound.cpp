@@ -28,10 +28,27 @@ TDetails::~TDetails()
     gx::FreeText(outputNames);
 }
 
-void StartRecording(TDetails *d, int32_t choice)
+void StartRecording(TDetails *d, int32_t choice, const std::string &name)
 {
     d->recording.reset();
+    if (choice >= 2 && !name.empty()) {
+        const int found = FindDeviceByDescription(name);
+        if (found < 0) {
+            d->wantedDevice = choice;
+            d->wantedName = name;
+            d->device = 0;
+            const std::string problem = "the recording device \"" + name + "\" is not there";
+            if (problem != d->lastProblem)
+                std::fprintf(stderr, "Audio: no sound: %s\n", problem.c_str());
+            d->lastProblem = problem;
+            return;
+        }
+        choice = found + 2;
+    }
     d->wantedDevice = choice;
+    d->wantedName.clear();
+    if (choice >= 2)
+        DeviceDescription(choice - 2, d->wantedName);
     if (choice > 0) {
         std::string error;
         d->recording = TRecording::Start(choice - 2, 2, &error);
@@ -40,6 +57,25 @@ void StartRecording(TDetails *d, int32_t choice)
         d->lastProblem = d->recording ? std::string() : error;
     }
     d->device = d->recording ? choice : 0;
+}
+
+void FollowDevice(TDetails *d)
+{
+    if (d->device < 2 || d->wantedName.empty())
+        return;
+    std::string now;
+    if (DeviceDescription(d->device - 2, now) && now == d->wantedName)
+        return;
+    int found = -1; // in the list just read
+    for (int k = 0; found < 0 && DeviceDescription(k, now); ++k)
+        if (now == d->wantedName)
+            found = k;
+    if (found >= 0) {
+        d->device = d->wantedDevice = found + 2;
+    } else {
+        d->recording.reset(); // gone: "(none)", the wanted card kept
+        d->device = 0;
+    }
 }
 
 bool TDetails::Action(const gx::TActionCall &call)
@@ -51,11 +87,8 @@ bool TDetails::Action(const gx::TActionCall &call)
     if (recording->GetFft(magnitudes.data(), magnitudes.size(), code) < 0)
         return false;
     const float *m = magnitudes.data() + (call.output - 1);
-    const float scale = static_cast<float>(preboost) * GX_VALUE_MAX;
-    for (int k = 0; k < GX_BLOCK_SIZE; ++k) {
-        const float v = std::clamp(m[2 * k] * scale, 0.0f, static_cast<float>(GX_VALUE_MAX));
-        call.block->Values[k] = static_cast<uint16_t>(std::nearbyint(v));
-    }
+    for (int k = 0; k < GX_BLOCK_SIZE; ++k)
+        call.block->Values[k] = SpectrumLevel(preboost, m[2 * k]);
     return true;
 }
 
@@ -77,13 +110,18 @@ void TDetails::Open(const char *settingsText)
     preboost = 4;
     if (!boost.empty())
         gx::ReadDecimalField(boost, preboost);
-    StartRecording(this, choice);
+    // The device's description, after the four fields: the rest of the text, as
+    // descriptions may hold commas.
+    StartRecording(this, choice, list);
 }
 
 std::string TDetails::Save()
 {
-    return gx::Decimal(wantedDevice) + "," + kFftSizeTexts[fftCode - kFft512] + "," + (hanning ? "" : "N") + "," +
-           gx::Decimal(preboost);
+    std::string text = gx::Decimal(wantedDevice) + "," + kFftSizeTexts[fftCode - kFft512] + "," +
+                       (hanning ? "" : "N") + "," + gx::Decimal(preboost);
+    if (wantedDevice >= 2 && !wantedName.empty())
+        text += "," + wantedName;
+    return text;
 }
 
 GX_MODULE(TDetails, "IAudio|Audio")

@@ -27,6 +27,9 @@ struct TDetails : gx::TModuleBase {
     // The choice the settings asked for: saved even while that device cannot be
     // opened, so a desktop loaded without its sound card keeps its card.
     int32_t wantedDevice = 1;
+    // The description of the device wanted (choices from 2 on): the device is
+    // found by it wherever the list puts it, and never another in its place.
+    std::string wantedName;
     uint32_t fftCode = gx::audio::kFft4096;
     int32_t preboost = 4;
     bool hanning = true;
@@ -37,9 +40,12 @@ struct TDetails : gx::TModuleBase {
     gx::panel::TSettingsBox *panel = nullptr;
 };
 
-// Stops the running recording and starts one on choice (0: none). The device
-// choice becomes choice when that worked, else 0.
-void StartRecording(TDetails *d, int32_t choice);
+// Stops the running recording and starts one on choice (0: none), or, with a
+// name and a choice from 2 on, on the device of that name wherever it is now.
+// The device choice becomes the choice recorded from, else 0.
+void StartRecording(TDetails *d, int32_t choice, const std::string &name = {});
+// After the list was read anew: the choice follows its device's new place.
+void FollowDevice(TDetails *d);
 
 // The texts of the FFT sizes, in code order, as the settings text writes them.
 inline constexpr const char *kFftSizeTexts[] = {"512", "1024", "2048", "4096", "8192"};

@@ -16,8 +16,9 @@ QComboBox *AddDeviceList(TDetails *d, QGroupBox *box)
     auto *list = new QComboBox(box);
     list->addItem(QStringLiteral("(none)"));
     list->addItem(QStringLiteral("(default recording device)"));
-    for (const std::string &description : gx::audio::DeviceDescriptions())
+    for (const std::string &description : gx::audio::DeviceDescriptions()) // read anew
         list->addItem(QString::fromStdString(description));
+    FollowDevice(d);
     list->setGeometry(8, 40, 300, list->sizeHint().height());
     list->setCurrentIndex(d->device < list->count() ? d->device : 0);
     QObject::connect(list, &QComboBox::currentIndexChanged, box, [d, list](int choice) {
