@@ -3,6 +3,8 @@
 // open beside the work with every command in sight.
 #include "show_fixture.h"
 
+#include <QImage>
+
 #include "desktop/TConnector.h"
 
 #include "desktop/WireShape.h"
@@ -286,6 +288,29 @@ protected:
     }
 };
 } // namespace
+
+TEST_F(ComfortsTest, TheEmptyDesktopSaysWhereToBeginUntilAModuleIsPlaced)
+{
+    ASSERT_EQ(view()->Count(), 0);
+    // Pixels of the hint's corner of the visible desktop that differ from the desktop.
+    auto inked = [&] {
+        const QImage image = view()->Canvas()->grab(QRect(40, 40, 400, 100)).toImage();
+        const QRgb ground = view()->Canvas()->palette().color(QPalette::Window).rgb();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != ground;
+        return n;
+    };
+    EXPECT_TRUE(view()->ShowsStartHint());
+    EXPECT_GT(inked(), 200) << "no hint on the empty desktop";
+    TModule *m = view()->AddModule(400, 600, true, "1", "test_1x1.dll");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view()->ShowsStartHint());
+    EXPECT_EQ(inked(), 0) << "the hint stays under the first module";
+    view()->DeleteModule(m, false);
+    EXPECT_TRUE(view()->ShowsStartHint()) << "an empty desktop again";
+}
 
 TEST_F(ComfortsTest, ALongerTitleRedrawsTheWiresAndTheBandAtTheMovedPorts)
 {
