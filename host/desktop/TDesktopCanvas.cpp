@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "TDesktopMouse.h"
 #include "TDesktopView.h"
 #include "TWirePainter.h"
@@ -22,6 +24,21 @@ void TDesktopCanvas::paintEvent(QPaintEvent *e)
     const QRect seen = parentWidget() ? QRect(-pos(), parentWidget()->size()) : rect();
     view_->Wires().Paint(p, e->rect() & seen);
     view_->Wires().PaintSelection(p, e->rect());
+    if (view_->ShowsStartHint())
+        paintStartHint(p, seen);
+}
+
+void TDesktopCanvas::paintStartHint(QPainter &p, const QRect &seen)
+{
+    // Where to begin, until the first module is placed.
+    const QRect box(seen.left() + 40, seen.top() + 40, std::min(520, std::max(200, seen.width() - 80)), 140);
+    QColor ink = palette().color(QPalette::WindowText);
+    ink.setAlpha(150);
+    p.setPen(ink);
+    QFont font = p.font();
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    p.setFont(font);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, StartHint);
 }
 
 void TDesktopCanvas::mouseMoveEvent(QMouseEvent *e)

@@ -5,11 +5,17 @@
 
 #include <QWidget>
 
+class QPainter;
 class TDesktopView;
 
 class TDesktopCanvas : public QWidget {
 public:
     explicit TDesktopCanvas(TDesktopView *view);
+
+    // What the empty desktop says.
+    static constexpr const char *StartHint =
+        "An empty desktop. Place a module from the Input, Process or Output menu, or right-click here"
+        " and choose one; Ctrl+F finds a module by name. F1 opens the user guide.";
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -18,5 +24,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    void paintStartHint(QPainter &p, const QRect &seen);
+
     TDesktopView *view_;
 };

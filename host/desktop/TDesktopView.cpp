@@ -78,6 +78,8 @@ TModule *TDesktopView::AddModule(int top, int left, bool visible, const QString 
     modules_.push_back(m);
     m->raise();
     scroller_->UpdateCanvasSize();
+    if (modules_.size() == 1)
+        canvas_->update(); // the start hint goes
     return m;
 }
 

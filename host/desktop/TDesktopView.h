@@ -111,6 +111,8 @@ public:
     // Whether anyone sees the desktop: a headless show keeps no port values
     // for the data-flow display, which nobody would look at.
     void SetShown(bool shown) { shown_ = shown; }
+    // The empty top-level desktop of a window says where to begin.
+    bool ShowsStartHint() const { return modules_.empty() && !nested_ && shown_; }
     bool Shown() const { return shown_; }
     TPatch &Patch() { return patch_; }
     const TPatch &Patch() const { return patch_; }

@@ -259,6 +259,7 @@ void TModule::Rename(const QString &newTitle)
 void TModule::Layout()
 {
     const int n = std::max(InputCount(), OutputCount());
+    const int widthBefore = this->width();
     int width = Record()->Width < 0 ? 0 : Record()->Width;
     width = std::max(width, n * 24 + 9);
     const QFontMetrics metrics(titleFont_);
@@ -274,6 +275,10 @@ void TModule::Layout()
         outputs_[i - 1]->move(24 * (i - 1) + width - 24 * outputs - 1, outputs_[i - 1]->y());
     placeChrome();
     update();
+    // The ports moved with the new width: the wires and the selection band
+    // around the panel are drawn by the canvas, which must draw them anew.
+    if (width != widthBefore && isVisible())
+        desktop_->Canvas()->update();
 }
 
 void TModule::SetColor(int32_t bgr)

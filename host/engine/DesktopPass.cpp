@@ -45,6 +45,15 @@ void TPatch::PushOut(TSlot slot, int input, int output, const TValueBlock &block
         computeOutputOnCopy(slot, input, output, block);
 }
 
+void TPatch::PushZeros(TSlot slot, int input)
+{
+    if (!Contains(slot) || input < 1 || input > Module(slot).InputCount())
+        return;
+    TValueBlock zeros;
+    FillBlock(&zeros, 0);
+    push(slot, input, zeros, false);
+}
+
 // `block` is the caller's and free for this module to use up.
 void TPatch::push(TSlot slot, int input, TValueBlock &block, bool noFill)
 {

@@ -122,6 +122,9 @@ public:
     void Pass();
     // Sends a block out of one output of a module, as a pass would.
     void PushOut(TSlot slot, int input, int output, const TValueBlock &block);
+    // Sends one block of zeros into an input and on downstream, as a pass
+    // would: what an input that nothing feeds any more means.
+    void PushZeros(TSlot slot, int input);
     uint64_t PassCount() const { return passCount_; }
 
 private:

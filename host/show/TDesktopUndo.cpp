@@ -194,6 +194,7 @@ void TDesktopUndo::Apply(const TDesktopChange &change, bool after)
     const auto &order = after ? change.orderAfter : change.orderBefore;
     applying_ = true;
     std::vector<TModule *> settingsPutBack;
+    std::vector<std::pair<QString, int>> unfed; // inputs whose wire was taken away
     QString failure;
     {
         TClockHold hold(desktop_.Host());
@@ -202,8 +203,10 @@ void TDesktopUndo::Apply(const TDesktopChange &change, bool after)
             for (const TWireState &w : wiresOff)
                 if (TModule *from = desktop_.FindById(w.from))
                     if (TOutput *out = from->Output(w.output); out && out->Target()
-                                                               && out->Target()->Id() == w.to)
+                                                               && out->Target()->Id() == w.to) {
                         out->Disconnect();
+                        unfed.emplace_back(w.to, w.input);
+                    }
             for (const StoredModule &s : gone)
                 if (TModule *m = desktop_.FindById(s.id))
                     desktop_.DeleteModule(m, false);
@@ -249,6 +252,11 @@ void TDesktopUndo::Apply(const TDesktopChange &change, bool after)
             failure = QString("Exception: ") + e.what();
         }
         desktop_.EndUpdate();
+        // As before the wire was made: the input hears that nothing comes, so
+        // a lamp it fed does not stay lit with the last value.
+        for (const auto &[id, input] : unfed)
+            if (TModule *m = desktop_.FindById(id); m && m->Input(input) && !m->Input(input)->Source())
+                desktop_.Patch().PushZeros(m->Slot(), input);
     }
     last_ = TDesktopState::Of(desktop_);
     applying_ = false;

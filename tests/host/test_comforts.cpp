@@ -3,6 +3,14 @@
 // open beside the work with every command in sight.
 #include "show_fixture.h"
 
+#include <QImage>
+
+#include "desktop/TConnector.h"
+
+#include "desktop/WireShape.h"
+
+#include <QPaintEvent>
+
 #include <QStatusBar>
 
 #include <QAction>
@@ -262,6 +270,66 @@ TEST_F(ComfortsTest, ToolWindowsOpenBesideTheMainWindowOrWhereTheUserPutThem)
                 }
         }
     }
+}
+
+namespace {
+// Collects what the canvas repaints.
+class TPaintedRegion : public QObject {
+public:
+    explicit TPaintedRegion(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(ComfortsTest, TheEmptyDesktopSaysWhereToBeginUntilAModuleIsPlaced)
+{
+    ASSERT_EQ(view()->Count(), 0);
+    // Pixels of the hint's corner of the visible desktop that differ from the desktop.
+    auto inked = [&] {
+        const QImage image = view()->Canvas()->grab(QRect(40, 40, 400, 100)).toImage();
+        const QRgb ground = view()->Canvas()->palette().color(QPalette::Window).rgb();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != ground;
+        return n;
+    };
+    EXPECT_TRUE(view()->ShowsStartHint());
+    EXPECT_GT(inked(), 200) << "no hint on the empty desktop";
+    TModule *m = view()->AddModule(400, 600, true, "1", "test_1x1.dll");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view()->ShowsStartHint());
+    EXPECT_EQ(inked(), 0) << "the hint stays under the first module";
+    view()->DeleteModule(m, false);
+    EXPECT_TRUE(view()->ShowsStartHint()) << "an empty desktop again";
+}
+
+TEST_F(ComfortsTest, ALongerTitleRedrawsTheWiresAndTheBandAtTheMovedPorts)
+{
+    TModule *level = view()->AddModule(40, 40, true, "1", "test_1x1.dll");
+    TModule *lamp = view()->AddModule(60, 240, true, "2", "test_1x1.dll");
+    ASSERT_TRUE(view()->ConnectLoaded(level, 1, lamp, 1));
+    level->SetSelected(true);
+    QCoreApplication::processEvents();
+    TPaintedRegion region(view()->Canvas());
+    const int before = level->width();
+    level->Rename("A title much longer than the panel was wide");
+    QCoreApplication::processEvents();
+    ASSERT_GT(level->width(), before);
+    const QPointF from = level->pos() + level->Output(1)->WireEnd();
+    const QPointF to = lamp->pos() + lamp->Input(1)->WireEnd();
+    const QRect wire = WireShape::Bounds(from, to).toAlignedRect() & view()->Canvas()->rect();
+    EXPECT_TRUE(region.painted.contains(wire)) << "the wire is left at the old port";
+    const QRect band = level->geometry().adjusted(-3, -3, 3, 3);
+    EXPECT_TRUE(region.painted.contains(band)) << "the selection band keeps the old width";
 }
 
 TEST_F(ComfortsTest, AClickSelectsAloneWithARingAndTheTitleRenamesOnAClickButMovesOnADrag)

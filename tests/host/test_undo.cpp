@@ -183,6 +183,32 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
     }
 }
 
+TEST_F(UndoTest, UndoingAWireTellsItsTargetThatNothingFeedsItAnyMore)
+{
+    TModule *src = place("test_src1.dll", "src,,3000");
+    TModule *sink = place("test_1x1.dll", "sink,,");
+    view()->NoteEdit(); // the two placed modules are one step, the wire the next
+    DragPort(src->Output(1), sink->Input(1));
+    ASSERT_EQ(src->Output(1)->Target(), sink);
+    window->Tick();
+    auto sinkGot = [](unsigned value) {
+        for (const ProbeCall &c : ProbeCalls())
+            if (c.label == "sink" && c.input == 1 && c.value == value)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(sinkGot(3000));
+    ClearProbeCalls();
+    stack().undo();
+    EXPECT_EQ(src->Output(1)->Target(), nullptr);
+    EXPECT_TRUE(sinkGot(0)) << "the sink keeps showing the 3000 its wire brought";
+    // Redo brings the wire and its value back at the next pass.
+    stack().redo();
+    ClearProbeCalls();
+    window->Tick();
+    EXPECT_TRUE(sinkGot(3000));
+}
+
 TEST_F(UndoTest, UndoPutsSettingsBackIntoTheOpenDetailsWindow)
 {
     restart();
