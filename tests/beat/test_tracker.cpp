@@ -1,0 +1,197 @@
+// The Tracker heard through the real FFT of the audio capture library: where
+// its beats land against beats known exactly, and its tempo estimator's
+// smoothing called directly.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TAnalysis.h"
+#include "TBeatTracker.h"
+#include "TTempoEstimator.h"
+#include "click_track.h"
+#include "drum_pattern.h"
+#include "sound_files.h"
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gx-tracker-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempFolder()
+    {
+        if (!path_.empty())
+            std::filesystem::remove_all(path_);
+    }
+    std::string File(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The seconds at which the Tracker announced beats over the file.
+std::vector<double> TrackerBeats(const std::string &path)
+{
+    std::string error;
+    auto file = gx::audio::TFileAnalysis::Open(path, 1, &error);
+    EXPECT_TRUE(file) << error;
+    if (!file)
+        return {};
+    TBeatTracker tracker;
+    std::vector<double> beats;
+    for (const TAnalysedBeat &b : Analyse(*file, tracker).beats)
+        beats.push_back(b.seconds);
+    return beats;
+}
+
+std::vector<double> TrackerBeats(const TempFolder &folder, const std::vector<float> &samples)
+{
+    const std::string path = folder.File("pattern.wav");
+    EXPECT_TRUE(gxtest::WriteSoundFile(path, 44100, 1, long(samples.size()),
+                                       [&](long f, int) { return samples[size_t(f)]; }));
+    return TrackerBeats(path);
+}
+
+struct TMatch {
+    std::vector<double> offsets; // announced minus true beat, seconds, for each matched announced beat
+    int announced = 0;           // announced beats judged
+    int truths = 0, found = 0;   // true beats judged, and those an announced beat matched
+};
+
+// Beats from `from` seconds on, each matched to the nearest true beat within +-70 ms.
+TMatch Match(const std::vector<double> &truth, const std::vector<double> &announced, double from)
+{
+    constexpr double kWindow = 0.070;
+    TMatch m;
+    for (double b : announced) {
+        if (b < from)
+            continue;
+        ++m.announced;
+        const auto nearest = std::min_element(truth.begin(), truth.end(),
+                                              [b](double x, double y) { return std::abs(x - b) < std::abs(y - b); });
+        if (nearest != truth.end() && std::abs(*nearest - b) <= kWindow)
+            m.offsets.push_back(b - *nearest);
+    }
+    for (double t : truth) {
+        if (t < from || t > truth.back() - 0.5)
+            continue;
+        ++m.truths;
+        m.found += std::any_of(announced.begin(), announced.end(), [t](double b) { return std::abs(b - t) <= kWindow; });
+    }
+    return m;
+}
+
+double Mean(const std::vector<double> &v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return v.empty() ? 0 : s / double(v.size());
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// A constant shift of the announce time (the analysis delay added, not taken
+// off) keeps every beat near its click; the mean signed offset shows it.
+TEST(TrackerTiming, BeatsAreAnnouncedOnTheClicksNotAfterThem)
+{
+    TempFolder folder;
+    for (double bpm : {120.0, 97.0, 140.0}) {
+        const std::vector<double> clicks = ClickTimes(bpm, 20, 0.37);
+        const std::string path = folder.File("clicks.wav");
+        ASSERT_TRUE(WriteClickTrack(path, clicks, 20));
+        const TMatch m = Match(clicks, TrackerBeats(path), 4.0);
+        ASSERT_GT(m.truths, 20) << bpm;
+        EXPECT_GE(m.found, m.truths - 1) << bpm << " BPM: clicks without a beat";
+        EXPECT_EQ(int(m.offsets.size()), m.announced) << bpm << " BPM: beats away from every click";
+        EXPECT_NEAR(1000 * Mean(m.offsets), 0.0, 5.0) << bpm << " BPM: mean signed offset, ms";
+    }
+}
+
+// Kicks that fall between the beats (syncopated) or just before them
+// (anticipated) must not pull the beats onto themselves.
+TEST(TrackerPhase, KicksOffTheBeatLeaveTheBeatsOnTheBeat)
+{
+    struct TCase {
+        const char *what;
+        double bpm;
+        TDrumPattern pattern;
+    };
+    const TCase cases[] = {
+        {"syncopated kick: 1, the and of 2, the and of 3", 100,
+         {"X.....X...X.....", "....X.......X...", "x.x.x.x.x.x.x.x.", ""}},
+        {"syncopated kick with its bass, sixteenth hats", 120,
+         {"X.....X...X.....", "....X.......X...", "xxxxxxxxxxxxxxxx", "X.....X...X....."}},
+        {"kick and bass anticipating beats 2 to 4 by a sixteenth", 95,
+         {"X..X...X...X....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X..X...X...X...."}},
+    };
+    TempFolder folder;
+    for (const TCase &c : cases) {
+        constexpr int kBars = 14;
+        constexpr double kFirst = 0.5;
+        const std::vector<double> truth = PatternBeats(c.bpm, kBars, kFirst);
+        const std::vector<double> beats = TrackerBeats(folder, RenderPattern(c.pattern, c.bpm, kBars, kFirst));
+        const TMatch m = Match(truth, beats, 8.0);
+        ASSERT_GT(m.truths, 10) << c.what;
+        EXPECT_GE(double(m.found), 0.9 * m.truths) << c.what << ": beats found";
+        EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << c.what << ": beats on the beat";
+        EXPECT_NEAR(1000 * Median(m.offsets), 0.0, 25.0) << c.what << ": median offset, ms";
+    }
+}
+
+// Onset strength with a pulse every `period` frames (a fractional period
+// lands each pulse on the nearest frame), `frames` long.
+std::vector<float> Pulses(double period, int frames)
+{
+    std::vector<float> v(size_t(frames), 0.01f);
+    for (double t = 3; t < frames; t += period)
+        v[size_t(std::lround(t)) < v.size() ? size_t(std::lround(t)) : v.size() - 1] = 1.0f;
+    return v;
+}
+
+// A small change of tempo moves the estimate three tenths of the way per look;
+// a large one waits for several looks in a row.
+TEST(TempoEstimator, SmoothsSmallChangesAndWaitsOutLargeOnes)
+{
+    constexpr int kFrames = 1200; // 6 s of 5 ms frames
+    const std::vector<float> none(kFrames, 0.0f);
+    auto fresh = [&](double period) {
+        TTempoEstimator e(5.0);
+        return e.Estimate(Pulses(period, kFrames), none, none);
+    };
+    const double before = fresh(100), after = fresh(103); // 120 and 116.5 BPM
+    ASSERT_NEAR(before, 100, 0.5);
+    ASSERT_NEAR(after, 103, 0.5);
+
+    TTempoEstimator e(5.0);
+    EXPECT_DOUBLE_EQ(e.Estimate(Pulses(100, 250), none, none), 0.0) << "too little is known under 1.5 s";
+    ASSERT_DOUBLE_EQ(e.Estimate(Pulses(100, kFrames), none, none), before);
+    const double once = e.Estimate(Pulses(103, kFrames), none, none);
+    EXPECT_NEAR(once, 0.7 * before + 0.3 * after, 1e-9);
+    const double twice = e.Estimate(Pulses(103, kFrames), none, none);
+    EXPECT_NEAR(twice, 0.7 * once + 0.3 * after, 1e-9);
+
+    // 150 BPM against 120: the first two looks keep the old tempo, the third takes the new one.
+    const double faster = fresh(80);
+    ASSERT_NEAR(faster, 80, 0.5);
+    EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), twice);
+    EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), twice);
+    EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), faster);
+}
+
+} // namespace
