@@ -14,6 +14,8 @@ constexpr double kTightness = 5.0;  // how strongly a beat keeps to one period f
 constexpr double kDriftFollow = 0.3;
 constexpr int kGuardBeats = 8;       // beats looked back at for kicks on the off-beat
 constexpr double kOffBeatKick = 2.0; // how much more the off-beat's kicks must weigh
+constexpr int kPhaseBeats = 12;        // beats looked back at for onsets on the off-beat
+constexpr double kOffBeatPhase = 1.3;  // how much more the off-beat's onsets must weigh
 constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
 constexpr double kSilenceResetMs = 500.0;
 // An onset shows in the onset strength once it reaches the middle of the
@@ -38,6 +40,7 @@ void TBeatTracker::Reset()
     onsets_.clear();
     kick_.clear();
     body_.clear();
+    phase_.clear();
     cumulative_.clear();
     lastFrame_ = -1;
     lastBeat_ = -1;
@@ -93,11 +96,12 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
     onsets_.push_back(float(onset));
     kick_.push_back(float(frame.kick));
     body_.push_back(float(frame.body));
-    double c = onset;
+    phase_.push_back(float(frame.phase));
+    double c = frame.total;
     if (tempo_.Period() > 0) {
         PrepareWeights();
         const int64_t first = lastFrame_ - int64_t(cumulative_.size());
-        c = (1 - kCarry) * onset + kCarry * CumulativeFrom(cumulative_, lastFrame_, first);
+        c = (1 - kCarry) * frame.total + kCarry * CumulativeFrom(cumulative_, lastFrame_, first);
     }
     cumulative_.push_back(c);
     const size_t keep = size_t(kHistorySeconds * 1000.0 / kFrameMs);
@@ -105,6 +109,7 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
         onsets_.erase(onsets_.begin(), onsets_.end() - keep);
         kick_.erase(kick_.begin(), kick_.end() - keep);
         body_.erase(body_.begin(), body_.end() - keep);
+        phase_.erase(phase_.begin(), phase_.end() - keep);
         cumulative_.erase(cumulative_.begin(), cumulative_.end() - keep);
     }
     if (++sinceTempo_ >= kTempoEveryFrames) {
@@ -115,8 +120,10 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
     }
 }
 
-// Whether the kick band rises clearly more half a period away from the beats
-// of the last seconds than on them: the beats have settled on the off-beat.
+// Whether the kicks of the last seconds fall half a period away from the
+// beats, beat after beat: the beats have settled on the off-beat of a
+// four-to-the-floor kick. Counted per beat, so a syncopated kick (on 1, the
+// "and" of 2 and of 3) does not pull the beats over to itself.
 bool TBeatTracker::KickOnOffBeat(int64_t first) const
 {
     const double p = tempo_.Period();
@@ -127,13 +134,41 @@ bool TBeatTracker::KickOnOffBeat(int64_t first) const
                 sum += kick_[size_t(f - first)];
         return sum;
     };
+    std::vector<double> on, off;
+    for (double b = double(lastBeat_); b - p / 2 >= double(first) && int(on.size()) < kGuardBeats; b -= p) {
+        on.push_back(near(b));
+        off.push_back(near(b - p / 2));
+    }
+    if (on.size() < 4)
+        return false;
+    const double loudest = std::max(*std::max_element(on.begin(), on.end()), *std::max_element(off.begin(), off.end()));
+    int offBeats = 0;
+    for (size_t i = 0; i < on.size(); ++i)
+        offBeats += off[i] > kOffBeatKick * on[i] && off[i] > 0.3 * loudest;
+    return offBeats >= int(on.size()) - 1;
+}
+
+// Whether the onsets of all bands together, each against its own mean, rise
+// clearly more half a period away from the last beats than on them: the beats
+// were placed on the off-beat (a tempo found at twice its value first, say).
+bool TBeatTracker::OffBeatStronger(int64_t first) const
+{
+    const double p = tempo_.Period();
+    const int reach = std::max(1, int(std::lround(p / 16)));
+    auto near = [&](double centre) {
+        float best = 0;
+        for (int64_t f = int64_t(std::lround(centre)) - reach; f <= int64_t(std::lround(centre)) + reach; ++f)
+            if (f >= first && f <= lastFrame_)
+                best = std::max(best, phase_[size_t(f - first)]);
+        return double(best);
+    };
     double on = 0, off = 0;
     int beats = 0;
-    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kGuardBeats; b -= p, ++beats) {
+    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kPhaseBeats; b -= p, ++beats) {
         on += near(b);
         off += near(b - p / 2);
     }
-    return beats >= 2 && off > kOffBeatKick * on;
+    return beats >= kPhaseBeats / 2 && off > kOffBeatPhase * on;
 }
 
 // Carries the cumulative score on into the next period with no new onsets and
@@ -148,7 +183,7 @@ void TBeatTracker::Predict()
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
-    if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
+    if (KickOnOffBeat(first) || OffBeatStronger(first)) // step half a period over to the beats
         lastBeat_ += int64_t(std::lround(p / 2));
     std::vector<double> score = cumulative_;
     const int ahead = int(std::ceil(1.5 * p));
@@ -180,8 +215,8 @@ void TBeatTracker::Predict()
         float strongest = 0;
         for (int64_t f = lastBeat_ - reach; f <= lastBeat_ + reach && f <= lastFrame_; ++f) {
             const int64_t i = f - first;
-            if (i >= 0 && onsets_[size_t(i)] > strongest) {
-                strongest = onsets_[size_t(i)];
+            if (i >= 0 && phase_[size_t(i)] > strongest) {
+                strongest = phase_[size_t(i)];
                 peak = f;
             }
         }
@@ -215,6 +250,7 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
             onsets_.back() = std::max(onsets_.back(), float(onset.total));
             kick_.back() = std::max(kick_.back(), float(onset.kick));
             body_.back() = std::max(body_.back(), float(onset.body));
+            phase_.back() = std::max(phase_.back(), float(onset.phase));
         }
     } else {
         while (lastFrame_ < frame - 1) // a late tick: the frames between hold nothing new

@@ -30,6 +30,7 @@ private:
     void AddFrame(const TOnsets &onset);
     void Predict();
     bool KickOnOffBeat(int64_t first) const;
+    bool OffBeatStronger(int64_t first) const;
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
     int Tempo() const;
@@ -38,6 +39,7 @@ private:
     TTempoEstimator tempo_;
     std::vector<float> onsets_;     // newest last; onsets_.back() is frame lastFrame_
     std::vector<float> kick_, body_; // the bands' rises, aligned with onsets_
+    std::vector<float> phase_;       // the bands' agreement (TOnsets::phase), aligned with onsets_
     std::vector<double> cumulative_; // aligned with onsets_
     int64_t lastFrame_ = -1;
     double weightsPeriod_ = 0;
