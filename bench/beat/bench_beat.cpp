@@ -1,8 +1,11 @@
-// The beat corpus table: generates the clips (once) into a folder, runs both
-// detection modes over each clip through the file analysis, runs aubio's beat
-// and tempo tools on the same files, scores everything against the true beat
-// times and prints one table, then the timing and CPU figures.
-//   bench_beat [--corpus DIR] [--only NAME] [--no-aubio] [--beats]
+// The beat corpus table: generates the clips (once) into a folder, the
+// synthesised ones and those made from Debian packages (external.h), runs both
+// detection modes over each clip through the file analysis, aubio's beat
+// tracker in two settings and the Queen Mary tracker (bench_beat_qm) on the
+// same files, scores everything against the true beat times and prints one
+// table, a summary per detector and the CPU figures.
+//   bench_beat [--corpus DIR] [--only NAME] [--no-aubio] [--synthetic] [--beats]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,7 @@
 
 #include "TAnalysis.h"
 #include "corpus.h"
+#include "external.h"
 #include "score.h"
 #include "gx_audio.h"
 
@@ -23,7 +27,6 @@ struct TRun {
     std::string who;
     std::vector<double> beats;
     std::vector<TTempoPoint> tempo;
-    double globalBpm = -1;
     double busySeconds = 0;
     long ticks = 0;
 };
@@ -46,16 +49,23 @@ bool HaveAubio()
     return std::system("command -v aubio >/dev/null 2>&1") == 0;
 }
 
-TRun RunAubio(const std::string &wav)
+TRun RunAubio(const std::string &wav, const std::string &options, const std::string &who)
 {
     TRun r;
-    r.who = "aubio";
-    for (const std::string &l : Lines("aubio beat '" + wav + "' 2>/dev/null"))
+    r.who = who;
+    for (const std::string &l : Lines("aubio beat " + options + " '" + wav + "' 2>/dev/null"))
         r.beats.push_back(std::atof(l.c_str()));
     r.tempo = TempoFromBeats(r.beats);
-    for (const std::string &l : Lines("aubio tempo '" + wav + "' 2>/dev/null"))
-        if (l.find("bpm") != std::string::npos)
-            r.globalBpm = std::atof(l.c_str());
+    return r;
+}
+
+TRun RunQm(const std::string &tool, const std::string &wav)
+{
+    TRun r;
+    r.who = "qm (offline)";
+    for (const std::string &l : Lines("'" + tool + "' '" + wav + "' 2>/dev/null"))
+        r.beats.push_back(std::atof(l.c_str()));
+    r.tempo = TempoFromBeats(r.beats);
     return r;
 }
 
@@ -79,12 +89,46 @@ TRun RunOurs(const std::string &wav, TDetectionMode mode)
     r.ticks = a.ticks;
     return r;
 }
+
+// A clip of either corpus as the table judges it.
+struct TBenchClip {
+    std::string name, description, how, wav;
+    std::vector<double> beats;
+    double seconds = 0;
+    bool steady = true;
+    double changeAt = -1;
+};
+
+struct TTotals {
+    std::vector<double> f, lock;
+    double lowest = 2;
+    std::string lowestClip;
+    int atLeast90 = 0, clips = 0, octaveClips = 0, relockMissed = 0;
+    std::vector<double> relock;
+};
+
+std::string Seconds(double s)
+{
+    if (s < 0)
+        return "never";
+    char b[16];
+    std::snprintf(b, sizeof b, "%.1f", s);
+    return b;
+}
+
+double MedianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     std::string folder = "beat-corpus", only;
-    bool aubio = true, printBeats = false;
+    bool aubio = true, printBeats = false, external = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--corpus") && i + 1 < argc)
             folder = argv[++i];
@@ -92,10 +136,12 @@ int main(int argc, char **argv)
             only = argv[++i];
         else if (!std::strcmp(argv[i], "--no-aubio"))
             aubio = false;
+        else if (!std::strcmp(argv[i], "--synthetic"))
+            external = false;
         else if (!std::strcmp(argv[i], "--beats"))
             printBeats = true;
         else {
-            std::fprintf(stderr, "usage: bench_beat [--corpus DIR] [--only NAME] [--no-aubio] [--beats]\n");
+            std::fprintf(stderr, "usage: bench_beat [--corpus DIR] [--only NAME] [--no-aubio] [--synthetic] [--beats]\n");
             return 2;
         }
     }
@@ -103,12 +149,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_beat: aubio not found (Debian package aubio-tools); its rows are left out\n");
         aubio = false;
     }
+    const std::string qm = (std::filesystem::path(argv[0]).parent_path() / "bench_beat_qm").string();
+    const bool haveQm = std::filesystem::exists(qm);
+    if (!haveQm)
+        std::fprintf(stderr, "bench_beat: bench_beat_qm not built (Debian package libqm-dsp-dev); its rows are left out\n");
     std::filesystem::create_directories(folder);
 
-    std::printf("| clip | detector | F | P | R | CMLt | AMLt | tempo ok | lock s | median ms | early ms | late ms |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    std::map<std::string, std::pair<double, long>> cpu;
-    std::map<std::string, std::vector<double>> allErrors;
+    // The synthesised clips, written once, then the clips made from Debian packages.
+    std::vector<TBenchClip> clips;
     for (const TClip &clip : Corpus()) {
         if (!only.empty() && clip.name != only)
             continue;
@@ -119,28 +167,63 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "bench_beat: cannot write %s\n", wav.c_str());
                 return 1;
             }
-            if (FILE *f = std::fopen((folder + "/" + clip.name + ".beats").c_str(), "w")) {
-                for (double b : clip.beats)
-                    std::fprintf(f, "%.4f\n", b);
-                std::fclose(f);
-            }
         }
-        std::vector<TRun> runs = {RunOurs(wav, TDetectionMode::Bass), RunOurs(wav, TDetectionMode::Tracker)};
-        if (aubio)
-            runs.push_back(RunAubio(wav));
+        clips.push_back({clip.name, clip.description, "synthesised by bench_beat", wav, clip.beats, clip.seconds,
+                         clip.steady, clip.changeAt});
+    }
+    if (external)
+        for (const TExternalClip &c : ExternalCorpus(folder + "/packages"))
+            if (only.empty() || c.name == only)
+                clips.push_back({c.name, c.description, c.how, c.wav, c.beats, c.seconds, c.steady, c.changeAt});
+
+    std::printf("| clip | detector | F | CMLt | AMLt | lock s | re-lock s | median ms | octave beats |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::map<std::string, std::pair<double, long>> cpu;
+    std::map<std::string, TTotals> totals;
+    std::vector<std::string> order;
+    double worstMargin = 1, totalSeconds = 0;
+    std::string worstMarginClip;
+    for (const TBenchClip &clip : clips) {
+        totalSeconds += clip.seconds;
+        std::vector<TRun> runs = {RunOurs(clip.wav, TDetectionMode::Bass), RunOurs(clip.wav, TDetectionMode::Tracker)};
+        if (aubio) {
+            runs.push_back(RunAubio(clip.wav, "", "aubio"));
+            runs.push_back(RunAubio(clip.wav, "-B 512 -H 256", "aubio -B 512 -H 256"));
+        }
+        if (haveQm)
+            runs.push_back(RunQm(qm, clip.wav));
+        double trackerF = 0, bestAubio = 0;
         for (const TRun &run : runs) {
             const TScore s = Score(clip.beats, run.beats, run.tempo,
-                                   [&](double t) { return clip.tempo.BpmAt(t); }, clip.seconds, clip.changeAt);
-            char lock[16];
-            if (s.lockSeconds < 0)
-                std::snprintf(lock, sizeof lock, "never");
-            else
-                std::snprintf(lock, sizeof lock, "%.1f", s.lockSeconds);
-            std::printf("| %s | %s | %.3f | %.3f | %.3f | %.3f | %.3f | %.0f %% | %s | %+.0f | %+.0f | %+.0f |\n",
-                        clip.name.c_str(), run.who.c_str(), s.f, s.precision, s.recall, s.cmlt, s.amlt,
-                        100 * s.tempoShare, lock, s.medianErrorMs, s.worstEarlyMs, s.worstLateMs);
-            if (run.globalBpm >= 0)
-                std::printf("|  | aubio tempo: %.1f BPM |||||||||||\n", run.globalBpm);
+                                   [&](double t) { return BpmFromBeats(clip.beats, t); }, clip.seconds, clip.changeAt);
+            std::printf("| %s | %s | %.3f | %.3f | %.3f | %s | %s | %+.0f | %d |\n", clip.name.c_str(), run.who.c_str(),
+                        s.f, s.cmlt, s.amlt, Seconds(s.beatLockSeconds).c_str(),
+                        clip.changeAt >= 0 ? Seconds(s.relockSeconds).c_str() : "", s.medianErrorMs,
+                        clip.steady ? s.octaveBeats : 0);
+            if (!totals.count(run.who))
+                order.push_back(run.who);
+            TTotals &t = totals[run.who];
+            t.f.push_back(s.f);
+            ++t.clips;
+            t.atLeast90 += s.f >= 0.90;
+            if (s.f < t.lowest) {
+                t.lowest = s.f;
+                t.lowestClip = clip.name;
+            }
+            if (clip.steady) {
+                t.lock.push_back(s.beatLockSeconds < 0 ? 1e9 : s.beatLockSeconds);
+                t.octaveClips += s.octaveBeats > 2;
+            }
+            if (clip.changeAt >= 0) {
+                if (s.relockSeconds < 0)
+                    ++t.relockMissed;
+                else
+                    t.relock.push_back(s.relockSeconds);
+            }
+            if (run.who == "tracker")
+                trackerF = s.f;
+            if (run.who.rfind("aubio", 0) == 0)
+                bestAubio = std::max(bestAubio, s.f);
             cpu[run.who].first += run.busySeconds;
             cpu[run.who].second += run.ticks;
             if (printBeats)
@@ -148,8 +231,37 @@ int main(int argc, char **argv)
                     std::printf("    %s %.3f %.1f\n", run.who.c_str(), run.beats[i],
                                 i < run.tempo.size() ? run.tempo[i].bpm : 0.0);
         }
+        if (aubio && trackerF - bestAubio < worstMargin) {
+            worstMargin = trackerF - bestAubio;
+            worstMarginClip = clip.name;
+        }
         std::fflush(stdout);
     }
+
+    std::printf("\n%zu clips, %.1f minutes\n\n", clips.size(), totalSeconds / 60);
+    std::printf("| detector | mean F | lowest F (clip) | clips F >= 0.90 | median lock s (steady) | locks > 3 s | "
+                "octave runs > 2 beats | re-lock s |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (const std::string &who : order) {
+        const TTotals &t = totals[who];
+        double mean = 0;
+        for (double f : t.f)
+            mean += f;
+        mean /= std::max<size_t>(1, t.f.size());
+        const int slow = int(std::count_if(t.lock.begin(), t.lock.end(), [](double l) { return l > 3.0; }));
+        std::string relock;
+        for (double r : t.relock)
+            relock += (relock.empty() ? "" : ", ") + Seconds(r);
+        for (int i = 0; i < t.relockMissed; ++i)
+            relock += (relock.empty() ? "" : ", ") + std::string("never");
+        const double medianLock = MedianOf(t.lock);
+        std::printf("| %s | %.3f | %.3f (%s) | %d of %d | %s | %d | %d | %s |\n", who.c_str(), mean, t.lowest,
+                    t.lowestClip.c_str(), t.atLeast90, t.clips, medianLock >= 1e8 ? "never" : Seconds(medianLock).c_str(),
+                    slow, t.octaveClips, relock.c_str());
+    }
+    if (aubio)
+        std::printf("\nTracker minus the better aubio setting, worst clip: %+.3f (%s)\n", worstMargin,
+                    worstMarginClip.c_str());
     std::printf("\n");
     for (const auto &[who, c] : cpu)
         if (c.second > 0)
