@@ -148,10 +148,12 @@ bool TBeatTracker::KickOnOffBeat(int64_t first) const
     return offBeats >= int(on.size()) - 1;
 }
 
-// Whether the onsets of all bands together, each against its own mean, rise
-// clearly more half a period away from the last beats than on them: the beats
-// were placed on the off-beat (a tempo found at twice its value first, say).
-bool TBeatTracker::OffBeatStronger(int64_t first) const
+// How far the beats should move: the onsets of all bands together, each
+// against its own mean, rising clearly more half or a quarter of a period away
+// from the last beats than on them, say the beats sit on the off-beat (a tempo
+// found at twice its value first) or on kicks that anticipate the beat.
+// Answers the shift in frames, 0 to stay.
+double TBeatTracker::PhaseShift(int64_t first) const
 {
     const double p = tempo_.Period();
     const int reach = std::max(1, int(std::lround(p / 16)));
@@ -162,13 +164,19 @@ bool TBeatTracker::OffBeatStronger(int64_t first) const
                 best = std::max(best, phase_[size_t(f - first)]);
         return double(best);
     };
-    double on = 0, off = 0;
+    const double shifts[] = {0.0, p / 2, p / 4, -p / 4};
+    double sums[4] = {};
     int beats = 0;
-    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kPhaseBeats; b -= p, ++beats) {
-        on += near(b);
-        off += near(b - p / 2);
-    }
-    return beats >= kPhaseBeats / 2 && off > kOffBeatPhase * on;
+    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kPhaseBeats; b -= p, ++beats)
+        for (int i = 0; i < 4; ++i)
+            sums[i] += near(b + shifts[i]);
+    if (beats < kPhaseBeats / 2)
+        return 0;
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+        if (sums[i] > sums[best])
+            best = i;
+    return best > 0 && sums[best] > kOffBeatPhase * sums[0] ? shifts[best] : 0;
 }
 
 // Carries the cumulative score on into the next period with no new onsets and
@@ -183,8 +191,10 @@ void TBeatTracker::Predict()
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
-    if (KickOnOffBeat(first) || OffBeatStronger(first)) // step half a period over to the beats
+    if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
         lastBeat_ += int64_t(std::lround(p / 2));
+    else if (const double shift = PhaseShift(first))
+        lastBeat_ += int64_t(std::lround(shift));
     std::vector<double> score = cumulative_;
     const int ahead = int(std::ceil(1.5 * p));
     const double expected = double(lastBeat_) + p;

@@ -30,7 +30,7 @@ private:
     void AddFrame(const TOnsets &onset);
     void Predict();
     bool KickOnOffBeat(int64_t first) const;
-    bool OffBeatStronger(int64_t first) const;
+    double PhaseShift(int64_t first) const;
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
     int Tempo() const;

@@ -4,7 +4,7 @@
 // tracker in two settings and the Queen Mary tracker (bench_beat_qm) on the
 // same files, scores everything against the true beat times and prints one
 // table, a summary per detector and the CPU figures.
-//   bench_beat [--corpus DIR] [--only NAME] [--no-aubio] [--synthetic] [--beats]
+//   bench_beat [--corpus DIR] [--only NAME] [--no-aubio] [--synthetic] [--detector NAME] [--beats]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -128,6 +128,7 @@ double MedianOf(std::vector<double> v)
 int main(int argc, char **argv)
 {
     std::string folder = "beat-corpus", only;
+    std::string detector; // only this row, when given
     bool aubio = true, printBeats = false, external = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--corpus") && i + 1 < argc)
@@ -138,10 +139,12 @@ int main(int argc, char **argv)
             aubio = false;
         else if (!std::strcmp(argv[i], "--synthetic"))
             external = false;
+        else if (!std::strcmp(argv[i], "--detector") && i + 1 < argc)
+            detector = argv[++i];
         else if (!std::strcmp(argv[i], "--beats"))
             printBeats = true;
         else {
-            std::fprintf(stderr, "usage: bench_beat [--corpus DIR] [--only NAME] [--no-aubio] [--synthetic] [--beats]\n");
+            std::fprintf(stderr, "usage: bench_beat [--corpus DIR] [--only NAME] [--no-aubio] [--synthetic] [--detector NAME] [--beats]\n");
             return 2;
         }
     }
@@ -185,12 +188,17 @@ int main(int argc, char **argv)
     std::string worstMarginClip;
     for (const TBenchClip &clip : clips) {
         totalSeconds += clip.seconds;
-        std::vector<TRun> runs = {RunOurs(clip.wav, TDetectionMode::Bass), RunOurs(clip.wav, TDetectionMode::Tracker)};
-        if (aubio) {
+        auto wanted = [&](const char *who) { return detector.empty() || detector == who; };
+        std::vector<TRun> runs;
+        if (wanted("spec"))
+            runs.push_back(RunOurs(clip.wav, TDetectionMode::Bass));
+        if (wanted("tracker"))
+            runs.push_back(RunOurs(clip.wav, TDetectionMode::Tracker));
+        if (aubio && wanted("aubio"))
             runs.push_back(RunAubio(clip.wav, "", "aubio"));
+        if (aubio && wanted("aubio -B 512 -H 256"))
             runs.push_back(RunAubio(clip.wav, "-B 512 -H 256", "aubio -B 512 -H 256"));
-        }
-        if (haveQm)
+        if (haveQm && wanted("qm (offline)"))
             runs.push_back(RunQm(qm, clip.wav));
         double trackerF = 0, bestAubio = 0;
         for (const TRun &run : runs) {
@@ -231,7 +239,7 @@ int main(int argc, char **argv)
                     std::printf("    %s %.3f %.1f\n", run.who.c_str(), run.beats[i],
                                 i < run.tempo.size() ? run.tempo[i].bpm : 0.0);
         }
-        if (aubio && trackerF - bestAubio < worstMargin) {
+        if (aubio && detector.empty() && trackerF - bestAubio < worstMargin) {
             worstMargin = trackerF - bestAubio;
             worstMarginClip = clip.name;
         }
