@@ -18,6 +18,12 @@ constexpr int kPhaseBeats = 12;        // beats looked back at for onsets on the
 constexpr double kOffBeatPhase = 1.3;  // how much more the off-beat's onsets must weigh
 constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
 constexpr double kSilenceResetMs = 500.0;
+// Rhythm is there while accents come: frames whose onset strength stands well
+// above its mean of the last seconds. Noise and steady tones rise evenly.
+constexpr double kAccent = 2.5;
+constexpr double kLevelFrames = 400.0;
+constexpr double kNoAccentQuietMs = 1500.0; // no beats announced after this long without an accent
+constexpr double kNoAccentForgetMs = 4000.0; // the tempo forgotten after this long
 // An onset shows in the onset strength once it reaches the middle of the
 // analysis window: announce that much earlier than the frame the score names.
 constexpr double kAnalysisDelayMs = 0.5 * kFftSize * 1000.0 / gx::audio::kSampleRate;
@@ -36,6 +42,13 @@ uint32_t TBeatTracker::FftCode() const
 void TBeatTracker::Reset()
 {
     onset_.Reset();
+    level_ = 0;
+    lastAccent_ = -1;
+    ForgetRhythm();
+}
+
+void TBeatTracker::ForgetRhythm()
+{
     tempo_.Reset();
     onsets_.clear();
     kick_.clear();
@@ -92,6 +105,9 @@ double TBeatTracker::CumulativeFrom(const std::vector<double> &score, int64_t fr
 void TBeatTracker::AddFrame(const TOnsets &frame)
 {
     ++lastFrame_;
+    if (level_ > 0 && frame.total > kAccent * level_)
+        lastAccent_ = lastFrame_;
+    level_ += (frame.total - level_) / kLevelFrames;
     const double onset = frame.total;
     onsets_.push_back(float(onset));
     kick_.push_back(float(frame.kick));
@@ -268,11 +284,19 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
         AddFrame(onset);
     }
 
+    const double sinceAccentMs = lastAccent_ < 0 ? 0 : double(lastFrame_ - lastAccent_) * kFrameMs;
+    if (sinceAccentMs >= kNoAccentForgetMs)
+        ForgetRhythm();
     TResult result;
     result.tempo = Tempo();
     const double p = tempo_.Period();
     if (p <= 0)
         return result;
+    if (sinceAccentMs >= kNoAccentQuietMs) { // no rhythm now: keep the tempo a while, say no beat
+        scheduled_ = -1;
+        lastBeat_ = -1;
+        return result;
+    }
     if (scheduled_ < 0 && (lastBeat_ < 0 || double(lastFrame_) >= double(lastBeat_) + p / 2))
         Predict();
     if (scheduled_ >= 0 && double(scheduled_) * kFrameMs - kAnalysisDelayMs <= double(now) + kFrameMs / 2) {

@@ -28,6 +28,7 @@ public:
 
 private:
     void AddFrame(const TOnsets &onset);
+    void ForgetRhythm(); // the tempo and the beats, not the onset function
     void Predict();
     bool KickOnOffBeat(int64_t first) const;
     double PhaseShift(int64_t first) const;
@@ -51,4 +52,6 @@ private:
     double silentMs_ = 0;
     int64_t lastTick_ = -1;
     int sinceTempo_ = 0;
+    double level_ = 0;       // mean onset strength of the last seconds
+    int64_t lastAccent_ = -1; // frame of the last onset well above that mean
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,14 @@ struct TMatch {
     int truths = 0, found = 0;   // true beats judged, and those an announced beat matched
 };
 
-// Beats from `from` seconds on, each matched to the nearest true beat within +-70 ms.
+// Beats from `from` seconds to the last true beat, each matched to the nearest
+// true beat within +-70 ms (the tail after the last true beat holds no beats to find).
 TMatch Match(const std::vector<double> &truth, const std::vector<double> &announced, double from)
 {
     constexpr double kWindow = 0.070;
     TMatch m;
     for (double b : announced) {
-        if (b < from)
+        if (b < from || truth.empty() || b > truth.back() + 0.1)
             continue;
         ++m.announced;
         const auto nearest = std::min_element(truth.begin(), truth.end(),
@@ -151,6 +153,50 @@ TEST(TrackerPhase, KicksOffTheBeatLeaveTheBeatsOnTheBeat)
         EXPECT_GE(double(m.found), 0.9 * m.truths) << c.what << ": beats found";
         EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << c.what << ": beats on the beat";
         EXPECT_NEAR(1000 * Median(m.offsets), 0.0, 25.0) << c.what << ": median offset, ms";
+    }
+}
+
+// Without rhythm (a faint hiss, a steady low tone, loud noise) the beats stop
+// within 2 s, and they come back within 3 s of the music's return.
+TEST(TrackerPhase, NoRhythmNoBeatsAndTheMusicBringsThemBack)
+{
+    struct TCase {
+        const char *what;
+        std::function<float(size_t)> sound; // sample i of the stretch without rhythm
+    };
+    uint32_t noise = 2463534242u;
+    auto white = [&noise] {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        return float(double(noise) / 4294967296.0 * 2 - 1);
+    };
+    const TCase cases[] = {
+        {"hiss", [&](size_t) { return 0.002f * white(); }},
+        {"100 Hz sine", [](size_t i) { return 0.5f * float(std::sin(2 * M_PI * 100 * double(i) / 44100)); }},
+        {"white noise", [&](size_t) { return 0.3f * white(); }},
+    };
+    const TDrumPattern rock{"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.......X......."};
+    constexpr double kBpm = 120, kQuiet = 10;
+    constexpr int kBars = 5; // 10 s
+    TempFolder folder;
+    for (const TCase &c : cases) {
+        std::vector<float> samples = RenderPattern(rock, kBpm, kBars, 0.0);
+        samples.resize(size_t(kBars * 2.0 * 44100)); // the pattern's 10 s, its tail cut
+        const double quietFrom = double(samples.size()) / 44100;
+        for (size_t i = 0; i < size_t(kQuiet * 44100); ++i)
+            samples.push_back(c.sound(i));
+        const double musicFrom = double(samples.size()) / 44100;
+        const std::vector<float> again = RenderPattern(rock, kBpm, kBars, 0.0);
+        samples.insert(samples.end(), again.begin(), again.end());
+        const std::vector<double> beats = TrackerBeats(folder, samples);
+        const long late = std::count_if(beats.begin(), beats.end(),
+                                        [&](double b) { return b > quietFrom + 2.0 && b < musicFrom; });
+        EXPECT_EQ(late, 0) << c.what << ": beats more than 2 s into it";
+        std::vector<double> truth = PatternBeats(kBpm, kBars, musicFrom);
+        const TMatch m = Match(truth, beats, musicFrom + 3.0);
+        EXPECT_GE(double(m.found), 0.9 * m.truths) << c.what << ": beats after the music came back";
+        EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << c.what << ": beats on the beat after it";
     }
 }
 
