@@ -20,6 +20,9 @@
 #include "score.h"
 #include "gx_audio.h"
 
+#include <sndfile.h>
+#include <functional>
+
 using namespace beatbench;
 
 namespace {
@@ -123,6 +126,78 @@ double MedianOf(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+// No rhythm: house_120's first 10 s, 20 s of a sound without rhythm, then
+// house_120's first 10 s again. Prints, per detector, the beats announced more
+// than 2 s into the stretch and the lock time after the music's return.
+void NoRhythmTable(const std::string &folder, const std::vector<TBenchClip> &clips, bool aubio,
+                   const std::string &detector)
+{
+    const auto house = std::find_if(clips.begin(), clips.end(), [](const TBenchClip &c) { return c.name == "house_120"; });
+    if (house == clips.end())
+        return;
+    SF_INFO info{};
+    SNDFILE *in = sf_open(house->wav.c_str(), SFM_READ, &info);
+    if (!in || info.channels != 1)
+        return;
+    std::vector<float> music(size_t(10 * info.samplerate));
+    sf_readf_float(in, music.data(), sf_count_t(music.size()));
+    sf_close(in);
+    const int rate = info.samplerate;
+    uint32_t state = 22222;
+    auto white = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(int32_t(state)) / 2147483648.0f;
+    };
+    float pink = 0;
+    struct TStretch {
+        const char *name;
+        std::function<float(size_t)> sample;
+    };
+    const TStretch stretches[] = {
+        {"digital silence", [](size_t) { return 0.0f; }},
+        {"hiss at -54 dBFS", [&](size_t) { return 0.002f * white(); }},
+        {"100 Hz sine at -6 dBFS", [&](size_t i) { return 0.5f * float(std::sin(2 * M_PI * 100 * double(i) / rate)); }},
+        {"white noise at -10 dBFS", [&](size_t) { return 0.3f * white(); }},
+        {"brown noise at -20 dBFS", [&](size_t) { pink = 0.995f * pink + 0.01f * white(); return pink; }},
+    };
+    std::printf("\nNo rhythm: 10 s of house_120, 20 s without rhythm, house_120 again\n\n");
+    std::printf("| stretch | detector | beats after 2 s of it | lock s after the music's return |\n|---|---|---|---|\n");
+    const double quietFrom = 10, musicFrom = 30;
+    for (const TStretch &st : stretches) {
+        std::vector<float> all = music;
+        for (size_t i = 0; i < size_t(20 * rate); ++i)
+            all.push_back(st.sample(i));
+        all.insert(all.end(), music.begin(), music.end());
+        const std::string wav = folder + "/norhythm.wav";
+        if (!WriteWav(wav, all))
+            return;
+        std::vector<double> truth;
+        for (double b : house->beats)
+            if (b < 10)
+                truth.push_back(b + musicFrom);
+        std::vector<TRun> runs;
+        if (detector.empty() || detector == "spec")
+            runs.push_back(RunOurs(wav, TDetectionMode::Bass));
+        if (detector.empty() || detector == "tracker")
+            runs.push_back(RunOurs(wav, TDetectionMode::Tracker));
+        if (aubio && detector.empty()) {
+            runs.push_back(RunAubio(wav, "", "aubio"));
+            runs.push_back(RunAubio(wav, "-B 512 -H 256", "aubio -B 512 -H 256"));
+        }
+        for (const TRun &run : runs) {
+            const long during = std::count_if(run.beats.begin(), run.beats.end(),
+                                              [&](double b) { return b > quietFrom + 2 && b < musicFrom; });
+            std::vector<double> after;
+            for (double b : run.beats)
+                if (b >= musicFrom - 0.1)
+                    after.push_back(b);
+            const TScore sc = Score(truth, after, {}, [](double) { return 120.0; }, musicFrom + 10, -1);
+            std::printf("| %s | %s | %ld | %s |\n", st.name, run.who.c_str(), during,
+                        Seconds(sc.beatLockSeconds).c_str());
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -267,7 +342,9 @@ int main(int argc, char **argv)
                     t.lowestClip.c_str(), t.atLeast90, t.clips, medianLock >= 1e8 ? "never" : Seconds(medianLock).c_str(),
                     slow, t.octaveClips, relock.c_str());
     }
-    if (aubio)
+    if (only.empty())
+        NoRhythmTable(folder, clips, aubio, detector);
+    if (aubio && detector.empty())
         std::printf("\nTracker minus the better aubio setting, worst clip: %+.3f (%s)\n", worstMargin,
                     worstMarginClip.c_str());
     std::printf("\n");
