@@ -16,6 +16,11 @@ constexpr int kGuardBeats = 8;       // beats looked back at for kicks on the of
 constexpr double kOffBeatKick = 2.0; // how much more the off-beat's kicks must weigh
 constexpr int kPhaseBeats = 12;        // beats looked back at for onsets on the off-beat
 constexpr double kOffBeatPhase = 1.3;  // how much more the off-beat's onsets must weigh
+constexpr int kBeatsPerBar = 4;
+constexpr double kBarForget = 0.96;    // per beat: the bar follows the last dozen bars
+constexpr double kBarSwitch = 1.15;    // another place must collect this much more to become the downbeat
+constexpr int kBarFirstBeats = 8;      // beats looked at before any is named
+constexpr double kScaleFollow = 0.1;
 constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
 constexpr double kSilenceResetMs = 500.0;
 // Rhythm is there while accents come: frames whose onset strength stands well
@@ -54,6 +59,7 @@ void TBeatTracker::ForgetRhythm()
     kick_.clear();
     body_.clear();
     phase_.clear();
+    tone_.clear();
     cumulative_.clear();
     lastFrame_ = -1;
     lastBeat_ = -1;
@@ -62,6 +68,12 @@ void TBeatTracker::ForgetRhythm()
     driftPeriod_ = 0;
     silentMs_ = 0;
     sinceTempo_ = 0;
+    for (double &s : barScore_)
+        s = 0;
+    downPlace_ = -1;
+    beatCount_ = 0;
+    barScored_ = 0;
+    kickScale_ = bodyScale_ = changeScale_ = 0;
 }
 
 int TBeatTracker::Tempo() const
@@ -113,6 +125,7 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
     kick_.push_back(float(frame.kick));
     body_.push_back(float(frame.body));
     phase_.push_back(float(frame.phase));
+    tone_.push_back(std::to_array(frame.tone));
     double c = frame.total;
     if (tempo_.Period() > 0) {
         PrepareWeights();
@@ -126,6 +139,7 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
         kick_.erase(kick_.begin(), kick_.end() - keep);
         body_.erase(body_.begin(), body_.end() - keep);
         phase_.erase(phase_.begin(), phase_.end() - keep);
+        tone_.erase(tone_.begin(), tone_.end() - keep);
         cumulative_.erase(cumulative_.begin(), cumulative_.end() - keep);
     }
     if (++sinceTempo_ >= kTempoEveryFrames) {
@@ -195,6 +209,60 @@ double TBeatTracker::PhaseShift(int64_t first) const
     return best > 0 && sums[best] > kOffBeatPhase * sums[0] ? shifts[best] : 0;
 }
 
+// How much the last announced beat looked like a downbeat, added to its
+// place in the bar: a kick, no snare, and the bass and chords changing there.
+void TBeatTracker::ScoreBarBeat(int64_t first)
+{
+    if (lastBeat_ < 0 || beatCount_ == 0)
+        return;
+    const double p = tempo_.Period();
+    const int64_t reach = std::max<int64_t>(1, int64_t(p / 16));
+    float kick = 0, body = 0;
+    for (int64_t f = lastBeat_ - reach; f <= lastBeat_ + reach; ++f)
+        if (f >= first && f <= lastFrame_) {
+            kick = std::max(kick, kick_[size_t(f - first)]);
+            body = std::max(body, body_[size_t(f - first)]);
+        }
+    const int64_t half = int64_t(p / 2);
+    if (lastBeat_ - half < first || lastBeat_ + half > lastFrame_ + 1)
+        return;
+    double change = 0;
+    for (int b = 0; b < TOnsets::kToneBands; ++b) {
+        double before = 0, after = 0;
+        for (int64_t f = lastBeat_ - half; f < lastBeat_; ++f)
+            before += tone_[size_t(f - first)][size_t(b)];
+        for (int64_t f = lastBeat_; f < lastBeat_ + half; ++f)
+            after += tone_[size_t(f - first)][size_t(b)];
+        change += std::abs(after - before) / double(half);
+    }
+    auto follow = [](double &scale, double v) { scale = scale == 0 ? v : scale + kScaleFollow * (v - scale); };
+    follow(kickScale_, kick);
+    follow(bodyScale_, body);
+    follow(changeScale_, change);
+    auto share = [](double v, double scale) { return scale > 0 ? v / scale : 0.0; };
+    const double downbeat = share(kick, kickScale_) - 0.5 * share(body, bodyScale_) + share(change, changeScale_);
+    for (double &s : barScore_)
+        s *= kBarForget;
+    const int place = int((beatCount_ - 1) % kBeatsPerBar);
+    barScore_[place] += downbeat;
+    ++barScored_;
+    int best = 0;
+    for (int i = 1; i < kBeatsPerBar; ++i)
+        if (barScore_[i] > barScore_[best])
+            best = i;
+    if (downPlace_ < 0 || barScore_[best] > kBarSwitch * barScore_[downPlace_])
+        downPlace_ = best;
+}
+
+// 1..4 for the beat about to be announced, 0 while the bar is not known.
+int TBeatTracker::BarBeatOfNext() const
+{
+    if (downPlace_ < 0 || barScored_ < kBarFirstBeats)
+        return 0;
+    const int place = int(beatCount_ % kBeatsPerBar);
+    return (place - downPlace_ + kBeatsPerBar) % kBeatsPerBar + 1;
+}
+
 // Carries the cumulative score on into the next period with no new onsets and
 // picks the frame where it peaks, near one period after the last beat.
 void TBeatTracker::Predict()
@@ -207,6 +275,7 @@ void TBeatTracker::Predict()
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
+    ScoreBarBeat(first);
     if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
         lastBeat_ += int64_t(std::lround(p / 2));
     else if (const double shift = PhaseShift(first))
@@ -277,6 +346,7 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
             kick_.back() = std::max(kick_.back(), float(onset.kick));
             body_.back() = std::max(body_.back(), float(onset.body));
             phase_.back() = std::max(phase_.back(), float(onset.phase));
+            tone_.back() = std::to_array(onset.tone);
         }
     } else {
         while (lastFrame_ < frame - 1) // a late tick: the frames between hold nothing new
@@ -301,6 +371,8 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
         Predict();
     if (scheduled_ >= 0 && double(scheduled_) * kFrameMs - kAnalysisDelayMs <= double(now) + kFrameMs / 2) {
         result.beat = true;
+        result.barBeat = BarBeatOfNext();
+        ++beatCount_;
         lastBeat_ = scheduled_;
         scheduled_ = -1;
     }

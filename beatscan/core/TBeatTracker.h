@@ -6,6 +6,7 @@
 // keep going through a bar without drums.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
 private:
     void AddFrame(const TOnsets &onset);
     void ForgetRhythm(); // the tempo and the beats, not the onset function
+    void ScoreBarBeat(int64_t first);
+    int BarBeatOfNext() const;
     void Predict();
     bool KickOnOffBeat(int64_t first) const;
     double PhaseShift(int64_t first) const;
@@ -41,6 +44,7 @@ private:
     std::vector<float> onsets_;     // newest last; onsets_.back() is frame lastFrame_
     std::vector<float> kick_, body_; // the bands' rises, aligned with onsets_
     std::vector<float> phase_;       // the bands' agreement (TOnsets::phase), aligned with onsets_
+    std::vector<std::array<float, TOnsets::kToneBands>> tone_; // aligned with onsets_
     std::vector<double> cumulative_; // aligned with onsets_
     int64_t lastFrame_ = -1;
     double weightsPeriod_ = 0;
@@ -54,4 +58,11 @@ private:
     int sinceTempo_ = 0;
     double level_ = 0;       // mean onset strength of the last seconds
     int64_t lastAccent_ = -1; // frame of the last onset well above that mean
+    // The bar: each of the four places of a bar collects how much its beats
+    // look like a downbeat (kick, no snare, a change of harmony).
+    double barScore_[4] = {};
+    int downPlace_ = -1;       // place of the downbeat, -1 unknown
+    int64_t beatCount_ = 0;    // beats announced since the tempo was found
+    int barScored_ = 0;        // beats looked at for the bar
+    double kickScale_ = 0, bodyScale_ = 0, changeScale_ = 0; // their running means over beats
 };

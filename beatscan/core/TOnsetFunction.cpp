@@ -41,6 +41,16 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
     loudness_ = sum / top;
 
     TOnsets o;
+    // Tone bands: log-spaced, each the mean of its bins' compressed levels.
+    const double lowHz = 60.0, highHz = 1400.0;
+    for (int b = 0; b < TOnsets::kToneBands; ++b) {
+        const int from = std::max(1, int(lowHz * std::pow(highHz / lowHz, double(b) / TOnsets::kToneBands) / binHz));
+        const int to = std::max(from + 1, int(lowHz * std::pow(highHz / lowHz, double(b + 1) / TOnsets::kToneBands) / binHz));
+        double sumLevel = 0;
+        for (int k = from; k < to && k < top; ++k)
+            sumLevel += spectrum[k];
+        o.tone[b] = float(sumLevel / (to - from));
+    }
     const std::vector<float> &reference = previous_[1].empty() ? previous_[0] : previous_[1];
     if (!reference.empty()) {
         double rest = 0;

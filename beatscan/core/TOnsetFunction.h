@@ -13,6 +13,10 @@ struct TOnsets {
     double phase = 0; // the bands each against their own mean: which of beat and off-beat is the beat
     double kick = 0;  // the rise below 180 Hz
     double body = 0;  // the rise from 180 Hz to 4 kHz, where snares and claps sound
+    // Log level of the bass and chord range (60 Hz to 1.4 kHz) in kToneBands
+    // bands, not rises: where the harmony changes, at the top of a bar mostly.
+    static constexpr int kToneBands = 12;
+    float tone[kToneBands] = {};
 };
 
 class TOnsetFunction {

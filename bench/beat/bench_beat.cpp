@@ -30,6 +30,7 @@ struct TRun {
     std::string who;
     std::vector<double> beats;
     std::vector<TTempoPoint> tempo;
+    std::vector<int> barBeats; // 1..4 with each beat, 0 unknown; empty for a tracker without bars
     double busySeconds = 0;
     long ticks = 0;
 };
@@ -87,6 +88,7 @@ TRun RunOurs(const std::string &wav, TDetectionMode mode)
     for (const TAnalysedBeat &b : a.beats) {
         r.beats.push_back(b.seconds);
         r.tempo.push_back({b.seconds, b.tempo / 10.0});
+        r.barBeats.push_back(b.barBeat);
     }
     r.busySeconds = a.busySeconds;
     r.ticks = a.ticks;
@@ -100,13 +102,33 @@ struct TBenchClip {
     double seconds = 0;
     bool steady = true;
     double changeAt = -1;
+    int beatsPerBar = 4;
 };
+
+// Share of the true downbeats after the first 8 bars whose beat (within +-70 ms)
+// was announced as beat 1 of its bar; -1 when not judged.
+double DownbeatShare(const TBenchClip &clip, const TRun &run)
+{
+    if (run.barBeats.empty() || clip.beatsPerBar != 4 || !clip.steady)
+        return -1;
+    int judged = 0, right = 0;
+    for (size_t k = size_t(8 * clip.beatsPerBar); k < clip.beats.size(); k += size_t(clip.beatsPerBar)) {
+        ++judged;
+        for (size_t j = 0; j < run.beats.size(); ++j)
+            if (std::abs(run.beats[j] - clip.beats[k]) <= 0.07) {
+                right += run.barBeats[j] == 1;
+                break;
+            }
+    }
+    return judged ? double(right) / judged : -1;
+}
 
 struct TTotals {
     std::vector<double> f, lock;
     double lowest = 2;
     std::string lowestClip;
     int atLeast90 = 0, clips = 0, octaveClips = 0, relockMissed = 0;
+    std::vector<double> downbeat;
     std::vector<double> relock;
 };
 
@@ -247,15 +269,16 @@ int main(int argc, char **argv)
             }
         }
         clips.push_back({clip.name, clip.description, "synthesised by bench_beat", wav, clip.beats, clip.seconds,
-                         clip.steady, clip.changeAt});
+                         clip.steady, clip.changeAt, 4});
     }
     if (external)
         for (const TExternalClip &c : ExternalCorpus(folder + "/packages"))
             if (only.empty() || c.name == only)
-                clips.push_back({c.name, c.description, c.how, c.wav, c.beats, c.seconds, c.steady, c.changeAt});
+                clips.push_back({c.name, c.description, c.how, c.wav, c.beats, c.seconds, c.steady, c.changeAt,
+                                 c.beatsPerBar});
 
-    std::printf("| clip | detector | F | CMLt | AMLt | lock s | re-lock s | median ms | octave beats |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| clip | detector | F | CMLt | AMLt | lock s | re-lock s | median ms | octave beats | downbeat |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     std::map<std::string, std::pair<double, long>> cpu;
     std::map<std::string, TTotals> totals;
     std::vector<std::string> order;
@@ -279,14 +302,20 @@ int main(int argc, char **argv)
         for (const TRun &run : runs) {
             const TScore s = Score(clip.beats, run.beats, run.tempo,
                                    [&](double t) { return BpmFromBeats(clip.beats, t); }, clip.seconds, clip.changeAt);
-            std::printf("| %s | %s | %.3f | %.3f | %.3f | %s | %s | %+.0f | %d |\n", clip.name.c_str(), run.who.c_str(),
-                        s.f, s.cmlt, s.amlt, Seconds(s.beatLockSeconds).c_str(),
+            const double downbeat = DownbeatShare(clip, run);
+            char down[16] = "";
+            if (downbeat >= 0)
+                std::snprintf(down, sizeof down, "%.0f %%", 100 * downbeat);
+            std::printf("| %s | %s | %.3f | %.3f | %.3f | %s | %s | %+.0f | %d | %s |\n", clip.name.c_str(),
+                        run.who.c_str(), s.f, s.cmlt, s.amlt, Seconds(s.beatLockSeconds).c_str(),
                         clip.changeAt >= 0 ? Seconds(s.relockSeconds).c_str() : "", s.medianErrorMs,
-                        clip.steady ? s.octaveBeats : 0);
+                        clip.steady ? s.octaveBeats : 0, down);
             if (!totals.count(run.who))
                 order.push_back(run.who);
             TTotals &t = totals[run.who];
             t.f.push_back(s.f);
+            if (downbeat >= 0)
+                t.downbeat.push_back(downbeat);
             ++t.clips;
             t.atLeast90 += s.f >= 0.90;
             if (s.f < t.lowest) {
@@ -323,8 +352,8 @@ int main(int argc, char **argv)
 
     std::printf("\n%zu clips, %.1f minutes\n\n", clips.size(), totalSeconds / 60);
     std::printf("| detector | mean F | lowest F (clip) | clips F >= 0.90 | median lock s (steady) | locks > 3 s | "
-                "octave runs > 2 beats | re-lock s |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+                "octave runs > 2 beats | re-lock s | downbeat (mean) |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const std::string &who : order) {
         const TTotals &t = totals[who];
         double mean = 0;
@@ -338,9 +367,16 @@ int main(int argc, char **argv)
         for (int i = 0; i < t.relockMissed; ++i)
             relock += (relock.empty() ? "" : ", ") + std::string("never");
         const double medianLock = MedianOf(t.lock);
-        std::printf("| %s | %.3f | %.3f (%s) | %d of %d | %s | %d | %d | %s |\n", who.c_str(), mean, t.lowest,
+        char down[16] = "";
+        if (!t.downbeat.empty()) {
+            double sum = 0;
+            for (double d : t.downbeat)
+                sum += d;
+            std::snprintf(down, sizeof down, "%.0f %%", 100 * sum / double(t.downbeat.size()));
+        }
+        std::printf("| %s | %.3f | %.3f (%s) | %d of %d | %s | %d | %d | %s | %s |\n", who.c_str(), mean, t.lowest,
                     t.lowestClip.c_str(), t.atLeast90, t.clips, medianLock >= 1e8 ? "never" : Seconds(medianLock).c_str(),
-                    slow, t.octaveClips, relock.c_str());
+                    slow, t.octaveClips, relock.c_str(), down);
     }
     if (only.empty())
         NoRhythmTable(folder, clips, aubio, detector);
