@@ -226,15 +226,25 @@ void TBeatTracker::ScoreBarBeat(int64_t first)
     const int64_t half = int64_t(p / 2);
     if (lastBeat_ - half < first || lastBeat_ + half > lastFrame_ + 1)
         return;
-    double change = 0;
+    // The shape of the tone bands before and after the beat (each without its
+    // mean, so a drum's broadband burst counts little), the beat's own attack
+    // left out.
+    const int64_t attack = int64_t(p / 8);
+    double before[TOnsets::kToneBands] = {}, after[TOnsets::kToneBands] = {};
+    double meanBefore = 0, meanAfter = 0;
     for (int b = 0; b < TOnsets::kToneBands; ++b) {
-        double before = 0, after = 0;
-        for (int64_t f = lastBeat_ - half; f < lastBeat_; ++f)
-            before += tone_[size_t(f - first)][size_t(b)];
-        for (int64_t f = lastBeat_; f < lastBeat_ + half; ++f)
-            after += tone_[size_t(f - first)][size_t(b)];
-        change += std::abs(after - before) / double(half);
+        for (int64_t f = lastBeat_ - half + attack; f < lastBeat_; ++f)
+            before[b] += tone_[size_t(f - first)][size_t(b)];
+        for (int64_t f = lastBeat_ + attack; f < lastBeat_ + half; ++f)
+            after[b] += tone_[size_t(f - first)][size_t(b)];
+        before[b] /= double(half - attack);
+        after[b] /= double(half - attack);
+        meanBefore += before[b] / TOnsets::kToneBands;
+        meanAfter += after[b] / TOnsets::kToneBands;
     }
+    double change = 0;
+    for (int b = 0; b < TOnsets::kToneBands; ++b)
+        change += std::abs((after[b] - meanAfter) - (before[b] - meanBefore));
     auto follow = [](double &scale, double v) { scale = scale == 0 ? v : scale + kScaleFollow * (v - scale); };
     follow(kickScale_, kick);
     follow(bodyScale_, body);

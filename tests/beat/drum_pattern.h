@@ -12,6 +12,7 @@
 
 struct TDrumPattern {
     std::string kick, snare, hat, bass; // 16 steps each, empty for none
+    std::vector<double> bassHz = {55};  // the bass note of each bar, repeated
 };
 
 inline std::vector<float> RenderPattern(const TDrumPattern &pattern, double bpm, int bars, double firstSeconds)
@@ -46,10 +47,12 @@ inline std::vector<float> RenderPattern(const TDrumPattern &pattern, double bpm,
                 const double phase = 2 * M_PI * (50 * t + 70 * 0.03 * (1 - std::exp(-t / 0.03)));
                 return 0.5 * g * std::sin(phase) * std::exp(-t / 0.12);
             });
-        if (const double g = gain(pattern.bass, s))
-            add(t0, 0.25, [g](double t, double &) {
-                return 0.25 * g * std::sin(2 * M_PI * 55 * t) * std::min(1.0, t / 0.005) * std::exp(-t / 0.2);
+        if (const double g = gain(pattern.bass, s)) {
+            const double hz = pattern.bassHz[size_t(s / 16) % pattern.bassHz.size()];
+            add(t0, 0.25, [g, hz](double t, double &) {
+                return 0.25 * g * std::sin(2 * M_PI * hz * t) * std::min(1.0, t / 0.005) * std::exp(-t / 0.2);
             });
+        }
         if (const double g = gain(pattern.snare, s))
             add(t0, 0.25, [&, g](double t, double &) {
                 return g * (0.3 * random() * std::exp(-t / 0.06) + 0.2 * std::sin(2 * M_PI * 185 * t) * std::exp(-t / 0.05));

@@ -200,6 +200,53 @@ TEST(TrackerPhase, NoRhythmNoBeatsAndTheMusicBringsThemBack)
     }
 }
 
+// The downbeat: after 8 bars, beats are numbered by their place in the bar,
+// the kick on 1 and 3, the snare on 2 and 4, the bass note changing on 1.
+TEST(TrackerBar, BeatsAreNumberedFromTheDownbeat)
+{
+    struct TCase {
+        const char *what;
+        TDrumPattern pattern;
+        int firstBarBeat; // the place in the bar of the clip's first beat
+    };
+    const std::vector<double> roots = {55, 73.4, 65.4, 49};
+    const TCase cases[] = {
+        {"rock, the bar from the first beat", {"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.X.X.X.X.X.X.X.", roots}, 1},
+        {"rock, the clip starting on beat 3", {"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.X.X.X.X.X.X.X.", roots}, 3},
+    };
+    TempFolder folder;
+    for (const TCase &c : cases) {
+        constexpr double kBpm = 110, kFirst = 0.5;
+        constexpr int kBars = 16;
+        std::vector<float> samples = RenderPattern(c.pattern, kBpm, kBars, kFirst);
+        // Starting later in the bar: the first beats cut out, the lead-in kept.
+        const size_t cut = size_t(std::llround((c.firstBarBeat - 1) * 60.0 / kBpm * 44100));
+        const auto from = samples.begin() + long(kFirst * 44100);
+        samples.erase(from, from + long(cut));
+        const std::vector<double> truth = PatternBeats(kBpm, kBars - 1, kFirst);
+        std::string error;
+        const std::string path = folder.File("bar.wav");
+        ASSERT_TRUE(gxtest::WriteSoundFile(path, 44100, 1, long(samples.size()),
+                                           [&](long f, int) { return samples[size_t(f)]; }));
+        auto file = gx::audio::TFileAnalysis::Open(path, 1, &error);
+        ASSERT_TRUE(file) << error;
+        TBeatTracker tracker;
+        const TAnalysisResult r = Analyse(*file, tracker);
+        int judged = 0, right = 0;
+        for (const TAnalysedBeat &b : r.beats) {
+            if (b.seconds < kFirst + 8 * 4 * 60.0 / kBpm)
+                continue;
+            for (size_t k = 0; k < truth.size(); ++k)
+                if (std::abs(truth[k] - b.seconds) <= 0.07) {
+                    ++judged;
+                    right += b.barBeat == int((k + size_t(c.firstBarBeat) - 1) % 4) + 1;
+                }
+        }
+        EXPECT_GE(judged, 16) << c.what;
+        EXPECT_GE(right, judged * 85 / 100) << c.what << ": beats with their right place in the bar";
+    }
+}
+
 // Onset strength with a pulse every `period` frames (a fractional period
 // lands each pulse on the nearest frame), `frames` long.
 std::vector<float> Pulses(double period, int frames)
