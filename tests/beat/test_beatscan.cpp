@@ -25,6 +25,7 @@
 #include "TformBeatscan.h"
 #include "beat_test_support.h"
 #include "click_track.h"
+#include "drum_pattern.h"
 #include "gx_audio.h"
 #include "gx_mailbox.h"
 
@@ -161,10 +162,10 @@ TEST_F(Beatscan, PresetsTrackBarsAndEnter)
 }
 
 // Runs glimmerax-mailbox listen for the Beat module's receiver in a process of its own.
-std::unique_ptr<QProcess> Listener()
+std::unique_ptr<QProcess> Listener(const QString &className = "TGlimmeraxBeat", const QString &title = "Glimmerax Beat")
 {
     auto p = std::make_unique<QProcess>();
-    p->start(GX_BIN_DIR "/glimmerax-mailbox", {"listen", "--class", "TGlimmeraxBeat", "--title", "Glimmerax Beat"});
+    p->start(GX_BIN_DIR "/glimmerax-mailbox", {"listen", "--class", className, "--title", title});
     EXPECT_TRUE(p->waitForReadyRead(5000));
     EXPECT_TRUE(p->readLine().startsWith("listening"));
     return p;
@@ -206,6 +207,75 @@ TEST_F(Beatscan, BothBeatReceiversPulseAndClosingSendsTempoZero)
         l->waitForFinished();
     }
     EXPECT_TRUE(Stored().contains("selectmaxfactor")) << "the settings are written at exit";
+}
+
+// The places in the bar ("glimmerax_bar", wParam) that the listener saw.
+std::vector<long> BarPlaces(QProcess &p, QByteArray &seen)
+{
+    seen += p.readAllStandardOutput();
+    std::vector<long> places;
+    for (const QByteArray &line : seen.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 3 && f[0] == "glimmerax_bar")
+            places.push_back(f[1].toLong());
+    }
+    return places;
+}
+
+// In Tracker mode every beat message is followed by a bar message whose place
+// counts 1 to 4 once the bar is known; the end sends place 0. The bass-bin
+// detection sends no bar messages.
+TEST_F(Beatscan, TheTrackerPostsTheBarBesideEachBeat)
+{
+    const TDrumPattern rock{"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.X.X.X.X.X.X.X.",
+                            {55, 73.4, 65.4, 49}};
+    const std::vector<float> samples = RenderPattern(rock, 120, 8, 0.0);
+    const QString pattern = dir_.path() + "/click120.wav"; // the file device's name stays the same
+    ASSERT_TRUE(gxtest::WriteSoundFile(pattern.toStdString(), 44100, 1, long(samples.size() - 44100),
+                                       [&](long f, int) { return samples[size_t(f)]; }));
+    for (const bool tracker : {true, false}) {
+        SCOPED_TRACE(tracker ? "tracker" : "bass");
+        StoreSoundCard(fileDevice_);
+        Stored().setValue("tracker", tracker ? 1 : 0);
+        auto beats = Listener(), bars = Listener("TGlimmeraxBar", "Glimmerax Bar");
+        QProcess beatscan;
+        beatscan.start(GX_BIN_DIR "/beatscan", {});
+        ASSERT_TRUE(beatscan.waitForStarted(5000));
+        QByteArray seenBeats, seenBars;
+        auto known = [&] {
+            const std::vector<long> p = BarPlaces(*bars, seenBars);
+            return std::count_if(p.begin(), p.end(), [](long x) { return x != 0; });
+        };
+        if (tracker) {
+            ASSERT_TRUE(WaitFor([&] { return known() >= 8; }, 30000))
+                << seenBars.toStdString() << "|" << beatscan.readAllStandardError().toStdString();
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return Tempi(*beats, seenBeats).size() >= 6; }, 20000));
+        }
+        ASSERT_EQ(gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0}), 1);
+        ASSERT_TRUE(beatscan.waitForFinished(10000));
+        ASSERT_TRUE(WaitFor([&] { return !Tempi(*beats, seenBeats).empty() && Tempi(*beats, seenBeats).back() == 0; }, 5000));
+        if (tracker) // the bar message that follows the last beat message
+            WaitFor([&] { return BarPlaces(*bars, seenBars).size() >= Tempi(*beats, seenBeats).size(); }, 2000);
+        const std::vector<long> places = BarPlaces(*bars, seenBars);
+        if (!tracker) {
+            EXPECT_TRUE(places.empty()) << seenBars.toStdString();
+        } else {
+            ASSERT_FALSE(places.empty());
+            EXPECT_EQ(places.size(), Tempi(*beats, seenBeats).size()) << "one bar message a beat, and one at the end";
+            EXPECT_EQ(places.back(), 0) << "the end";
+            long previous = 0;
+            for (size_t i = 0; i + 1 < places.size(); ++i) {
+                if (previous != 0 && places[i] != 0)
+                    EXPECT_EQ(places[i], previous % 4 + 1) << "at message " << i << ": " << seenBars.toStdString();
+                previous = places[i];
+            }
+        }
+        for (QProcess *l : {beats.get(), bars.get()}) {
+            l->kill();
+            l->waitForFinished();
+        }
+    }
 }
 
 TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)
