@@ -164,18 +164,13 @@ bool TBeatTracker::KickOnOffBeat(int64_t first) const
                 sum += kick_[size_t(f - first)];
         return sum;
     };
-    std::vector<double> on, off;
-    for (double b = double(lastBeat_); b - p / 2 >= double(first) && int(on.size()) < kGuardBeats; b -= p) {
-        on.push_back(near(b));
-        off.push_back(near(b - p / 2));
+    double on = 0, off = 0;
+    int beats = 0;
+    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kGuardBeats; b -= p, ++beats) {
+        on += near(b);
+        off += near(b - p / 2);
     }
-    if (on.size() < 4)
-        return false;
-    const double loudest = std::max(*std::max_element(on.begin(), on.end()), *std::max_element(off.begin(), off.end()));
-    int offBeats = 0;
-    for (size_t i = 0; i < on.size(); ++i)
-        offBeats += off[i] > kOffBeatKick * on[i] && off[i] > 0.3 * loudest;
-    return offBeats >= int(on.size()) - 1;
+    return beats >= 2 && off > kOffBeatKick * on;
 }
 
 // How far the beats should move: the onsets of all bands together, each
@@ -320,8 +315,8 @@ void TBeatTracker::Predict()
         float strongest = 0;
         for (int64_t f = lastBeat_ - reach; f <= lastBeat_ + reach && f <= lastFrame_; ++f) {
             const int64_t i = f - first;
-            if (i >= 0 && phase_[size_t(i)] > strongest) {
-                strongest = phase_[size_t(i)];
+            if (i >= 0 && onsets_[size_t(i)] > strongest) {
+                strongest = onsets_[size_t(i)];
                 peak = f;
             }
         }
