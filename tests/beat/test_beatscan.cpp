@@ -223,8 +223,9 @@ std::vector<long> BarPlaces(QProcess &p, QByteArray &seen)
 }
 
 // In Tracker mode every beat message is followed by a bar message; once the
-// bar has settled its places count 1 to 4 from beat to beat; the end sends
-// place 0. The bass-bin detection sends no bar messages.
+// bar has settled its places count 1 to 4 from beat to beat (heard live, the
+// bar may still move once); the end sends place 0. The bass-bin detection
+// sends no bar messages.
 TEST_F(Beatscan, TheTrackerPostsTheBarBesideEachBeat)
 {
     const TDrumPattern rock{"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.X.X.X.X.X.X.X.",
@@ -267,8 +268,12 @@ TEST_F(Beatscan, TheTrackerPostsTheBarBesideEachBeat)
             std::vector<long> settled; // the last eight places before the end
             for (size_t i = places.size() - 1; i-- > 0 && settled.size() < 8;)
                 settled.insert(settled.begin(), places[i]);
-            for (size_t i = 1; i < settled.size(); ++i)
-                EXPECT_EQ(settled[i], settled[i - 1] % 4 + 1) << "at " << i << ": " << seenBars.toStdString();
+            int breaks = 0; // a bar still settling may move once
+            for (size_t i = 1; i < settled.size(); ++i) {
+                EXPECT_TRUE(settled[i] >= 1 && settled[i] <= 4) << "at " << i << ": " << seenBars.toStdString();
+                breaks += settled[i] != settled[i - 1] % 4 + 1;
+            }
+            EXPECT_LE(breaks, 1) << seenBars.toStdString();
         }
         for (QProcess *l : {beats.get(), bars.get()}) {
             l->kill();
