@@ -125,6 +125,42 @@ TEST(TrackerTiming, BeatsAreAnnouncedOnTheClicksNotAfterThem)
     }
 }
 
+// The announce time follows the clock the caller passes, not the tick count:
+// ticks 2 to 9 ms apart (a busy window timer) still put the beats on the
+// clicks, each on the first tick at or after its time.
+TEST(TrackerTiming, IrregularTicksStillAnnounceOnTime)
+{
+    TempFolder folder;
+    const std::vector<double> clicks = ClickTimes(120, 20, 0.37);
+    const std::string path = folder.File("clicks.wav");
+    ASSERT_TRUE(WriteClickTrack(path, clicks, 20));
+    std::string error;
+    auto file = gx::audio::TFileAnalysis::Open(path, 1, &error);
+    ASSERT_TRUE(file) << error;
+    TBeatTracker tracker;
+    std::vector<float> fft(gx::audio::kMaxFftSamples);
+    std::vector<double> beats;
+    uint32_t jitter = 7;
+    constexpr int64_t kOrigin = 5000000; // the clock is a steady clock's, not the file's
+    for (double ms = 0;;) {
+        jitter = jitter * 1103515245u + 12345u;
+        const double step = 2.0 + double((jitter >> 16) % 8); // 2..9 ms
+        if (!file->Advance(size_t(std::llround(step * 44.1))))
+            break;
+        ms = file->Position() * 1000.0;
+        const int got = file->GetFft(fft.data(), fft.size(), tracker.FftCode());
+        ASSERT_GT(got, 0);
+        if (tracker.Tick(fft.data(), got, kOrigin + int64_t(std::llround(ms))).beat)
+            beats.push_back(ms / 1000.0);
+    }
+    const TMatch m = Match(clicks, beats, 4.0);
+    ASSERT_GT(m.truths, 20);
+    EXPECT_GE(m.found, m.truths - 1) << "clicks without a beat";
+    EXPECT_EQ(int(m.offsets.size()), m.announced) << "beats away from every click";
+    // A tick comes at most 9 ms after a beat's time: late by half of that on average.
+    EXPECT_NEAR(1000 * Mean(m.offsets), 0.0, 6.0) << "mean signed offset, ms";
+}
+
 // Kicks that fall between the beats (syncopated) or just before them
 // (anticipated) must not pull the beats onto themselves.
 TEST(TrackerPhase, KicksOffTheBeatLeaveTheBeatsOnTheBeat)
