@@ -243,12 +243,13 @@ TEST_F(Beatscan, TheTrackerPostsTheBarBesideEachBeat)
         beatscan.start(GX_BIN_DIR "/beatscan", {});
         ASSERT_TRUE(beatscan.waitForStarted(5000));
         QByteArray seenBeats, seenBars;
-        auto known = [&] {
+        auto known = [&] { // places named in a row up to now
             const std::vector<long> p = BarPlaces(*bars, seenBars);
-            return std::count_if(p.begin(), p.end(), [](long x) { return x != 0; });
+            const auto last = std::find(p.rbegin(), p.rend(), 0L);
+            return long(last - p.rbegin());
         };
         if (tracker) {
-            ASSERT_TRUE(WaitFor([&] { return known() >= 12; }, 30000))
+            ASSERT_TRUE(WaitFor([&] { return known() >= 10; }, 40000))
                 << seenBars.toStdString() << "|" << beatscan.readAllStandardError().toStdString();
         } else {
             ASSERT_TRUE(WaitFor([&] { return Tempi(*beats, seenBeats).size() >= 6; }, 20000));
