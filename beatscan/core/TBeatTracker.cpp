@@ -354,8 +354,10 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
             tone_.back() = std::to_array(onset.tone);
         }
     } else {
-        while (lastFrame_ < frame - 1) // a late tick: the frames between hold nothing new
-            AddFrame(TOnsets{});
+        TOnsets gap; // a late tick: the frames between rise nowhere and sound as this one
+        std::copy(std::begin(onset.tone), std::end(onset.tone), std::begin(gap.tone));
+        while (lastFrame_ < frame - 1)
+            AddFrame(gap);
         AddFrame(onset);
     }
 
