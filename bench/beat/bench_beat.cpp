@@ -57,7 +57,7 @@ TRun RunAubio(const std::string &wav, const std::string &options, const std::str
 {
     TRun r;
     r.who = who;
-    for (const std::string &l : Lines("aubio beat " + options + " '" + wav + "' 2>/dev/null"))
+    for (const std::string &l : Lines("aubio beat " + options + " " + ShellWord(wav) + " 2>/dev/null"))
         r.beats.push_back(std::atof(l.c_str()));
     r.tempo = TempoFromBeats(r.beats);
     return r;
@@ -67,7 +67,7 @@ TRun RunQm(const std::string &tool, const std::string &wav)
 {
     TRun r;
     r.who = "qm (offline)";
-    for (const std::string &l : Lines("'" + tool + "' '" + wav + "' 2>/dev/null"))
+    for (const std::string &l : Lines(ShellWord(tool) + " " + ShellWord(wav) + " 2>/dev/null"))
         r.beats.push_back(std::atof(l.c_str()));
     r.tempo = TempoFromBeats(r.beats);
     return r;

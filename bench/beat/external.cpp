@@ -65,7 +65,7 @@ bool Have(const std::string &tool)
 
 std::string Quoted(const std::string &s)
 {
-    return "'" + s + "'";
+    return ShellWord(s);
 }
 
 // ---- Sonic Pi's loops: each recorded loop spans a whole number of beats.
@@ -330,6 +330,14 @@ std::vector<double> BeatsEvery(double period, double seconds)
     return beats;
 }
 } // namespace
+
+std::string ShellWord(const std::string &s)
+{
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
 
 double BpmFromBeats(const std::vector<double> &beats, double t)
 {

@@ -27,6 +27,10 @@ struct TExternalClip {
 // are there.
 std::vector<TExternalClip> ExternalCorpus(const std::string &folder);
 
+// s as one word of a shell command: in single quotes, each quote in it closed,
+// escaped and reopened, so no file name changes what the command does.
+std::string ShellWord(const std::string &s);
+
 // The true tempo at t from the beats around it.
 double BpmFromBeats(const std::vector<double> &beats, double t);
 
