@@ -19,6 +19,7 @@ esac
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLIMMERAX_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_pass bench_clock bench_network bench_lua bench_beat bench_dmx bench_universes bench_sound bench_sound_delay bench_tempo >/dev/null
+cmake --build "$build" --target bench_beat_qm >/dev/null 2>&1 || echo "bench_beat_qm not built (libqm-dsp-dev missing): no Queen Mary rows"
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
@@ -35,7 +36,10 @@ echo "== bench_clock"
 "$build/bench/bench_clock" $clock_args --chain 1000
 echo "== bench_network"
 "$build/bench/bench_network"
-echo "== bench_beat (the generated beat corpus in $build/beat-corpus; aubio from aubio-tools when installed)"
+# bench_beat makes its corpus from Debian packages when they are installed (aubio-tools, libqm-dsp-dev,
+# lmms, lmms-common, sonic-pi-samples, fluidsynth, fluid-soundfont-gm, timgm6mb-soundfont; see
+# docs/PERFORMANCE.md) and leaves out what is missing.
+echo "== bench_beat (the beat corpus in $build/beat-corpus, made once; aubio and the Queen Mary tracker when installed)"
 "$build/bench/bench_beat" --corpus "$build/beat-corpus"
 "$build/bench/bench_dmx" $dmx_args
 echo "== bench_universes (16 universes x 512 channels; the fixture library index)"

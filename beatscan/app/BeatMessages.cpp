@@ -9,6 +9,11 @@ int PostBeat(int tempo)
     return gx::mailbox::PostToClass(kBeatReceiverClass, {kBeatMessage, 0, tempo});
 }
 
+int PostBar(int barBeat, int tempo)
+{
+    return gx::mailbox::PostToClass(kBarReceiverClass, {kBarMessage, uint64_t(barBeat), tempo});
+}
+
 void NotifyOutsideProgram()
 {
     for (const gx::mailbox::TReceiverInfo &r : gx::mailbox::ListReceivers()) {

@@ -388,8 +388,11 @@ void TformBeatscan::Tick()
     tempo_ = result.tempo;
     bpm_->setText(QString::number(tempo_ / 10.0));
     history_->AddColumn(r.threshold, r.smoothed, result.beat);
-    if (result.beat)
+    if (result.beat) {
         Beat(tempo_);
+        if (tracker_)
+            beatmessages::PostBar(result.barBeat, tempo_);
+    }
 }
 
 void TformBeatscan::Beat(int tempo)
@@ -472,6 +475,8 @@ void TformBeatscan::End()
     ended_ = true;
     process_->stop();
     beatmessages::PostBeat(0); // one last pulse, tempo 0
+    if (tracker_)
+        beatmessages::PostBar(0, 0);
     tray_->Hide();
     recording_.reset();
     SaveStoredSettings(Settings());

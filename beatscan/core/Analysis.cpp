@@ -58,7 +58,7 @@ TAnalysisResult Analyse(gx::audio::TFileAnalysis &file, TDetection &detection,
         ++r.ticks;
         r.seconds = seconds;
         if (result.beat) {
-            r.beats.push_back({seconds, result.tempo});
+            r.beats.push_back({seconds, result.tempo, result.barBeat});
             if (onBeat)
                 onBeat(r.beats.back());
         }

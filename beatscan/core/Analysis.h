@@ -12,6 +12,7 @@
 struct TAnalysedBeat {
     double seconds; // file position when the beat was announced
     int tempo;      // BPM x 10
+    int barBeat;    // 1..4 in its bar, 0 unknown
 };
 
 struct TAnalysisResult {

@@ -14,8 +14,21 @@ constexpr double kTightness = 5.0;  // how strongly a beat keeps to one period f
 constexpr double kDriftFollow = 0.3;
 constexpr int kGuardBeats = 8;       // beats looked back at for kicks on the off-beat
 constexpr double kOffBeatKick = 2.0; // how much more the off-beat's kicks must weigh
+constexpr int kPhaseBeats = 12;        // beats looked back at for onsets on the off-beat
+constexpr double kOffBeatPhase = 1.3;  // how much more the off-beat's onsets must weigh
+constexpr int kBeatsPerBar = 4;
+constexpr double kBarForget = 0.96;    // per beat: the bar follows the last dozen bars
+constexpr double kBarSwitch = 1.15;    // another place must collect this much more to become the downbeat
+constexpr int kBarFirstBeats = 12;     // beats looked at before any is named
+constexpr double kScaleFollow = 0.1;
 constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
 constexpr double kSilenceResetMs = 500.0;
+// Rhythm is there while accents come: frames whose onset strength stands well
+// above its mean of the last seconds. Noise and steady tones rise evenly.
+constexpr double kAccent = 2.5;
+constexpr double kLevelFrames = 400.0;
+constexpr double kNoAccentQuietMs = 1500.0; // no beats announced after this long without an accent
+constexpr double kNoAccentForgetMs = 4000.0; // the tempo forgotten after this long
 // An onset shows in the onset strength once it reaches the middle of the
 // analysis window: announce that much earlier than the frame the score names.
 constexpr double kAnalysisDelayMs = 0.5 * kFftSize * 1000.0 / gx::audio::kSampleRate;
@@ -34,10 +47,19 @@ uint32_t TBeatTracker::FftCode() const
 void TBeatTracker::Reset()
 {
     onset_.Reset();
+    level_ = 0;
+    lastAccent_ = -1;
+    ForgetRhythm();
+}
+
+void TBeatTracker::ForgetRhythm()
+{
     tempo_.Reset();
     onsets_.clear();
     kick_.clear();
     body_.clear();
+    phase_.clear();
+    tone_.clear();
     cumulative_.clear();
     lastFrame_ = -1;
     lastBeat_ = -1;
@@ -46,6 +68,12 @@ void TBeatTracker::Reset()
     driftPeriod_ = 0;
     silentMs_ = 0;
     sinceTempo_ = 0;
+    for (double &s : barScore_)
+        s = 0;
+    downPlace_ = -1;
+    beatCount_ = 0;
+    barScored_ = 0;
+    kickScale_ = bodyScale_ = changeScale_ = 0;
 }
 
 int TBeatTracker::Tempo() const
@@ -89,15 +117,20 @@ double TBeatTracker::CumulativeFrom(const std::vector<double> &score, int64_t fr
 void TBeatTracker::AddFrame(const TOnsets &frame)
 {
     ++lastFrame_;
+    if (level_ > 0 && frame.total > kAccent * level_)
+        lastAccent_ = lastFrame_;
+    level_ += (frame.total - level_) / kLevelFrames;
     const double onset = frame.total;
     onsets_.push_back(float(onset));
     kick_.push_back(float(frame.kick));
     body_.push_back(float(frame.body));
-    double c = onset;
+    phase_.push_back(float(frame.phase));
+    tone_.push_back(std::to_array(frame.tone));
+    double c = frame.total;
     if (tempo_.Period() > 0) {
         PrepareWeights();
         const int64_t first = lastFrame_ - int64_t(cumulative_.size());
-        c = (1 - kCarry) * onset + kCarry * CumulativeFrom(cumulative_, lastFrame_, first);
+        c = (1 - kCarry) * frame.total + kCarry * CumulativeFrom(cumulative_, lastFrame_, first);
     }
     cumulative_.push_back(c);
     const size_t keep = size_t(kHistorySeconds * 1000.0 / kFrameMs);
@@ -105,6 +138,8 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
         onsets_.erase(onsets_.begin(), onsets_.end() - keep);
         kick_.erase(kick_.begin(), kick_.end() - keep);
         body_.erase(body_.begin(), body_.end() - keep);
+        phase_.erase(phase_.begin(), phase_.end() - keep);
+        tone_.erase(tone_.begin(), tone_.end() - keep);
         cumulative_.erase(cumulative_.begin(), cumulative_.end() - keep);
     }
     if (++sinceTempo_ >= kTempoEveryFrames) {
@@ -115,8 +150,10 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
     }
 }
 
-// Whether the kick band rises clearly more half a period away from the beats
-// of the last seconds than on them: the beats have settled on the off-beat.
+// Whether the kicks of the last seconds fall half a period away from the
+// beats, beat after beat: the beats have settled on the off-beat of a
+// four-to-the-floor kick. Counted per beat, so a syncopated kick (on 1, the
+// "and" of 2 and of 3) does not pull the beats over to itself.
 bool TBeatTracker::KickOnOffBeat(int64_t first) const
 {
     const double p = tempo_.Period();
@@ -136,6 +173,101 @@ bool TBeatTracker::KickOnOffBeat(int64_t first) const
     return beats >= 2 && off > kOffBeatKick * on;
 }
 
+// How far the beats should move: the onsets of all bands together, each
+// against its own mean, rising clearly more half or a quarter of a period away
+// from the last beats than on them, say the beats sit on the off-beat (a tempo
+// found at twice its value first) or on kicks that anticipate the beat.
+// Answers the shift in frames, 0 to stay.
+double TBeatTracker::PhaseShift(int64_t first) const
+{
+    const double p = tempo_.Period();
+    const int reach = std::max(1, int(std::lround(p / 16)));
+    auto near = [&](double centre) {
+        float best = 0;
+        for (int64_t f = int64_t(std::lround(centre)) - reach; f <= int64_t(std::lround(centre)) + reach; ++f)
+            if (f >= first && f <= lastFrame_)
+                best = std::max(best, phase_[size_t(f - first)]);
+        return double(best);
+    };
+    const double shifts[] = {0.0, p / 2, p / 4, -p / 4};
+    double sums[4] = {};
+    int beats = 0;
+    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kPhaseBeats; b -= p, ++beats)
+        for (int i = 0; i < 4; ++i)
+            sums[i] += near(b + shifts[i]);
+    if (beats < kPhaseBeats / 2)
+        return 0;
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+        if (sums[i] > sums[best])
+            best = i;
+    return best > 0 && sums[best] > kOffBeatPhase * sums[0] ? shifts[best] : 0;
+}
+
+// How much the last announced beat looked like a downbeat, added to its
+// place in the bar: a kick, no snare, and the bass and chords changing there.
+void TBeatTracker::ScoreBarBeat(int64_t first)
+{
+    if (lastBeat_ < 0 || beatCount_ == 0)
+        return;
+    const double p = tempo_.Period();
+    const int64_t reach = std::max<int64_t>(1, int64_t(p / 16));
+    float kick = 0, body = 0;
+    for (int64_t f = lastBeat_ - reach; f <= lastBeat_ + reach; ++f)
+        if (f >= first && f <= lastFrame_) {
+            kick = std::max(kick, kick_[size_t(f - first)]);
+            body = std::max(body, body_[size_t(f - first)]);
+        }
+    const int64_t half = int64_t(p / 2);
+    if (lastBeat_ - half < first || lastBeat_ + half > lastFrame_ + 1)
+        return;
+    // The shape of the tone bands before and after the beat (each without its
+    // mean, so a drum's broadband burst counts little), the beat's own attack
+    // left out.
+    const int64_t attack = int64_t(p / 8);
+    double before[TOnsets::kToneBands] = {}, after[TOnsets::kToneBands] = {};
+    double meanBefore = 0, meanAfter = 0;
+    for (int b = 0; b < TOnsets::kToneBands; ++b) {
+        for (int64_t f = lastBeat_ - half + attack; f < lastBeat_; ++f)
+            before[b] += tone_[size_t(f - first)][size_t(b)];
+        for (int64_t f = lastBeat_ + attack; f < lastBeat_ + half; ++f)
+            after[b] += tone_[size_t(f - first)][size_t(b)];
+        before[b] /= double(half - attack);
+        after[b] /= double(half - attack);
+        meanBefore += before[b] / TOnsets::kToneBands;
+        meanAfter += after[b] / TOnsets::kToneBands;
+    }
+    double change = 0;
+    for (int b = 0; b < TOnsets::kToneBands; ++b)
+        change += std::abs((after[b] - meanAfter) - (before[b] - meanBefore));
+    auto follow = [](double &scale, double v) { scale = scale == 0 ? v : scale + kScaleFollow * (v - scale); };
+    follow(kickScale_, kick);
+    follow(bodyScale_, body);
+    follow(changeScale_, change);
+    auto share = [](double v, double scale) { return scale > 0 ? v / scale : 0.0; };
+    const double downbeat = share(kick, kickScale_) - 0.5 * share(body, bodyScale_) + share(change, changeScale_);
+    for (double &s : barScore_)
+        s *= kBarForget;
+    const int place = int((beatCount_ - 1) % kBeatsPerBar);
+    barScore_[place] += downbeat;
+    ++barScored_;
+    int best = 0;
+    for (int i = 1; i < kBeatsPerBar; ++i)
+        if (barScore_[i] > barScore_[best])
+            best = i;
+    if (downPlace_ < 0 || barScore_[best] > kBarSwitch * barScore_[downPlace_])
+        downPlace_ = best;
+}
+
+// 1..4 for the beat about to be announced, 0 while the bar is not known.
+int TBeatTracker::BarBeatOfNext() const
+{
+    if (downPlace_ < 0 || barScored_ < kBarFirstBeats)
+        return 0;
+    const int place = int(beatCount_ % kBeatsPerBar);
+    return (place - downPlace_ + kBeatsPerBar) % kBeatsPerBar + 1;
+}
+
 // Carries the cumulative score on into the next period with no new onsets and
 // picks the frame where it peaks, near one period after the last beat.
 void TBeatTracker::Predict()
@@ -148,8 +280,11 @@ void TBeatTracker::Predict()
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
+    ScoreBarBeat(first);
     if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
         lastBeat_ += int64_t(std::lround(p / 2));
+    else if (const double shift = PhaseShift(first))
+        lastBeat_ += int64_t(std::lround(shift));
     std::vector<double> score = cumulative_;
     const int ahead = int(std::ceil(1.5 * p));
     const double expected = double(lastBeat_) + p;
@@ -215,22 +350,36 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
             onsets_.back() = std::max(onsets_.back(), float(onset.total));
             kick_.back() = std::max(kick_.back(), float(onset.kick));
             body_.back() = std::max(body_.back(), float(onset.body));
+            phase_.back() = std::max(phase_.back(), float(onset.phase));
+            tone_.back() = std::to_array(onset.tone);
         }
     } else {
-        while (lastFrame_ < frame - 1) // a late tick: the frames between hold nothing new
-            AddFrame(TOnsets{});
+        TOnsets gap; // a late tick: the frames between rise nowhere and sound as this one
+        std::copy(std::begin(onset.tone), std::end(onset.tone), std::begin(gap.tone));
+        while (lastFrame_ < frame - 1)
+            AddFrame(gap);
         AddFrame(onset);
     }
 
+    const double sinceAccentMs = lastAccent_ < 0 ? 0 : double(lastFrame_ - lastAccent_) * kFrameMs;
+    if (sinceAccentMs >= kNoAccentForgetMs)
+        ForgetRhythm();
     TResult result;
     result.tempo = Tempo();
     const double p = tempo_.Period();
     if (p <= 0)
         return result;
+    if (sinceAccentMs >= kNoAccentQuietMs) { // no rhythm now: keep the tempo a while, say no beat
+        scheduled_ = -1;
+        lastBeat_ = -1;
+        return result;
+    }
     if (scheduled_ < 0 && (lastBeat_ < 0 || double(lastFrame_) >= double(lastBeat_) + p / 2))
         Predict();
     if (scheduled_ >= 0 && double(scheduled_) * kFrameMs - kAnalysisDelayMs <= double(now) + kFrameMs / 2) {
         result.beat = true;
+        result.barBeat = BarBeatOfNext();
+        ++beatCount_;
         lastBeat_ = scheduled_;
         scheduled_ = -1;
     }

@@ -3,9 +3,14 @@
 // each frame's onset strength adds to the best score one beat period earlier.
 // The next beat is predicted half a period ahead from the score carried into
 // the future and announced when its time comes, so beats go out on time and
-// keep going through a bar without drums.
+// keep going through a bar without drums. Where all onset bands together rise
+// more half or a quarter of a period away, the beats move there (an off-beat
+// lock, kicks that anticipate the beat). Without accents for 1.5 s no beat is
+// announced (silence, a steady tone, noise). Each beat's place in a 4/4 bar
+// comes from where kicks, snares and changes of harmony fall.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +33,12 @@ public:
 
 private:
     void AddFrame(const TOnsets &onset);
+    void ForgetRhythm(); // the tempo and the beats, not the onset function
+    void ScoreBarBeat(int64_t first);
+    int BarBeatOfNext() const;
     void Predict();
     bool KickOnOffBeat(int64_t first) const;
+    double PhaseShift(int64_t first) const;
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
     int Tempo() const;
@@ -38,6 +47,8 @@ private:
     TTempoEstimator tempo_;
     std::vector<float> onsets_;     // newest last; onsets_.back() is frame lastFrame_
     std::vector<float> kick_, body_; // the bands' rises, aligned with onsets_
+    std::vector<float> phase_;       // the bands' agreement (TOnsets::phase), aligned with onsets_
+    std::vector<std::array<float, TOnsets::kToneBands>> tone_; // aligned with onsets_
     std::vector<double> cumulative_; // aligned with onsets_
     int64_t lastFrame_ = -1;
     double weightsPeriod_ = 0;
@@ -49,4 +60,13 @@ private:
     double silentMs_ = 0;
     int64_t lastTick_ = -1;
     int sinceTempo_ = 0;
+    double level_ = 0;       // mean onset strength of the last seconds
+    int64_t lastAccent_ = -1; // frame of the last onset well above that mean
+    // The bar: each of the four places of a bar collects how much its beats
+    // look like a downbeat (kick, no snare, a change of harmony).
+    double barScore_[4] = {};
+    int downPlace_ = -1;       // place of the downbeat, -1 unknown
+    int64_t beatCount_ = 0;    // beats announced since the tempo was found
+    int barScored_ = 0;        // beats looked at for the bar
+    double kickScale_ = 0, bodyScale_ = 0, changeScale_ = 0; // their running means over beats
 };

@@ -11,6 +11,7 @@ public:
     struct TResult {
         bool beat = false; // announce a beat now
         int tempo = 0;     // beats per minute times 10, 0..5119
+        int barBeat = 0;   // with a beat: its place in a 4/4 bar, 1 (the downbeat) to 4; 0 unknown
     };
 
     virtual ~TDetection() = default;

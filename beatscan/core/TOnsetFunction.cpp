@@ -7,8 +7,14 @@ namespace {
 constexpr double kCompression = 1000.0; // log(1 + C m): quiet detail counts, loud peaks saturate
 constexpr double kTopHz = 11000.0;
 constexpr double kKickTopHz = 180.0;
-constexpr double kKickWeight = 3.0;
+constexpr double kKickWeight = 3.0; // the tempo's onset strength counts the kick band again
 constexpr double kBodyTopHz = 4000.0;
+// Each band's rise is measured against its own mean of the last seconds, so a
+// loud band (a booming kick, a busy bass line) does not outvote the others:
+// the beats are where the bands agree.
+constexpr double kBandMeanFrames = 400.0;
+constexpr double kBandFloor = 1e-3; // a band that stays quiet adds nothing
+constexpr double kFlickerSpread = 1.0; // variance over squared mean of rises without accents
 } // namespace
 
 void TOnsetFunction::Reset()
@@ -17,6 +23,8 @@ void TOnsetFunction::Reset()
     previous_[1].clear();
     frames_ = 0;
     loudness_ = 0;
+    for (int b = 0; b < 3; ++b)
+        bandMean_[b] = bandSquare_[b] = 0;
 }
 
 TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
@@ -33,6 +41,16 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
     loudness_ = sum / top;
 
     TOnsets o;
+    // Tone bands: log-spaced, each the mean of its bins' compressed levels.
+    const double lowHz = 60.0, highHz = 1400.0;
+    for (int b = 0; b < TOnsets::kToneBands; ++b) {
+        const int from = std::max(1, int(lowHz * std::pow(highHz / lowHz, double(b) / TOnsets::kToneBands) / binHz));
+        const int to = std::max(from + 1, int(lowHz * std::pow(highHz / lowHz, double(b + 1) / TOnsets::kToneBands) / binHz));
+        double sumLevel = 0;
+        for (int k = from; k < to && k < top; ++k)
+            sumLevel += spectrum[k];
+        o.tone[b] = float(sumLevel / (to - from));
+    }
     const std::vector<float> &reference = previous_[1].empty() ? previous_[0] : previous_[1];
     if (!reference.empty()) {
         double rest = 0;
@@ -46,6 +64,22 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
                 rest += rise;
         }
         o.total = o.kick * (1.0 + kKickWeight) + o.body + rest;
+        const double rises[3] = {o.kick, o.body, rest};
+        const int widths[3] = {kickTop, bodyTop - kickTop, top - 1 - bodyTop};
+        const double follow = 1.0 / std::min<double>(frames_, kBandMeanFrames);
+        for (int b = 0; b < 3; ++b) {
+            double &mean = bandMean_[b], &square = bandSquare_[b];
+            mean += (rises[b] - mean) * follow;
+            square += (rises[b] * rises[b] - square) * follow;
+            const double floor = kBandFloor * std::max(1, widths[b]);
+            if (mean <= floor)
+                continue;
+            // Sparse strong rises (drums) count fully; a steady flicker (hiss,
+            // a sustained pad) whose rises hardly stand out from their mean not at all.
+            const double spread = square / (mean * mean) - 1;
+            const double weight = std::clamp((spread - kFlickerSpread) / kFlickerSpread, 0.0, 1.0);
+            o.phase += weight * rises[b] / mean;
+        }
     }
     previous_[1] = std::move(previous_[0]);
     previous_[0] = std::move(spectrum);

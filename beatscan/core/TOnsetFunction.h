@@ -1,15 +1,22 @@
 // Onset strength of a full mix, one value per frame: the rise of the
-// log-compressed spectrum against the frame two hops back, summed over the band
-// up to about 11 kHz, with the kick's band counted again so that the beats of
-// the bar stand above off-beat hats and bass notes.
+// log-compressed spectrum against the frame two hops back, in three bands (kick,
+// snare and voice, hats up to about 11 kHz). Two sums: one with the kick band
+// counted again, where tempo and beats are found, and one with each band against
+// its own mean and counted by how sparse its accents are, which tells the beat
+// from the off-beat by where the bands agree, not by the loudest band alone.
 #pragma once
 
 #include <vector>
 
 struct TOnsets {
-    double total = 0; // the onset strength the tracker follows
+    double total = 0; // the onset strength tempo and beats are found in, the kick band counted four times
+    double phase = 0; // the bands each against their own mean: which of beat and off-beat is the beat
     double kick = 0;  // the rise below 180 Hz
     double body = 0;  // the rise from 180 Hz to 4 kHz, where snares and claps sound
+    // Log level of the bass and chord range (60 Hz to 1.4 kHz) in kToneBands
+    // bands, not rises: where the harmony changes, at the top of a bar mostly.
+    static constexpr int kToneBands = 12;
+    float tone[kToneBands] = {};
 };
 
 class TOnsetFunction {
@@ -24,4 +31,5 @@ private:
     std::vector<float> previous_[2]; // log spectra one and two frames back
     int frames_ = 0;
     double loudness_ = 0;
+    double bandMean_[3] = {}, bandSquare_[3] = {}; // running mean of each band's rise and of its square
 };

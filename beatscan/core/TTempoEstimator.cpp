@@ -6,7 +6,7 @@
 namespace {
 constexpr double kFastestBpm = 200.0;
 constexpr double kSlowestBpm = 60.0;
-constexpr double kPreferredBpm = 125.0; // centre of the preference, in octaves around it
+constexpr double kPreferredBpm = 120.0; // centre of the preference, in octaves around it: the usual prior of listeners' taps
 constexpr double kPreferenceOctaves = 0.9;
 constexpr int kHarmonics = 4;
 constexpr double kMinSeconds = 1.5;

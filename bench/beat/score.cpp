@@ -135,6 +135,33 @@ TScore Score(const std::vector<double> &truth, const std::vector<double> &detect
         }
     }
     s.tempoShare = judged ? double(good) / judged : 0;
+
+    // Locks by beats: the first of 8 true beats in a row that each have a beat within the window.
+    constexpr int kLockBeats = 8;
+    std::vector<bool> met(truth.size(), false);
+    for (size_t i = 0; i < truth.size(); ++i)
+        met[i] = std::any_of(detected.begin(), detected.end(), [&](double d) { return std::abs(d - truth[i]) <= kWindow; });
+    auto lockFrom = [&](double from) {
+        for (size_t i = 0; i + kLockBeats <= truth.size(); ++i) {
+            if (truth[i] < from)
+                continue;
+            if (std::all_of(met.begin() + long(i), met.begin() + long(i + kLockBeats), [](bool b) { return b; }))
+                return truth[i] - from;
+        }
+        return -1.0;
+    };
+    if (!truth.empty())
+        s.beatLockSeconds = lockFrom(truth.front());
+    if (changeAt >= 0)
+        s.relockSeconds = lockFrom(changeAt);
+    int run = 0;
+    for (const TTempoPoint &p : tempo) {
+        const double ratio = p.bpm / std::max(1.0, truthBpm(p.seconds));
+        const bool octave = p.seconds >= 5.0 && (std::abs(ratio - 2) <= 2 * kTempoTolerance ||
+                                                 std::abs(ratio - 0.5) <= 0.5 * kTempoTolerance);
+        run = octave ? run + 1 : 0;
+        s.octaveBeats = std::max(s.octaveBeats, run);
+    }
     const double end = changeAt >= 0 ? changeAt : seconds;
     s.lockSeconds = lastBadBefore >= end - 0.1 ? -1 : lastBadBefore;
     if (changeAt >= 0) // the slower of the two locks: from the start, and after the step

@@ -22,6 +22,9 @@ struct TScore {
     double worstLateMs = 0;   // latest matched detection
     double worstEarlyMs = 0;  // earliest matched detection (negative)
     double lateShare = 0;     // share of matched beats more than 30 ms late
+    double beatLockSeconds = -1;   // first true beat to the first of 8 true beats in a row met within +-70 ms; -1 never
+    double relockSeconds = -1;     // the same from a tempo step; -1 never (or no step)
+    int octaveBeats = 0;           // longest run of beats with the tempo at twice or half the true one (after 5 s)
 };
 
 // truthBpm(t): the true tempo; changeAt: seconds of a tempo step or -1.

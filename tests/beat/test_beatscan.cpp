@@ -35,6 +35,7 @@
 #include "click_track.h"
 #include "link_peer_client.h"
 #include "net_namespace.h"
+#include "drum_pattern.h"
 #include "gx_audio.h"
 #include "gx_mailbox.h"
 #ifdef GX_HAVE_JACK
@@ -216,10 +217,10 @@ TEST_F(Beatscan, PresetsTrackBarsAndEnter)
 }
 
 // Runs glimmerax-mailbox listen for the Beat module's receiver in a process of its own.
-std::unique_ptr<QProcess> Listener()
+std::unique_ptr<QProcess> Listener(const QString &className = "TGlimmeraxBeat", const QString &title = "Glimmerax Beat")
 {
     auto p = std::make_unique<QProcess>();
-    p->start(GX_BIN_DIR "/glimmerax-mailbox", {"listen", "--class", "TGlimmeraxBeat", "--title", "Glimmerax Beat"});
+    p->start(GX_BIN_DIR "/glimmerax-mailbox", {"listen", "--class", className, "--title", title});
     EXPECT_TRUE(p->waitForReadyRead(5000));
     EXPECT_TRUE(p->readLine().startsWith("listening"));
     return p;
@@ -524,6 +525,80 @@ TEST_F(Beatscan, AJackServerThatEndsWhileRecordingDoesNotHoldUpTheEnd)
     EXPECT_TRUE(errors.contains("has ended")) << errors.toStdString();
     EXPECT_EQ(Stored().value("soundcardname").toString(), "system") << "the settings are written";
 #endif
+}
+
+// The places in the bar ("glimmerax_bar", wParam) that the listener saw.
+std::vector<long> BarPlaces(QProcess &p, QByteArray &seen)
+{
+    seen += p.readAllStandardOutput();
+    std::vector<long> places;
+    for (const QByteArray &line : seen.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 3 && f[0] == "glimmerax_bar")
+            places.push_back(f[1].toLong());
+    }
+    return places;
+}
+
+// In Tracker mode every beat message is followed by a bar message; once the
+// bar has settled its places count 1 to 4 from beat to beat (heard live, the
+// bar may still move once); the end sends place 0. The bass-bin detection
+// sends no bar messages.
+TEST_F(Beatscan, TheTrackerPostsTheBarBesideEachBeat)
+{
+    const TDrumPattern rock{"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.X.X.X.X.X.X.X.",
+                            {55, 73.4, 65.4, 49}};
+    const std::vector<float> samples = RenderPattern(rock, 120, 8, 0.0);
+    const QString pattern = dir_.path() + "/click120.wav"; // the file device's name stays the same
+    ASSERT_TRUE(gxtest::WriteSoundFile(pattern.toStdString(), 44100, 1, long(samples.size() - 44100),
+                                       [&](long f, int) { return samples[size_t(f)]; }));
+    for (const bool tracker : {true, false}) {
+        SCOPED_TRACE(tracker ? "tracker" : "bass");
+        StoreSoundCard(fileDevice_);
+        Stored().setValue("tracker", tracker ? 1 : 0);
+        auto beats = Listener(), bars = Listener("TGlimmeraxBar", "Glimmerax Bar");
+        QProcess beatscan;
+        beatscan.start(GX_BIN_DIR "/beatscan", {});
+        ASSERT_TRUE(beatscan.waitForStarted(5000));
+        QByteArray seenBeats, seenBars;
+        auto known = [&] { // places named in a row up to now
+            const std::vector<long> p = BarPlaces(*bars, seenBars);
+            const auto last = std::find(p.rbegin(), p.rend(), 0L);
+            return long(last - p.rbegin());
+        };
+        if (tracker) {
+            ASSERT_TRUE(WaitFor([&] { return known() >= 10; }, 40000))
+                << seenBars.toStdString() << "|" << beatscan.readAllStandardError().toStdString();
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return Tempi(*beats, seenBeats).size() >= 6; }, 20000));
+        }
+        ASSERT_EQ(gx::mailbox::PostToClass("TformBeatscan", {gx::mailbox::kCloseMessage, 0, 0}), 1);
+        ASSERT_TRUE(beatscan.waitForFinished(10000));
+        ASSERT_TRUE(WaitFor([&] { return !Tempi(*beats, seenBeats).empty() && Tempi(*beats, seenBeats).back() == 0; }, 5000));
+        if (tracker) // the bar message that follows the last beat message
+            WaitFor([&] { return BarPlaces(*bars, seenBars).size() >= Tempi(*beats, seenBeats).size(); }, 2000);
+        const std::vector<long> places = BarPlaces(*bars, seenBars);
+        if (!tracker) {
+            EXPECT_TRUE(places.empty()) << seenBars.toStdString();
+        } else {
+            ASSERT_FALSE(places.empty());
+            EXPECT_EQ(places.size(), Tempi(*beats, seenBeats).size()) << "one bar message a beat, and one at the end";
+            EXPECT_EQ(places.back(), 0) << "the end";
+            std::vector<long> settled; // the last eight places before the end
+            for (size_t i = places.size() - 1; i-- > 0 && settled.size() < 8;)
+                settled.insert(settled.begin(), places[i]);
+            int breaks = 0; // a bar still settling may move once
+            for (size_t i = 1; i < settled.size(); ++i) {
+                EXPECT_TRUE(settled[i] >= 1 && settled[i] <= 4) << "at " << i << ": " << seenBars.toStdString();
+                breaks += settled[i] != settled[i - 1] % 4 + 1;
+            }
+            EXPECT_LE(breaks, 1) << seenBars.toStdString();
+        }
+        for (QProcess *l : {beats.get(), bars.get()}) {
+            l->kill();
+            l->waitForFinished();
+        }
+    }
 }
 
 TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)

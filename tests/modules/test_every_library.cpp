@@ -38,7 +38,7 @@ const std::vector<std::string> kWithPanel = {
 
 // The libraries that keep no settings at all.
 const std::vector<std::string> kSaveNothing = {
-    "out_advscene", "out_caption", "out_fadeset", "out_gauge", "out_glowlamp", "out_glowlamps", "out_readout",
+    "in_bar", "out_advscene", "out_caption", "out_fadeset", "out_gauge", "out_glowlamp", "out_glowlamps", "out_readout",
     "out_smallbars", "proc_allof", "proc_anyof", "proc_board", "proc_bulkvalve", "proc_chancepattern",
     "proc_darken", "proc_evenbeat", "proc_flip", "proc_fork", "proc_link", "proc_merge", "proc_onchange",
     "proc_pickmax", "proc_route", "proc_scale", "proc_smallfork", "proc_tally", "proc_threshold", "proc_ticktempo",
