@@ -1,0 +1,66 @@
+#include "jack_server.h"
+
+#include <jack/jack.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace gxtest {
+
+bool JackServer::Start(std::string *error)
+{
+    static int started = 0;
+    name_ = "gxtest" + std::to_string(getpid()) + "-" + std::to_string(++started);
+    pid_ = fork();
+    if (pid_ < 0) {
+        *error = "cannot fork for jackd";
+        return false;
+    }
+    if (pid_ == 0) {
+        setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
+        // A short period: MIDI leaves JACK once a period, so it sets the timing grain.
+        execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p",
+               "64", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            *error = "jackd ended at start (is jackd2 installed?)";
+            return false;
+        }
+        jack_status_t js;
+        jack_client_t *probe = jack_client_open("gxprobe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                                &js, name_.c_str());
+        if (probe) {
+            jack_client_close(probe);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    *error = "jackd did not come up in 10 s";
+    return false;
+}
+
+JackServer::~JackServer()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 200 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (waitpid(pid_, &status, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+    }
+}
+
+} // namespace gxtest
