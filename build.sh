@@ -10,7 +10,8 @@ verb=${1:-run}
 
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
   portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev
-  ola libola-dev libsdl2-dev qt6-serialport-dev socat)
+  ola libola-dev libsdl2-dev qt6-serialport-dev socat
+  librtmidi-dev jackd2 liblo-dev liblo-tools qlcplus-data)
 
 install_missing() {
   local missing=()

@@ -37,7 +37,7 @@ public:
     explicit MidiPeer(RtMidi::Api api);
     ~MidiPeer();
     std::string KeysName() const { return client_ + ":keys"; } // as a desktop names it
-    std::string LedsName() const { return client_ + ":leds"; }
+    std::string LedsName() const { return client_ + "l:leds"; }
     void Send(std::vector<unsigned char> bytes);
     void CloseKeys();
     void OpenKeys();

@@ -1,7 +1,8 @@
 #include "jack_server.h"
 
-#include <jack/jack.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,21 @@
 #include <thread>
 
 namespace gxtest {
+
+namespace {
+
+bool Listening(const std::string &path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    path.copy(a.sun_path, sizeof a.sun_path - 1);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
+
+} // namespace
 
 bool JackServer::Start(std::string *error)
 {
@@ -28,6 +44,7 @@ bool JackServer::Start(std::string *error)
         _exit(127);
     }
     setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    const std::string socketPath = "/dev/shm/jack_" + name_ + "_" + std::to_string(getuid()) + "_0";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
@@ -36,13 +53,10 @@ bool JackServer::Start(std::string *error)
             *error = "jackd ended at start (is jackd2 installed?)";
             return false;
         }
-        jack_status_t js;
-        jack_client_t *probe = jack_client_open("gxprobe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                                &js, name_.c_str());
-        if (probe) {
-            jack_client_close(probe);
+        // The server listens on its socket once it is ready. A client opened
+        // while it starts can hang inside libjack, so the test only connects.
+        if (Listening(socketPath))
             return true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     *error = "jackd did not come up in 10 s";
