@@ -145,10 +145,8 @@ TProfileScan ScanProfiles(const std::vector<std::string> &folders)
             scan.problems.push_back("cannot read the controller profile folder " + folder);
             continue;
         }
-        const QStringList files = dir.entryList({"*.qxi"}, QDir::Files | QDir::Readable | QDir::Hidden);
-        const QStringList all = dir.entryList({"*.qxi"}, QDir::Files | QDir::Hidden);
-        if (files.size() < all.size())
-            scan.problems.push_back("cannot read some controller profiles in " + folder);
+        // System entries too (a FIFO, a socket): each is said, never opened.
+        const QStringList files = dir.entryList({"*.qxi"}, QDir::Files | QDir::System | QDir::Hidden);
         for (const QString &f : files) {
             TProfile p;
             bool midi = false;
