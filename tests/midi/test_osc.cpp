@@ -74,7 +74,7 @@ TEST_F(OscIn, PatternsAndTypeTagsDriveTheOutputs)
     ModuleInstance m(lib);
     m.open(std::to_string(port_) + "|/1/fader1|/pads/*|/exact int5119|/b|/{left,right}/level");
     EXPECT_EQ(std::string(m.record->OutputNames).rfind("/1/fader1|/pads/*|/exact|/b|", 0), 0u);
-    auto f = [&](const char *path, float v) { return [=] { lo_send(target_, path, "f", v); }; };
+    auto f = [&](const char *path, float v) { return [this, path, v] { lo_send(target_, path, "f", v); }; };
     ASSERT_TRUE(Reaches(m, f("/1/fader1", 0.5f), 1, 2560));
     EXPECT_TRUE(Reaches(m, f("/1/fader1", 7.0f), 1, 5119)); // clamped to 0..1
     EXPECT_TRUE(Reaches(m, [&] { lo_send(target_, "/pads/3", "i", 127); }, 2, 5119));

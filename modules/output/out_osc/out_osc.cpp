@@ -7,6 +7,7 @@
 #include "block_mean.h"
 #include "gx_common.h"
 #include "gx_module_class.h"
+#include "osc_out_panel.h"
 #include "osc_sender.h"
 
 namespace {
@@ -17,6 +18,7 @@ class TOscOut final : public gx::TModuleBase {
 public:
     explicit TOscOut(void *hostWindow) : TModuleBase(hostWindow, "OSC Out")
     {
+        R().HasSettings = 1;
         R().InputCount = kOutPorts;
         SetNames();
         last_.fill(-1);
@@ -34,6 +36,13 @@ public:
         }
         return false;
     }
+
+    void Show(void *parentWindow) override
+    {
+        Hide();
+        panel_ = ShowOscOutPanel(parentWindow, Save(), [this](const std::string &text) { Open(text.c_str()); });
+    }
+    void Hide() override { HideOscOutPanel(panel_); }
 
     void Open(const char *settingsText) override
     {
@@ -96,6 +105,7 @@ private:
     std::array<gxosc::TTarget, kOutPorts> targets_;
     std::array<int32_t, kOutPorts> last_{};
     gxosc::TOscSender sender_;
+    OscOutPanel *panel_ = nullptr;
 };
 
 } // namespace
