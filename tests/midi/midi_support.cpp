@@ -79,6 +79,20 @@ void MidiPeer::Arrived(double, std::vector<unsigned char> *message, void *self)
     auto *peer = static_cast<MidiPeer *>(self);
     std::lock_guard<std::mutex> lock(peer->mutex_);
     peer->received_.push_back(*message);
+    peer->times_.push_back(SteadyNowNs());
+}
+
+std::vector<uint64_t> MidiPeer::ReceivedTimes()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return times_;
+}
+
+uint64_t SteadyNowNs()
+{
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
 }
 
 std::vector<std::vector<unsigned char>> MidiPeer::Received()
@@ -91,6 +105,7 @@ void MidiPeer::ClearReceived()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.clear();
+    times_.clear();
 }
 
 std::vector<uint16_t> Pass(ModuleInstance &m, int outputs, uint64_t stepMs)

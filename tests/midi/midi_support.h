@@ -45,6 +45,8 @@ public:
     void OpenLeds();
     // Messages that arrived on "leds", oldest first.
     std::vector<std::vector<unsigned char>> Received();
+    // Arrival (steady clock, ns) of each message Received answers.
+    std::vector<uint64_t> ReceivedTimes();
     void ClearReceived();
 
 private:
@@ -55,7 +57,10 @@ private:
     std::unique_ptr<RtMidiIn> leds_;
     std::mutex mutex_;
     std::vector<std::vector<unsigned char>> received_;
+    std::vector<uint64_t> times_;
 };
+
+uint64_t SteadyNowNs();
 
 // 0..127 as a module's port shows it (0..5119, rounded).
 inline uint16_t From7Bit(int v)

@@ -1,6 +1,7 @@
 // MIDI Clock in through a real MIDI system: a peer sends start and clocks at
 // a tempo in real time; the module's beats, bars, tempo and running state.
 #include <atomic>
+#include <cmath>
 
 #include "error_capture.h"
 #include "midi_support.h"
@@ -74,5 +75,72 @@ TEST_P(MidiClock, ANamedPortThatIsMissingSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(System, MidiClock, ::testing::Values("jack", "alsa"), SystemName);
+
+} // namespace
+
+namespace {
+
+class MidiClockOut : public MidiSystemTest {};
+
+// The indexes of clocks in messages after the first start.
+std::vector<size_t> ClocksAfterStart(const std::vector<std::vector<unsigned char>> &got)
+{
+    std::vector<size_t> clocks;
+    bool started = false;
+    for (size_t i = 0; i < got.size(); ++i) {
+        started = started || got[i] == std::vector<unsigned char>{0xFA};
+        if (started && got[i] == std::vector<unsigned char>{0xF8})
+            clocks.push_back(i);
+    }
+    return clocks;
+}
+
+TEST_P(MidiClockOut, ClockAtTheTempoStartStopAndBeatsInPhaseWithTheBeatInput)
+{
+    MidiPeer peer(Api());
+    ModuleLibrary lib("out_midiclock");
+    ModuleInstance m(lib);
+    EXPECT_EQ(std::string(m.record->InputNames), "BPM|Run|Beat");
+    m.open(peer.LedsName());
+    // Until the port is open, then start at 120 BPM.
+    ASSERT_TRUE(Until([&] { PassInputs(m, {1200, 0, 0}); }, [&] { return !peer.Received().empty(); }));
+    peer.ClearReceived();
+    PassInputs(m, {1200, 5119, 0});
+    // A beat on the Beat input a tenth of a beat after the start: the clock
+    // stretches its next 20 periods or so (an eighth of a period each at most).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const uint64_t beatAt = SteadyNowNs();
+    PassInputs(m, {1200, 5119, 5119});
+    PassInputs(m, {1200, 5119, 0});
+    // Four beats more, with passes going on (10 ms apart, as the host's).
+    for (int i = 0; i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        PassInputs(m, {1200, 5119, 0});
+    }
+    auto got = peer.Received();
+    auto times = peer.ReceivedTimes();
+    const std::vector<size_t> clocks = ClocksAfterStart(got);
+    ASSERT_GE(clocks.size(), 24u * 4) << "clocks after start";
+    // The tempo: the mean period of the last two beats is 60 s / (120 x 24).
+    const size_t last = clocks.size() - 1;
+    const double meanMs = static_cast<double>(times[clocks[last]] - times[clocks[last - 48]]) / 48 / 1e6;
+    EXPECT_NEAR(meanMs, 60000.0 / (120 * 24), 0.1);
+    // The beats moved into phase: a late beat start lies a whole number of
+    // beats after the Beat pulse (within a JACK period and a pass).
+    const size_t lastBoundary = clocks[(last / 24) * 24];
+    const double beatsAfter = static_cast<double>(times[lastBoundary] - beatAt) / 500e6;
+    EXPECT_NEAR(beatsAfter, std::round(beatsAfter), 0.03) << beatsAfter;
+
+    PassInputs(m, {1200, 0, 0});
+    EXPECT_TRUE(Until([&] { PassInputs(m, {1200, 0, 0}); },
+                      [&] {
+                          for (const auto &r : peer.Received())
+                              if (r == std::vector<unsigned char>{0xFC})
+                                  return true;
+                          return false;
+                      }));
+}
+
+INSTANTIATE_TEST_SUITE_P(System, MidiClockOut, ::testing::Values("jack", "alsa"), SystemName);
 
 } // namespace
