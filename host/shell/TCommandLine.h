@@ -9,6 +9,7 @@ struct TCommandLine {
     bool Minimized = false;
     bool Headless = false;
     bool Help = false;
+    int OscPort = 0; // --osc PORT: the host's OSC commands on that UDP port; 0 = as configured
     QString DesktopFile;
     QStringList Unknown; // options not understood
 

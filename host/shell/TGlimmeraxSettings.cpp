@@ -54,6 +54,7 @@ void forEachOptionalValue(TGlimmeraxSettings &s, Visitor &&v)
     v("LuaTimeLimit", s.LuaTimeLimit, defaults.LuaTimeLimit);
     v("LuaMemoryLimit", s.LuaMemoryLimit, defaults.LuaMemoryLimit);
     v("Zoom", s.Zoom, defaults.Zoom);
+    v("OscCommandPort", s.OscCommandPort, defaults.OscCommandPort);
 }
 
 struct Range {
@@ -68,6 +69,7 @@ constexpr Range kRanges[] = {
     {"Interval", 1, INT32_MAX},   {"IntervalGraphics", 1, INT32_MAX}, {"DisplayValues", 0, INT16_MAX},
     {"LuaTimeLimit", 1, 1000},    {"LuaMemoryLimit", 1, 4096},
     {"Zoom", TDesktopZoom::MinPercent, TDesktopZoom::MaxPercent},
+    {"OscCommandPort", 0, 65535},
 };
 
 // The value brought into its range: a changed value is written back at once
