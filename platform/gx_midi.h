@@ -29,6 +29,10 @@
 namespace gx::midi {
 
 inline constexpr const char *kSystemVariable = "GLIMMERAX_MIDI";
+// Asks for real-time scheduling of the calling thread; false where the system
+// does not grant it (the thread then runs as before).
+GX_MIDI_API bool AskRealTime();
+
 // Our own ports carry this client name; they never show in the port lists.
 inline constexpr const char *kClientName = "Glimmerax";
 // A port that is missing is looked for again at most this often.
@@ -77,8 +81,10 @@ public:
 
 class GX_MIDI_API TMidiOut {
 public:
-    // portName: the destination; empty = none (nothing is sent).
-    static std::unique_ptr<TMidiOut> Create(const std::string &portName);
+    // portName: the destination; empty = none (nothing is sent). timing: the
+    // sending thread asks for real-time scheduling (where the system grants
+    // it), for a clock whose period matters.
+    static std::unique_ptr<TMidiOut> Create(const std::string &portName, bool timing = false);
     virtual ~TMidiOut() = default;
 
     virtual void Look(uint64_t nowMs) = 0;

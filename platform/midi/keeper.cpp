@@ -1,7 +1,5 @@
 #include "keeper.h"
 
-#include <chrono>
-
 namespace gx::midi {
 
 TKeeper::TKeeper(std::function<void()> look, std::function<void()> work)
@@ -17,11 +15,9 @@ TKeeper::~TKeeper()
 
 void TKeeper::Stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_.store(true);
+    wakes_.fetch_add(1, std::memory_order_release);
+    wakes_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -33,13 +29,13 @@ void TKeeper::Look(uint64_t nowMs)
     anyLook_ = true;
     lastLookMs_ = nowMs;
     lookWanted_.store(true, std::memory_order_release);
-    wake_.notify_one();
+    Wake();
 }
 
 void TKeeper::Wake()
 {
-    workWanted_.store(true, std::memory_order_release);
-    wake_.notify_one();
+    wakes_.fetch_add(1, std::memory_order_release);
+    wakes_.notify_one();
 }
 
 void TKeeper::SetOpenNames(std::string names)
@@ -56,22 +52,12 @@ std::string TKeeper::OpenNames() const
 
 void TKeeper::Run()
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_) {
-        // The flags are set without the mutex, so a wake can slip past the
-        // wait: the short time-out bounds how late it is then served.
-        wake_.wait_for(lock, std::chrono::milliseconds(20), [this] {
-            return stopping_ || lookWanted_.load(std::memory_order_acquire) ||
-                   workWanted_.load(std::memory_order_acquire);
-        });
-        if (stopping_)
-            break;
-        lock.unlock();
+    while (!stopping_.load()) {
+        const uint32_t seen = wakes_.load(std::memory_order_acquire);
         if (lookWanted_.exchange(false, std::memory_order_acq_rel))
             look_();
-        workWanted_.store(false, std::memory_order_release);
         work_();
-        lock.lock();
+        wakes_.wait(seen, std::memory_order_acquire); // at once when a wake came meanwhile
     }
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -39,11 +38,11 @@ private:
 
     std::function<void()> look_;
     std::function<void()> work_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    // Counts wakes; the thread waits for it to change (a futex, so a wake
+    // between its last look and its wait is never lost).
+    std::atomic<uint32_t> wakes_{0};
     std::atomic<bool> lookWanted_{true};
-    std::atomic<bool> workWanted_{false};
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
     bool anyLook_ = false;
     uint64_t lastLookMs_ = 0;
     mutable std::mutex namesMutex_;

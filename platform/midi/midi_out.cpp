@@ -17,8 +17,8 @@ struct TOutMessage {
 
 class TMidiOutImpl final : public TMidiOut {
 public:
-    explicit TMidiOutImpl(std::string wanted)
-        : wanted_(std::move(wanted)), keeper_([this] { LookNow(); }, [this] { SendQueued(); })
+    TMidiOutImpl(std::string wanted, bool timing)
+        : wanted_(std::move(wanted)), timing_(timing), keeper_([this] { LookNow(); }, [this] { SendQueued(); })
     {
     }
     ~TMidiOutImpl() override
@@ -85,6 +85,10 @@ private:
 
     void SendQueued()
     {
+        if (timing_) {
+            timing_ = false; // asked once, on the keeper thread
+            AskRealTime();
+        }
         TOutMessage m[64];
         size_t n;
         while ((n = queue_.Pop(m, 64)) > 0) {
@@ -100,6 +104,7 @@ private:
     }
 
     const std::string wanted_;
+    bool timing_; // the keeper thread has yet to ask for real-time scheduling
     std::unique_ptr<RtMidiOut> lister_;
     std::unique_ptr<RtMidiOut> out_;
     std::string openName_;
@@ -109,9 +114,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TMidiOut> TMidiOut::Create(const std::string &portName)
+std::unique_ptr<TMidiOut> TMidiOut::Create(const std::string &portName, bool timing)
 {
-    return std::make_unique<TMidiOutImpl>(portName);
+    return std::make_unique<TMidiOutImpl>(portName, timing);
 }
 
 } // namespace gx::midi

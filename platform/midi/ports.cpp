@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include "gx_midi.h"
@@ -123,6 +125,13 @@ uint64_t SteadyNowNs()
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
+}
+
+bool AskRealTime()
+{
+    sched_param p{};
+    p.sched_priority = 20; // below JACK's own threads (70 and up by default)
+    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == 0;
 }
 
 std::vector<std::string> InputPortNames()

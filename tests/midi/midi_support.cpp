@@ -16,9 +16,18 @@ void MidiSystemTest::SetUp()
         setenv("GLIMMERAX_MIDI", "alsa", 1);
         return;
     }
-    jack_ = std::make_unique<JackServer>();
-    std::string error;
-    ASSERT_TRUE(jack_->Start(&error)) << error;
+    // One server for the tests of a process, ended when the process ends:
+    // libjack keeps process-wide state, which a second server would not meet.
+    static std::unique_ptr<JackServer> server;
+    static std::string error;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        server = std::make_unique<JackServer>();
+        if (!server->Start(&error))
+            server.reset();
+    }
+    ASSERT_TRUE(server) << error;
     setenv("GLIMMERAX_MIDI", "jack", 1);
 }
 

@@ -26,7 +26,6 @@ class MidiSystemTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override;
     RtMidi::Api Api() const { return GetParam() == "alsa" ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK; }
-    std::unique_ptr<JackServer> jack_;
 };
 
 std::string SystemName(const ::testing::TestParamInfo<std::string> &info);

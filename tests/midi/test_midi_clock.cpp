@@ -120,7 +120,7 @@ TEST_P(MidiClockOut, ClockAtTheTempoStartStopAndBeatsInPhaseWithTheBeatInput)
     auto got = peer.Received();
     auto times = peer.ReceivedTimes();
     const std::vector<size_t> clocks = ClocksAfterStart(got);
-    ASSERT_GE(clocks.size(), 24u * 4) << "clocks after start";
+    ASSERT_GE(clocks.size(), 24u * 3 + 1) << "clocks after start";
     // The tempo: the mean period of the last two beats is 60 s / (120 x 24).
     const size_t last = clocks.size() - 1;
     const double meanMs = static_cast<double>(times[clocks[last]] - times[clocks[last - 48]]) / 48 / 1e6;

@@ -1,6 +1,7 @@
 #include "jack_server.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -27,20 +28,26 @@ bool Listening(const std::string &path)
 
 } // namespace
 
-bool JackServer::Start(std::string *error)
+bool JackServer::Start(std::string *error, int periodFrames)
 {
     static int started = 0;
     name_ = "gxtest" + std::to_string(getpid()) + "-" + std::to_string(++started);
+    const std::string period = std::to_string(periodFrames);
     pid_ = fork();
     if (pid_ < 0) {
         *error = "cannot fork for jackd";
         return false;
     }
     if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // a test that dies takes its server along
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
         // A short period: MIDI leaves JACK once a period, so it sets the timing grain.
-        execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p",
-               "64", static_cast<char *>(nullptr));
+        // Real-time only where asked (benchmarks): tests must not compete for it.
+        const char *mode = getenv("GX_JACK_REALTIME") ? "--realtime" : "--no-realtime";
+        // A long client time-out: on a busy machine a client may answer late,
+        // which must not cost it its connection.
+        execlp("jackd", "jackd", mode, "-t", "10000", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p",
+               period.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);

@@ -10,9 +10,9 @@ namespace gxtest {
 
 class JackServer {
 public:
-    // Starts the server and waits (at most 10 s) until clients can connect;
-    // false with the reason in *error.
-    bool Start(std::string *error);
+    // Starts the server (periodFrames a period at 48 kHz) and waits (at most
+    // 10 s) until clients can connect; false with the reason in *error.
+    bool Start(std::string *error, int periodFrames = 64);
     ~JackServer(); // ends the server it started
     const std::string &Name() const { return name_; }
 

@@ -21,6 +21,8 @@ struct TDetails : gx::TModuleBase {
     std::unique_ptr<gx::midi::TMidiOut> out;
     gx::midi::TPortState lastState = gx::midi::TPortState::Waiting;
     bool missingReported = false;
+    bool resendPending = false; // every value goes again once after the port opened
+    uint64_t openedAtMs = 0;
     MidiOutPanel *panel = nullptr;
 };
 

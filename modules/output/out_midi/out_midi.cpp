@@ -81,9 +81,17 @@ private:
             if (state == TPortState::Open) {
                 missingReported = false;
                 sent.fill(-1); // a controller plugged in anew shows every value
+                // JACK makes a new connection live a few periods after it is
+                // made, so what went at once may be lost: all again in a second.
+                openedAtMs = ClockMs();
+                resendPending = true;
             }
             lastState = state;
             RefreshMidiOutPanel(this);
+        }
+        if (resendPending && ClockMs() - openedAtMs >= gx::midi::kLookIntervalMs) {
+            resendPending = false;
+            sent.fill(-1);
         }
     }
 

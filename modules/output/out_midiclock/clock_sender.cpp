@@ -40,6 +40,7 @@ void TClockSender::Run()
     int64_t lastBoundary = 0; // steady ns of the last clock that started a beat
     int64_t shift = 0;       // phase correction still to apply
     uint64_t seenBeat = beatNs_.load();
+    gx::midi::AskRealTime(); // where granted: a steadier period under load
     while (!stopping_.load()) {
         const bool wantRunning = running_.load();
         if (wantRunning != running) {

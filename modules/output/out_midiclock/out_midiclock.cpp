@@ -57,7 +57,7 @@ private:
     void Connect()
     {
         sender_.reset();
-        sender_ = std::make_unique<gxmidi::TClockSender>(gx::midi::TMidiOut::Create(port_));
+        sender_ = std::make_unique<gxmidi::TClockSender>(gx::midi::TMidiOut::Create(port_, true));
         reported_ = false;
     }
 

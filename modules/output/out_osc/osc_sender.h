@@ -6,7 +6,6 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -38,16 +37,18 @@ public:
 
 private:
     void Run();
+    void SendPending(void *address, const std::array<TTarget, kOutPorts> &targets);
 
     std::array<std::atomic<int32_t>, kOutPorts> pending_{}; // value, or -1
     std::atomic<bool> wanted_{false};
+    // Counts wakes; the thread waits for it to change, so no wake is lost.
+    std::atomic<uint32_t> wakes_{0};
     std::atomic<uint64_t> sent_{0}, failed_{0};
-    std::mutex mutex_; // guards the destination and stopping_
-    std::condition_variable wake_;
+    std::mutex mutex_; // guards the destination
     std::string host_, port_;
     std::array<TTarget, kOutPorts> targets_;
-    uint64_t generation_ = 0;
-    bool stopping_ = false;
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 
