@@ -2,8 +2,8 @@
 
 namespace gx::midi {
 
-TKeeper::TKeeper(std::function<void()> look, std::function<void()> work)
-    : look_(std::move(look)), work_(std::move(work))
+TKeeper::TKeeper(std::function<void()> look, std::function<void()> work, std::function<void()> finish)
+    : look_(std::move(look)), work_(std::move(work)), finish_(std::move(finish))
 {
     thread_ = std::thread([this] { Run(); });
 }
@@ -59,6 +59,7 @@ void TKeeper::Run()
         work_();
         wakes_.wait(seen, std::memory_order_acquire); // at once when a wake came meanwhile
     }
+    finish_();
 }
 
 } // namespace gx::midi

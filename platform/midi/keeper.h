@@ -18,7 +18,10 @@ class TKeeper {
 public:
     // look: runs on the thread at start and at each request; work: runs on
     // every wake (for output: sends what is queued).
-    TKeeper(std::function<void()> look, std::function<void()> work);
+    // look: at start and at each request; work: at every wake (output: sends
+    // what is queued); finish: last, before the thread ends (closes the ports,
+    // so every RtMidi object lives and dies on this one thread).
+    TKeeper(std::function<void()> look, std::function<void()> work, std::function<void()> finish);
     ~TKeeper(); // stops and joins the thread; call Stop first from a subclass
 
     void Stop();
@@ -38,6 +41,7 @@ private:
 
     std::function<void()> look_;
     std::function<void()> work_;
+    std::function<void()> finish_;
     // Counts wakes; the thread waits for it to change (a futex, so a wake
     // between its last look and its wait is never lost).
     std::atomic<uint32_t> wakes_{0};

@@ -34,15 +34,10 @@ struct TPortReader {
 class TMidiInImpl final : public TMidiIn {
 public:
     explicit TMidiInImpl(std::string wanted)
-        : wanted_(std::move(wanted)), keeper_([this] { LookNow(); }, [] {})
+        : wanted_(std::move(wanted)), keeper_([this] { LookNow(); }, [] {}, [this] { CloseAll(); })
     {
     }
-    ~TMidiInImpl() override
-    {
-        keeper_.Stop();
-        for (auto &r : readers_)
-            Close(*r);
-    }
+    ~TMidiInImpl() override { keeper_.Stop(); }
 
     void Look(uint64_t nowMs) override { keeper_.Look(nowMs); }
 
@@ -75,6 +70,20 @@ private:
             r.in->closePort();
         } catch (const RtMidiError &) {
         }
+    }
+
+    // On the keeper thread, as it ends.
+    void CloseAll()
+    {
+        std::vector<std::unique_ptr<TPortReader>> all;
+        {
+            std::lock_guard<std::mutex> lock(readersMutex_);
+            all.swap(readers_);
+        }
+        for (auto &r : all)
+            Close(*r);
+        all.clear();
+        lister_.reset();
     }
 
     // On the keeper thread.

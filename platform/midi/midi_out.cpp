@@ -18,14 +18,14 @@ struct TOutMessage {
 class TMidiOutImpl final : public TMidiOut {
 public:
     TMidiOutImpl(std::string wanted, bool timing)
-        : wanted_(std::move(wanted)), timing_(timing), keeper_([this] { LookNow(); }, [this] { SendQueued(); })
+        : wanted_(std::move(wanted)), timing_(timing), keeper_([this] { LookNow(); }, [this] { SendQueued(); },
+                  [this] {
+                      Close();
+                      lister_.reset();
+                  })
     {
     }
-    ~TMidiOutImpl() override
-    {
-        keeper_.Stop();
-        Close();
-    }
+    ~TMidiOutImpl() override { keeper_.Stop(); }
 
     void Look(uint64_t nowMs) override { keeper_.Look(nowMs); }
 
