@@ -38,11 +38,14 @@ public:
         R().HasSettings = 1;
         R().OutputCount = gxmidi::kPorts;
         SetOutputNamesFrom();
-        Reconnect(this);
+        // The port opens at open, or at the first pass of a module placed new:
+        // a desktop being loaded never opens every port on its way.
     }
 
     bool Action(const gx::TActionCall &call) override
     {
+        if (!in)
+            Reconnect(this);
         if (call.output == 1)
             TakeEvents();
         const int k = call.output;

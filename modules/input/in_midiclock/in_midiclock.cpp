@@ -27,11 +27,13 @@ public:
     {
         R().OutputCount = 4;
         R().OutputNames = "Beat Pulse|Bar Pulse|BPM Value|Running";
-        in_ = gx::midi::TMidiIn::Create(port_);
+        // The ports open at open, or at the first pass of a module placed new.
     }
 
     bool Action(const gx::TActionCall &call) override
     {
+        if (!in_)
+            in_ = gx::midi::TMidiIn::Create(port_);
         if (call.output == 1)
             TakeEvents();
         uint16_t v = 0;

@@ -116,6 +116,7 @@ void StopListening(TDetails *d)
 void Listen(TDetails *d)
 {
     StopListening(d);
+    d->listenTried = true;
     int port = 0;
     if (!PortNumber(d->portText, port)) {
         ReportError("EOscError", "OSC In: '" + d->portText + "' is not a UDP port (1 to 65535)");
@@ -145,7 +146,7 @@ void ApplySettingsText(TDetails *d, const std::string &text)
     }
     d->SetOutputNamesFrom();
     const std::string newPort = port.empty() ? gxosc::kDefaultPort : port;
-    if (newPort != d->portText || !d->server) {
+    if (newPort != d->portText || !d->listenTried) {
         d->portText = newPort;
         Listen(d);
     }
@@ -170,12 +171,15 @@ public:
         R().HasSettings = 1;
         R().OutputCount = gxosc::kPorts;
         SetOutputNamesFrom();
-        Listen(this);
+        // Listens from open on, or from the first pass of a module placed new:
+        // a loaded module never takes the default port on its way to its own.
     }
     ~TOscIn() override { StopListening(this); }
 
     bool Action(const gx::TActionCall &call) override
     {
+        if (!listenTried)
+            Listen(this);
         if (call.output == 1 && learnedReady.load())
             TakeLearned();
         const int k = call.output;

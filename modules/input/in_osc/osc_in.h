@@ -43,6 +43,7 @@ struct TDetails : gx::TModuleBase {
     std::atomic<uint64_t> received{0}, ignored{0};
     lo_server_thread server = nullptr;
     int listeningPort = 0;
+    bool listenTried = false; // once true, only a new port listens again
     OscInPanel *panel = nullptr;
 };
 

@@ -49,7 +49,7 @@ public:
         R().HasSettings = 1;
         R().InputCount = gxmidi::kPorts;
         SetInputNamesFrom();
-        Reconnect(this);
+        // The port opens at open, or at the first pass of a module placed new.
     }
 
     bool Action(const gx::TActionCall &call) override
@@ -58,6 +58,8 @@ public:
             return false;
         const int k = call.input - 1;
         values[k] = static_cast<uint16_t>(gx::BlockMean(call.block));
+        if (!out)
+            Reconnect(this);
         WatchPort();
         SendIfChanged(k);
         return false;

@@ -19,7 +19,7 @@ public:
     {
         R().InputCount = 3;
         R().InputNames = "BPM|Run|Beat";
-        Connect();
+        // The port opens at open, or at the first pass of a module placed new.
     }
 
     bool Action(const gx::TActionCall &call) override
@@ -27,6 +27,8 @@ public:
         if (!call.block)
             return false;
         const uint16_t v = gx::BlockMean(call.block);
+        if (!sender_)
+            Connect();
         sender_->Out().Look(ClockMs());
         Watch();
         switch (call.input) {
@@ -46,7 +48,7 @@ public:
 
     void Open(const char *settingsText) override
     {
-        if (port_ == settingsText)
+        if (port_ == settingsText && sender_)
             return;
         port_ = settingsText;
         Connect();
