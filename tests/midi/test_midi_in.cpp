@@ -1,6 +1,8 @@
 // MIDI In through a real MIDI system: a peer program's port, found by name,
 // each kind of message to its output, channels, running status, learn, and a
 // port that goes away and comes back.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
@@ -154,6 +156,26 @@ TEST_P(MidiIn, APortThatDoesNotExistSaysSoAndKeepsTheDesktop)
     EXPECT_NE(ReportedErrors()[0].find("No Such Controller (not connected)"), std::string::npos);
     EXPECT_EQ(m.save(), settings);
     EXPECT_EQ(std::string(m.record->OutputNames).rfind("Output 1|Pad|Output 3|", 0), 0u);
+}
+
+TEST_P(MidiIn, AControllerPluggedInAfterTheDesktopLoadedIsOpenedAtTheNextLook)
+{
+    ModuleLibrary lib("in_midi");
+    ModuleInstance m(lib);
+    const std::string keys = "gxpeer" + std::to_string(getpid()) + ":keys"; // the peer's name, before it exists
+    m.open(Settings(keys, "any", {"cc 7"}));
+    for (int i = 0; i < 3; ++i)
+        Pass(m, kOutputs, 1000);
+    MidiPeer peer(Api());
+    ASSERT_EQ(peer.KeysName(), keys);
+    // Looks come at most once a second of the module's clock: within 0.9 s of
+    // the last one the new port stays closed however many passes run.
+    for (int i = 0; i < 30; ++i) {
+        peer.Send({0xB0, 7, 90});
+        ASSERT_EQ(Pass(m, kOutputs, 30)[0], 0) << "looked again after " << (i + 1) * 30 << " ms";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(Reaches(peer, m, {0xB0, 7, 90}, 1, From7Bit(90)));
 }
 
 TEST_P(MidiIn, EveryPortWithAnEmptyPortName)
