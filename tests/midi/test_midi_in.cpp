@@ -166,6 +166,8 @@ TEST_P(MidiIn, AControllerPluggedInAfterTheDesktopLoadedIsOpenedAtTheNextLook)
     m.open(Settings(keys, "any", {"cc 7"}));
     for (int i = 0; i < 3; ++i)
         Pass(m, kOutputs, 1000);
+    // The keeper thread serves the last look asked for before the port appears.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     MidiPeer peer(Api());
     ASSERT_EQ(peer.KeysName(), keys);
     // Looks come at most once a second of the module's clock: within 0.9 s of
