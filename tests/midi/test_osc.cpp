@@ -119,10 +119,12 @@ TEST_F(OscIn, BundlesMalformedPacketsAndABoundedFlood)
 
     // Garbage of every kind: no address, a type tag without its data, a bundle
     // whose element runs past the end, a lone byte, an empty datagram.
+    // The bundle: "#bundle", a time tag, then an element of 256 bytes of which 4 came.
+    static const char lying[] = "#bundle\0\0\0\0\0\0\0\0\x01\0\0\x01\0/a\0\0";
     const std::string bad[] = {
         std::string("\x00\x01\x02\x03", 4),
         std::string("/a\0\0,f\0\0", 8),
-        std::string("#bundle\0\0\0\0\0\0\0\0\x01\x00\x00\x01\x00/a\0\0", 28),
+        std::string(lying, sizeof lying - 1),
         std::string("x", 1),
         std::string(),
     };
