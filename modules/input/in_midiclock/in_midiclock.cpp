@@ -11,6 +11,7 @@
 #include "gx_common.h"
 #include "gx_midi.h"
 #include "gx_module_class.h"
+#include "midi_port_panel.h"
 #include "midi_tempo.h"
 
 namespace {
@@ -25,6 +26,7 @@ class TMidiClockIn final : public gx::TModuleBase {
 public:
     explicit TMidiClockIn(void *hostWindow) : TModuleBase(hostWindow, "MIDI Clock")
     {
+        R().HasSettings = 1;
         R().OutputCount = 4;
         R().OutputNames = "Beat Pulse|Bar Pulse|BPM Value|Running";
         // The ports open at open, or at the first pass of a module placed new.
@@ -59,6 +61,20 @@ public:
     }
 
     std::string Save() override { return port_; }
+
+    void Show(void *parentWindow) override
+    {
+        Hide();
+        panel_ = ShowMidiPortPanel(
+            parentWindow, "MIDI Clock", port_, gx::midi::InputPortNames(), "every port",
+            [this](const std::string &port) { Open(port.c_str()); },
+            [this] {
+                const bool open = in_ && in_->State() == gx::midi::TPortState::Open;
+                return gx::midi::SystemName() + ": " +
+                       (open ? in_->OpenPorts() : (port_.empty() ? "every port" : port_) + " (not connected)");
+            });
+    }
+    void Hide() override { HideMidiPortPanel(panel_); }
 
 private:
     void TakeEvents()
@@ -106,6 +122,7 @@ private:
     uint64_t clocks_ = 0; // since start (or the song position), the next clock's number
     bool beat_ = false, bar_ = false, running_ = false, reported_ = false;
     std::array<TEvent, 512> events_{};
+    MidiPortPanel *panel_ = nullptr;
 };
 
 } // namespace

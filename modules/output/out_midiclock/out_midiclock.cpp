@@ -10,6 +10,7 @@
 #include "clock_sender.h"
 #include "gx_common.h"
 #include "gx_module_class.h"
+#include "midi_port_panel.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ class TMidiClockOut final : public gx::TModuleBase {
 public:
     explicit TMidiClockOut(void *hostWindow) : TModuleBase(hostWindow, "MIDI Clock Out")
     {
+        R().HasSettings = 1;
         R().InputCount = 3;
         R().InputNames = "BPM|Run|Beat";
         // The port opens at open, or at the first pass of a module placed new.
@@ -55,6 +57,19 @@ public:
     }
     std::string Save() override { return port_; }
 
+    void Show(void *parentWindow) override
+    {
+        Hide();
+        panel_ = ShowMidiPortPanel(
+            parentWindow, "MIDI Clock Out", port_, gx::midi::OutputPortNames(), "no clock is sent",
+            [this](const std::string &port) { Open(port.c_str()); },
+            [this] {
+                const bool open = sender_ && sender_->Out().State() == gx::midi::TPortState::Open;
+                return gx::midi::SystemName() + ": " + (open ? sender_->Out().OpenPorts() : port_ + " (not connected)");
+            });
+    }
+    void Hide() override { HideMidiPortPanel(panel_); }
+
 private:
     void Connect()
     {
@@ -78,6 +93,7 @@ private:
     std::string port_;
     std::unique_ptr<gxmidi::TClockSender> sender_;
     bool beatOn_ = false, reported_ = false;
+    MidiPortPanel *panel_ = nullptr;
 };
 
 } // namespace
