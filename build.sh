@@ -13,7 +13,8 @@ packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev l
   portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev
   ola libola-dev libsdl2-dev qt6-serialport-dev socat qlcplus-data librsvg2-bin dpkg-dev
   file mandoc lintian appstream desktop-file-utils xvfb openbox wmctrl ableton-link-dev
-  libasio-dev iproute2 libavahi-client-dev jackd2 libjack-jackd2-dev)
+  libasio-dev iproute2 libavahi-client-dev jackd2 libjack-jackd2-dev librtmidi-dev
+  liblo-dev liblo-tools)
 
 install_missing() {
   local missing=()

@@ -5,7 +5,7 @@
 # (no "lib" prefix) with hidden visibility, so that only the interface's
 # exports are visible. QT links Qt Widgets for modules that draw; PLATFORM links
 # the platform library (key state, key names) found beside the program; AUDIO
-# links the audio capture library found there too; LIBS
+# links the audio capture library found there too, MIDI the MIDI library; LIBS
 # links further libraries (e.g. Qt6::Network).
 #
 # Test fixtures use the same rules with SOURCES, OUTPUT_DIR, DEFINITIONS and
@@ -13,7 +13,7 @@
 set(GX_MODULE_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/module_exports.map)
 
 function(glimmerax_module path)
-  cmake_parse_arguments(GXM "QT;PLATFORM;AUDIO;NO_INSTALL" "OUTPUT_DIR" "SOURCES;DEFINITIONS;LIBS" ${ARGN})
+  cmake_parse_arguments(GXM "QT;PLATFORM;AUDIO;MIDI;NO_INSTALL" "OUTPUT_DIR" "SOURCES;DEFINITIONS;LIBS" ${ARGN})
   get_filename_component(lib ${path} NAME)
   if(GXM_SOURCES)
     set(sources ${GXM_SOURCES})
@@ -49,6 +49,10 @@ function(glimmerax_module path)
   endif()
   if(GXM_AUDIO)
     target_link_libraries(${lib} PRIVATE glimmerax_audio)
+    set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+  endif()
+  if(GXM_MIDI)
+    target_link_libraries(${lib} PRIVATE glimmerax_midi)
     set_target_properties(${lib} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
   endif()
   if(GXM_LIBS)

@@ -5,8 +5,17 @@
 TCommandLine TCommandLine::Parse(const QStringList &arguments)
 {
     TCommandLine c;
-    for (const QString &a : arguments) {
-        if (a.compare("/M", Qt::CaseInsensitive) == 0) {
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == "--osc" || a.startsWith("--osc=")) {
+            const QString value = a == "--osc" ? (i + 1 < arguments.size() ? arguments[++i] : QString()) : a.mid(6);
+            bool ok = false;
+            const int port = value.toInt(&ok);
+            if (ok && port >= 1 && port <= 65535)
+                c.OscPort = port;
+            else
+                c.Unknown << "--osc " + value;
+        } else if (a.compare("/M", Qt::CaseInsensitive) == 0) {
             c.Minimized = true;
         } else if (a == "--headless") {
             c.Headless = true;
@@ -36,6 +45,9 @@ QString TCommandLine::Usage()
            "  --headless   run the show without a screen: no windows are shown, messages go\n"
            "               to standard error, SIGINT or SIGTERM stops it cleanly\n"
            "  /M           start with the main window minimised\n"
+           "  --osc PORT   take the host's OSC commands on UDP port PORT for this run\n"
+           "               (/glimmerax/scene/next, /glimmerax/scene/recall N,\n"
+           "               /glimmerax/program/select N, /glimmerax/pause 0|1)\n"
            "  --version    show the version number\n"
            "  --help, -h   show this help\n"
            "\n"

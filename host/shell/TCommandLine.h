@@ -10,6 +10,7 @@ struct TCommandLine {
     bool Headless = false;
     bool Help = false;
     bool Version = false;
+    int OscPort = 0; // --osc PORT: the host's OSC commands on that UDP port; 0 = as configured
     QString DesktopFile;
     QStringList Unknown; // options not understood
 

@@ -55,6 +55,7 @@ void forEachOptionalValue(TGlimmeraxSettings &s, Visitor &&v)
     v("LuaMemoryLimit", s.LuaMemoryLimit, defaults.LuaMemoryLimit);
     v("Zoom", s.Zoom, defaults.Zoom);
     v("Theme", s.Theme, defaults.Theme);
+    v("OscCommandPort", s.OscCommandPort, defaults.OscCommandPort);
 }
 
 struct Range {
@@ -70,6 +71,7 @@ constexpr Range kRanges[] = {
     {"LuaTimeLimit", 1, 1000},    {"LuaMemoryLimit", 1, 4096},
     {"Zoom", TDesktopZoom::MinPercent, TDesktopZoom::MaxPercent},
     {"Theme", 0, 1},
+    {"OscCommandPort", 0, 65535},
 };
 
 // The value brought into its range: a changed value is written back at once

@@ -31,6 +31,8 @@ struct TGlimmeraxSettingsValues : TViewOptions, TShowOptions {
     // Limits of one Lua script run (milliseconds, MiB); stored only when changed.
     int32_t LuaTimeLimit = 5;
     int32_t LuaMemoryLimit = 64;
+    // UDP port of the host's OSC commands; 0 = off. Stored only once changed.
+    int32_t OscCommandPort = 0;
     // The desktop's zoom in percent; stored only once the user changed it.
     int32_t Zoom = 100;
     // The look: 0 classic (a new installation's), 1 dark; stored only once changed.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -170,6 +171,16 @@ QWidget *TformConfiguration::startupPage()
     dv->addWidget(closeBeatscan_ =
                       check("Close B&eat Detection after closing last Glimmerax instance", "CloseBeatscan"));
     dv->addWidget(closeBridge_ = check("Close DMX B&ridge after closing last Glimmerax instance", "CloseDmxBridge"));
+    // The host's OSC commands (a tablet runs the show); from the next start on.
+    auto *osc = new QHBoxLayout;
+    osc->addWidget(new QLabel("&OSC commands on UDP port:"));
+    oscPort_ = new QSpinBox;
+    oscPort_->setObjectName("OscCommandPort");
+    oscPort_->setRange(0, 65535);
+    oscPort_->setSpecialValueText("off");
+    osc->addWidget(oscPort_);
+    osc->addStretch();
+    sv->addLayout(osc);
     v->addWidget(startup);
     v->addWidget(shutdown);
     return page(kPages[2], content);
@@ -222,6 +233,7 @@ void TformConfiguration::Load(const TGlimmeraxSettingsValues &s)
     launchBridge_->setChecked(s.LaunchDmxBridge);
     closeBeatscan_->setChecked(s.CloseBeatscan);
     closeBridge_->setChecked(s.CloseDmxBridge);
+    oscPort_->setValue(s.OscCommandPort);
     fillTimerDetails();
 }
 
@@ -237,6 +249,7 @@ void TformConfiguration::Store(TGlimmeraxSettingsValues &s, const std::function<
     s.LaunchDmxBridge = launchBridge_->isChecked();
     s.CloseBeatscan = closeBeatscan_->isChecked();
     s.CloseDmxBridge = closeBridge_->isChecked();
+    s.OscCommandPort = oscPort_->value();
     stopClock();
     s.Interval = IntervalOfPosition(processing_->value());
     s.IntervalGraphics = IntervalOfPosition(graphics_->value());

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QSpinBox;
 class QLabel;
 class QListWidget;
 class QSlider;
@@ -50,6 +51,7 @@ private:
     QStackedWidget *stack_;
     QCheckBox *splash_, *startMinimized_, *toTray_, *onTop_, *tooltips_;
     QCheckBox *launchBeatscan_, *launchBridge_, *closeBeatscan_, *closeBridge_;
+    QSpinBox *oscPort_; // the host's OSC commands; 0 = off
     QSlider *processing_, *graphics_;
     QLabel *intervalMessage_, *restoreLink_, *timerDetails_, *timerFrequency_;
 };

@@ -9,10 +9,12 @@
 #include <memory>
 
 #include "TCommandLine.h"
+#include "TViewCommands.h"
 #include "gx_version.h"
 #include "TGlimmeraxSettings.h"
 #include "TMessageBoxes.h"
 #include "THeadless.h"
+#include "THostOsc.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
 
@@ -100,6 +102,9 @@ int main(int argc, char **argv)
     if (cmd.Headless) {
         // The show alone: no main window is built.
         THeadless headless(appDir);
+        THostOsc osc(headless.Session());
+        // A port that cannot be had is said; the show runs all the same.
+        osc.Listen(HostOscPort(cmd.OscPort, settings->OscCommandPort));
         rc = headless.Open(cmd.DesktopFile) ? app.exec() : 1;
     } else {
         TformGlimmerax window(appDir, progress);
@@ -108,6 +113,8 @@ int main(int argc, char **argv)
         if (cmd.Minimized || settings->StartMinimized)
             window.showMinimized();
         window.OpenStartDesktop(cmd.DesktopFile);
+        THostOsc osc(window.Session(), [&](bool on) { window.ViewCommands().SetPause(on); });
+        osc.Listen(HostOscPort(cmd.OscPort, settings->OscCommandPort));
         rc = app.exec();
         window.Shutdown();
     }

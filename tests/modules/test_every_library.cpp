@@ -30,8 +30,8 @@ namespace {
 
 // The libraries whose records announce a settings panel.
 const std::vector<std::string> kWithPanel = {
-    "in_commouse", "in_deckbpm", "in_gamepad", "in_smallpad", "in_sound", "out_busdmx", "out_fixture", "out_fixturegroup", "in_keyrow", "in_link", "in_netreceive", "in_os2l", "in_padarea", "in_picmap", "in_prodjlink", "in_pushkey", "in_tap", "in_ticker", "in_toggle",
-    "out_advprogram", "out_bars", "out_netsend", "out_opendesk", "proc_autopick", "proc_blend", "proc_delta",
+    "in_commouse", "in_deckbpm", "in_gamepad", "in_keyrow", "in_link", "in_midi", "in_midiclock", "in_netreceive", "in_os2l", "in_osc", "in_padarea", "in_picmap", "in_prodjlink", "in_pushkey", "in_smallpad", "in_sound", "in_tap", "in_ticker", "in_toggle", "out_busdmx", "out_fixture", "out_fixturegroup",
+    "out_advprogram", "out_bars", "out_midi", "out_midiclock", "out_netsend", "out_opendesk", "out_osc", "proc_autopick", "proc_blend", "proc_delta",
     "proc_demand", "proc_graph", "proc_hold", "proc_maxtime", "proc_pick", "proc_remap", "proc_stretch",
     "proc_tempotick",
 };
