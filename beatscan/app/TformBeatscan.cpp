@@ -1,6 +1,7 @@
 #include "TformBeatscan.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -122,7 +123,7 @@ TformBeatscan::TformBeatscan(QWidget *parent)
     tray_->Show();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(beatscan::PlaceBesideHost(size(), screen->availableGeometry()));
     handlersAttached_ = true;
 }
 
@@ -325,7 +326,10 @@ void TformBeatscan::StartRecording()
 {
     if (soundCardMissing_) {
         std::fprintf(stderr, "beatscan: the sound card \"%s\" is not there\n", soundCardName_.c_str());
-        ShowError(this, "Error initializing audio recording!");
+        reportRecordingError("Error initializing audio recording!",
+                             QString("The sound card \"%1\" chosen before is not there. Choose another in "
+                                     "Configuration (right-click this window).")
+                                 .arg(QString::fromStdString(soundCardName_)));
         return;
     }
     std::string error;
@@ -333,12 +337,46 @@ void TformBeatscan::StartRecording()
     recording_ = gx::audio::TRecording::Start(soundCard_, 1, &error, &failure);
     if (!recording_) {
         std::fprintf(stderr, "beatscan: sound card %d: %s\n", soundCard_, error.c_str());
+        QString why;
+        if (gx::audio::DeviceDescriptions().empty()) {
+            why = "No recording device was found on this computer.";
+        } else {
+            std::string name;
+            if (soundCard_ < 0)
+                name = "the default recording device";
+            else if (gx::audio::DeviceDescription(soundCard_, name))
+                name = "\"" + name + "\"";
+            else
+                name = "sound card " + std::to_string(soundCard_);
+            why = QString("The device tried: %1. %2")
+                      .arg(QString::fromStdString(name), QString::fromStdString(error));
+        }
         // The device opened but would not record: the second message.
-        ShowError(this, failure == gx::audio::TRecordingFailure::Start ? "Error initializing audio recording (2)!"
-                                                                       : "Error initializing audio recording!");
+        reportRecordingError(failure == gx::audio::TRecordingFailure::Start ? "Error initializing audio recording (2)!"
+                                                                            : "Error initializing audio recording!",
+                             why);
         return;
     }
     process_->start();
+}
+
+void TformBeatscan::reportRecordingError(const QString &text, const QString &why)
+{
+    if (Headless()) {
+        ShowError(this, text);
+        return;
+    }
+    // Shown once the window is up: a modal box run from the constructor would
+    // hand events to a window that is not whole yet.
+    QTimer::singleShot(0, this, [this, text, why] {
+        QMessageBox box(QMessageBox::Critical, "Beat Detector", text, QMessageBox::Ok, this);
+        box.setInformativeText(why);
+        auto *notWithHost = new QCheckBox("Do not start the beat detector with Glimmerax");
+        box.setCheckBox(notWithHost);
+        box.exec();
+        if (notWithHost->isChecked())
+            StopStartingWithHost();
+    });
 }
 
 void TformBeatscan::ChooseSoundCard(int index)
@@ -432,7 +470,8 @@ void TformBeatscan::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange && isMinimized() && TTrayAnimation::Available())
         QTimer::singleShot(0, this, [this] {
             hide();
-            tray_->Show();
+            if (tray_)
+                tray_->Show();
         });
 }
 
