@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -137,23 +138,32 @@ void TformBeatscan::BuildControls()
     const char *captions[5] = {"RunningAverage:", "SelectMax:", "Level:", "Selected level:", "RunningAverage2:"};
     const char *names[5] = {"pRunningAverage", "pSelectMax", "pLevel", "pSelectedLevel", "pRunningAverage2"};
     const QColor colours[5] = {{}, Qt::darkGreen, {}, {}, Qt::red};
+    // The bars start past the widest caption: with a wider font than the one
+    // the layout was drawn for, the columns move right into the room before
+    // the settings column instead of cutting the captions off.
+    int widest = 0;
+    QLabel *captionLabels[5];
     for (int i = 0; i < 5; ++i) {
-        Label(this, captions[i], 8, 8 + 24 * i, colours[i]);
+        captionLabels[i] = Label(this, captions[i], 8, 8 + 24 * i, colours[i]);
+        widest = std::max(widest, captionLabels[i]->width());
+    }
+    const int dx = std::clamp(8 + widest + 6 - 120, 0, 44);
+    for (int i = 0; i < 5; ++i) {
         bars_[i] = new QProgressBar(this);
         bars_[i]->setObjectName(names[i]);
-        bars_[i]->setGeometry(120, 8 + 24 * i, 262, 17);
+        bars_[i]->setGeometry(120 + dx, 8 + 24 * i, 262, 17);
         bars_[i]->setRange(0, 5119);
         bars_[i]->setValue(0);
         bars_[i]->setTextVisible(false);
     }
 
-    auto trackBar = [this](const char *name, int top, QLabel *&label) {
+    auto trackBar = [this, dx](const char *name, int top, QLabel *&label) {
         auto *s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(name);
-        s->setGeometry(113, top, 276, 9);
+        s->setGeometry(113 + dx, top, 276, 9);
         s->setRange(1, 1000);
         s->setPageStep(50);
-        label = Label(this, "", 392, top - 2);
+        label = Label(this, "", 392 + dx, top - 2);
         return s;
     };
     average1_ = trackBar("trackBarRunningAverage1", 21, average1Label_);

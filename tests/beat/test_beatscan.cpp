@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 
 #include <time.h>
@@ -599,6 +600,26 @@ TEST_F(Beatscan, TheTrackerPostsTheBarBesideEachBeat)
             l->kill();
             l->waitForFinished();
         }
+    }
+}
+
+TEST_F(Beatscan, CaptionsEndBeforeTheirBarsInAWideFont)
+{
+    StoreSoundCard(fileDevice_);
+    for (int size : {8, 11}) {
+        QFont wide = QApplication::font();
+        wide.setPointSize(size);
+        QApplication::setFont(wide);
+        TformBeatscan window;
+        for (const char *bar : {"pRunningAverage", "pSelectMax", "pLevel", "pSelectedLevel", "pRunningAverage2"}) {
+            const QWidget *b = window.findChild<QWidget *>(bar);
+            ASSERT_NE(b, nullptr) << bar;
+            for (const QLabel *l : window.findChildren<QLabel *>())
+                if (l->y() < b->geometry().bottom() && l->geometry().bottom() > b->y() && l->x() < b->x())
+                    EXPECT_LE(l->geometry().right(), b->x()) << size << " pt: \"" << l->text().toStdString()
+                                                             << "\" runs into " << bar;
+        }
+        window.close();
     }
 }
 
