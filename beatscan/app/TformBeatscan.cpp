@@ -1,6 +1,7 @@
 #include "TformBeatscan.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -122,7 +124,7 @@ TformBeatscan::TformBeatscan(QWidget *parent)
     tray_->Show();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(beatscan::PlaceBesideHost(size(), screen->availableGeometry()));
     handlersAttached_ = true;
 }
 
@@ -136,23 +138,32 @@ void TformBeatscan::BuildControls()
     const char *captions[5] = {"RunningAverage:", "SelectMax:", "Level:", "Selected level:", "RunningAverage2:"};
     const char *names[5] = {"pRunningAverage", "pSelectMax", "pLevel", "pSelectedLevel", "pRunningAverage2"};
     const QColor colours[5] = {{}, Qt::darkGreen, {}, {}, Qt::red};
+    // The bars start past the widest caption: with a wider font than the one
+    // the layout was drawn for, the columns move right into the room before
+    // the settings column instead of cutting the captions off.
+    int widest = 0;
+    QLabel *captionLabels[5];
     for (int i = 0; i < 5; ++i) {
-        Label(this, captions[i], 8, 8 + 24 * i, colours[i]);
+        captionLabels[i] = Label(this, captions[i], 8, 8 + 24 * i, colours[i]);
+        widest = std::max(widest, captionLabels[i]->width());
+    }
+    const int dx = std::clamp(8 + widest + 6 - 120, 0, 44);
+    for (int i = 0; i < 5; ++i) {
         bars_[i] = new QProgressBar(this);
         bars_[i]->setObjectName(names[i]);
-        bars_[i]->setGeometry(120, 8 + 24 * i, 262, 17);
+        bars_[i]->setGeometry(120 + dx, 8 + 24 * i, 262, 17);
         bars_[i]->setRange(0, 5119);
         bars_[i]->setValue(0);
         bars_[i]->setTextVisible(false);
     }
 
-    auto trackBar = [this](const char *name, int top, QLabel *&label) {
+    auto trackBar = [this, dx](const char *name, int top, QLabel *&label) {
         auto *s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(name);
-        s->setGeometry(113, top, 276, 9);
+        s->setGeometry(113 + dx, top, 276, 9);
         s->setRange(1, 1000);
         s->setPageStep(50);
-        label = Label(this, "", 392, top - 2);
+        label = Label(this, "", 392 + dx, top - 2);
         return s;
     };
     average1_ = trackBar("trackBarRunningAverage1", 21, average1Label_);
@@ -325,7 +336,10 @@ void TformBeatscan::StartRecording()
 {
     if (soundCardMissing_) {
         std::fprintf(stderr, "beatscan: the sound card \"%s\" is not there\n", soundCardName_.c_str());
-        ShowError(this, "Error initializing audio recording!");
+        reportRecordingError("Error initializing audio recording!",
+                             QString("The sound card \"%1\" chosen before is not there. Choose another in "
+                                     "Configuration (right-click this window).")
+                                 .arg(QString::fromStdString(soundCardName_)));
         return;
     }
     std::string error;
@@ -333,12 +347,46 @@ void TformBeatscan::StartRecording()
     recording_ = gx::audio::TRecording::Start(soundCard_, 1, &error, &failure);
     if (!recording_) {
         std::fprintf(stderr, "beatscan: sound card %d: %s\n", soundCard_, error.c_str());
+        QString why;
+        if (gx::audio::DeviceDescriptions().empty()) {
+            why = "No recording device was found on this computer.";
+        } else {
+            std::string name;
+            if (soundCard_ < 0)
+                name = "the default recording device";
+            else if (gx::audio::DeviceDescription(soundCard_, name))
+                name = "\"" + name + "\"";
+            else
+                name = "sound card " + std::to_string(soundCard_);
+            why = QString("The device tried: %1. %2")
+                      .arg(QString::fromStdString(name), QString::fromStdString(error));
+        }
         // The device opened but would not record: the second message.
-        ShowError(this, failure == gx::audio::TRecordingFailure::Start ? "Error initializing audio recording (2)!"
-                                                                       : "Error initializing audio recording!");
+        reportRecordingError(failure == gx::audio::TRecordingFailure::Start ? "Error initializing audio recording (2)!"
+                                                                            : "Error initializing audio recording!",
+                             why);
         return;
     }
     process_->start();
+}
+
+void TformBeatscan::reportRecordingError(const QString &text, const QString &why)
+{
+    if (Headless()) {
+        ShowError(this, text);
+        return;
+    }
+    // Shown once the window is up: a modal box run from the constructor would
+    // hand events to a window that is not whole yet.
+    QTimer::singleShot(0, this, [this, text, why] {
+        QMessageBox box(QMessageBox::Critical, "Beat Detector", text, QMessageBox::Ok, this);
+        box.setInformativeText(why);
+        auto *notWithHost = new QCheckBox("Do not start the beat detector with Glimmerax");
+        box.setCheckBox(notWithHost);
+        box.exec();
+        if (notWithHost->isChecked())
+            StopStartingWithHost();
+    });
 }
 
 void TformBeatscan::ChooseSoundCard(int index)
@@ -432,7 +480,8 @@ void TformBeatscan::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange && isMinimized() && TTrayAnimation::Available())
         QTimer::singleShot(0, this, [this] {
             hide();
-            tray_->Show();
+            if (tray_)
+                tray_->Show();
         });
 }
 

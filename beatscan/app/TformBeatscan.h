@@ -57,6 +57,8 @@ private:
     void BuildControls();
     void ApplySettings(const TStoredSettings &s);
     void StartRecording();
+    // The start-up error box, with why and the offer not to be started with the host.
+    void reportRecordingError(const QString &text, const QString &why);
     void ApplyPreset(int preset);
     void ReleasePresets();
     void UpdateAverages();

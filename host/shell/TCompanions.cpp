@@ -43,7 +43,15 @@ int HostWindows()
 TCompanions::TCompanions(const QString &appDir) : appDir_(appDir)
 {
     std::string error;
-    window_ = gx::mailbox::TReceiver::Create(kHostClass, "Glimmerax", {}, &error);
+    // The beat detector asks not to be started with Glimmerax when it found no
+    // sound card and the user said so.
+    window_ = gx::mailbox::TReceiver::Create(
+        kHostClass, "Glimmerax",
+        [](const gx::mailbox::TMessage &m) {
+            if (m.name == "GLIMMERAX_NO_BEATSCAN" && GxSettings())
+                GxSettings()->LaunchBeatscan = false;
+        },
+        &error);
     if (!window_)
         std::fprintf(stderr, "glimmerax: other programs cannot see this window: %s\n", error.c_str());
 }

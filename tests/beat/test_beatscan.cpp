@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 
 #include <time.h>
@@ -29,6 +30,7 @@
 
 #include "THistoryGraph.h"
 #include "TStoredSettings.h"
+#include "RunningInstance.h"
 #include "TformBeatscan.h"
 #include "TformConfig.h"
 #include "beat_test_support.h"
@@ -599,6 +601,53 @@ TEST_F(Beatscan, TheTrackerPostsTheBarBesideEachBeat)
             l->waitForFinished();
         }
     }
+}
+
+TEST_F(Beatscan, CaptionsEndBeforeTheirBarsInAWideFont)
+{
+    StoreSoundCard(fileDevice_);
+    for (int size : {8, 11}) {
+        QFont wide = QApplication::font();
+        wide.setPointSize(size);
+        QApplication::setFont(wide);
+        TformBeatscan window;
+        for (const char *bar : {"pRunningAverage", "pSelectMax", "pLevel", "pSelectedLevel", "pRunningAverage2"}) {
+            const QWidget *b = window.findChild<QWidget *>(bar);
+            ASSERT_NE(b, nullptr) << bar;
+            for (const QLabel *l : window.findChildren<QLabel *>())
+                if (l->y() < b->geometry().bottom() && l->geometry().bottom() > b->y() && l->x() < b->x())
+                    EXPECT_LE(l->geometry().right(), b->x()) << size << " pt: \"" << l->text().toStdString()
+                                                             << "\" runs into " << bar;
+        }
+        window.close();
+    }
+}
+
+TEST(BeatscanPlace, OpensBesideTheHostsWindowNeverOverIt)
+{
+    const QRect screen(0, 0, 1920, 1040);
+    const QSize size(777, 189);
+    const QRect hosts[] = {
+        {571, 240, 777, 560},  // a first start: centred
+        {0, 0, 1920, 700},     // wide, at the top: below it
+        {0, 400, 1920, 640},   // wide, at the bottom: above it
+        {0, 0, 900, 1040},     // tall on the left: right of it
+    };
+    for (const QRect &host : hosts) {
+        const QRect place(beatscan::PlaceBeside(size, screen, host), size);
+        EXPECT_TRUE(screen.contains(place)) << host.x() << "," << host.y();
+        EXPECT_FALSE(place.intersects(host)) << host.x() << "," << host.y();
+    }
+    // No room anywhere: the screen's corner, still whole on the screen.
+    const QRect place(beatscan::PlaceBeside(size, screen, screen), size);
+    EXPECT_TRUE(screen.contains(place));
+}
+
+TEST_F(Beatscan, NotStartingWithTheHostIsWrittenWhenNoHostRuns)
+{
+    ASSERT_FALSE(gx::mailbox::ReceiverExists("TformGlimmerax"));
+    StopStartingWithHost();
+    EXPECT_EQ(QSettings("Glimmerax", "Glimmerax").value("LaunchBeatscan").toInt(), 0);
 }
 
 TEST_F(Beatscan, AnalyseFindsTheClicksAndTheirTempoInBothModes)

@@ -30,6 +30,7 @@
 #include "shell/TToolWindowPlaces.h"
 #include "shell/TformFindModule.h"
 #include "shell/TformHelp.h"
+#include "gx_mailbox.h"
 
 namespace {
 
@@ -288,6 +289,15 @@ protected:
     }
 };
 } // namespace
+
+TEST_F(ComfortsTest, TheBeatDetectorCanAskNotToBeStartedWithTheHost)
+{
+    settings->LaunchBeatscan = true;
+    ASSERT_GE(gx::mailbox::PostToClass("TformGlimmerax", {"GLIMMERAX_NO_BEATSCAN", 0, 0}), 1);
+    for (int i = 0; i < 200 && settings->LaunchBeatscan; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(settings->LaunchBeatscan);
+}
 
 TEST_F(ComfortsTest, TheEmptyDesktopSaysWhereToBeginUntilAModuleIsPlaced)
 {
