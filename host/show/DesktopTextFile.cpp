@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "engine/GxError.h"
+#include "engine/SavedFile.h"
 #include "engine/LoadGuard.h"
 #include "engine/RegularFile.h"
 #include "desktop/TConnector.h"
@@ -100,9 +100,7 @@ QString DesktopText(const TDesktopView &desktop)
 void SaveDesktopText(const TDesktopView &desktop, const QString &fileName)
 {
     const QByteArray bytes = DesktopText(desktop).toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    SavedFile::Write(fileName, bytes);
 }
 
 bool LoadDesktopText(TDesktopView &desktop, const QString &fileName)

@@ -2,13 +2,13 @@
 
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <vector>
 
 #include "DesktopTextFile.h"
 #include "engine/GxError.h"
+#include "engine/SavedFile.h"
 #include "desktop/TConnector.h"
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
@@ -248,9 +248,7 @@ QString DesktopXml(const TDesktopView &desktop, const QString &rootName, bool se
 void SaveDesktopXml(const TDesktopView &desktop, const QString &fileName, const QString &rootName)
 {
     const QByteArray bytes = DesktopXml(desktop, rootName, false, true).toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    SavedFile::Write(fileName, bytes);
 }
 
 void LoadComponentFile(TDesktopView &desktop, const QString &fileName)

@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
 #include "DesktopTextFile.h"
 #include "engine/GxError.h"
+#include "engine/SavedFile.h"
 #include "engine/RegularFile.h"
 
 namespace ProgramFiles {
@@ -65,17 +65,13 @@ void WriteLines(const QString &fileName, const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    SavedFile::Write(fileName, bytes);
 }
 
 void CopyFile(const QString &from, const QString &to)
 {
     const QByteArray bytes = RegularFile::Read(from, RegularFile::ShowFileLimit);
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(to, out.errorString()).toStdString());
+    SavedFile::Write(to, bytes);
 }
 
 int ProgramNumber(const QString &entry)
