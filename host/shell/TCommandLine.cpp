@@ -32,7 +32,7 @@ QString TCommandLine::Usage()
            "\n"
            "Options:\n"
            "  --headless   run the show without a screen: no windows are shown, messages go\n"
-           "               to standard error, SIGINT or SIGTERM stops it cleanly\n"
+           "               to standard error, SIGINT, SIGTERM or SIGHUP stops it cleanly\n"
            "  /M           start with the main window minimised\n"
            "  --help, -h   show this help\n";
 }

@@ -12,6 +12,7 @@
 #include "TGlimmeraxSettings.h"
 #include "TMessageBoxes.h"
 #include "THeadless.h"
+#include "TStopSignals.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     // Past a file-size limit a write fails (EFBIG) instead of killing the
     // program; every save goes through a temporary file, so the old one stays.
     std::signal(SIGXFSZ, SIG_IGN);
+    TStopSignals::IgnoreBrokenPipes();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Glimmerax");
@@ -92,19 +94,32 @@ int main(int argc, char **argv)
     };
 
     int rc = 0;
-    if (cmd.Headless) {
-        // The show alone: no main window is built.
-        THeadless headless(appDir);
-        rc = headless.Open(cmd.DesktopFile) ? app.exec() : 1;
-    } else {
-        TformGlimmerax window(appDir, progress);
-        splash.reset();
-        window.show();
-        if (cmd.Minimized || settings->StartMinimized)
-            window.showMinimized();
-        window.OpenStartDesktop(cmd.DesktopFile);
-        rc = app.exec();
-        window.Shutdown();
+    // Out of memory or threads while the show is built (the clock's thread, a
+    // big allocation): said in one line, and the program ends with status 1.
+    try {
+        if (cmd.Headless) {
+            // The show alone: no main window is built.
+            THeadless headless(appDir);
+            rc = headless.Open(cmd.DesktopFile) ? app.exec() : 1;
+        } else {
+            TformGlimmerax window(appDir, progress);
+            splash.reset();
+            window.show();
+            if (cmd.Minimized || settings->StartMinimized)
+                window.showMinimized();
+            // A signal ends the run as the last window's close does, without asking.
+            TStopSignals stop([&window] {
+                window.Shutdown();
+                QCoreApplication::quit();
+            });
+            window.OpenStartDesktop(cmd.DesktopFile);
+            rc = app.exec();
+            window.Shutdown();
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "glimmerax: cannot run: %s\n", e.what());
+        settings->WriteOnDestroy = false;
+        return 1;
     }
     settings.reset(); // writes the settings
     return rc;
