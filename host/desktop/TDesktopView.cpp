@@ -133,8 +133,13 @@ TModule *TDesktopView::AddModule(int top, int left, bool visible, const QString 
     m->move(left, top);
     m->setVisible(visible);
     modules_.push_back(m);
-    m->raise();
-    UpdateCanvasSize();
+    // A new panel is the canvas's last child, on top already: raising it again
+    // would search every child, and sizing the canvas looks at every module, so
+    // a load (between BeginUpdate and EndUpdate) sizes it once at its end.
+    if (canvas_->children().isEmpty() || canvas_->children().constLast() != m)
+        m->raise();
+    if (updateCount_ == 0)
+        UpdateCanvasSize();
     return m;
 }
 
@@ -678,6 +683,7 @@ void TDesktopView::UpdateCanvasSize()
     // Fill the visible area, and grow past it only where modules lie, so that a
     // scroll bar appears only when there is something to scroll to.
     // At a zoom the screen's room holds that much more or less of the canvas.
+    ++canvasSizings_;
     const QSize area = maximumViewportSize();
     QRect used(0, 0, 1, 1);
     for (TModule *m : modules_)

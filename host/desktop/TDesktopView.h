@@ -205,6 +205,8 @@ public:
     void SetBanner(const QString &text);
     QString BannerText() const;
     void UpdateCanvasSize();
+    // Times the canvas was sized, each a look at every module (a load sizes it once).
+    uint64_t CanvasSizings() const { return canvasSizings_; }
     // Whether a rectangle of the canvas lies in the part of the desktop on screen.
     bool PanelSeen(const QRect &canvasRect) const;
     // The numbers the panels' ports show, shaped once for all of them.
@@ -250,6 +252,7 @@ private:
     TDesktopCanvas *canvas_;
     std::vector<TModule *> modules_;
     int updateCount_ = 0;
+    uint64_t canvasSizings_ = 0;
     TOutput *highlighted_ = nullptr;
     TConnector *wireDragFrom_ = nullptr;
     QPoint wireDragTo_;

@@ -57,7 +57,14 @@ QString ProgramFileName(const QString &desktopFile, const QString &number)
 
 QStringList ReadLines(const QString &fileName)
 {
-    return DesktopText::SplitLines(QString::fromUtf8(RegularFile::Read(fileName, RegularFile::ShowFileLimit)));
+    const QString text = QString::fromUtf8(RegularFile::Read(fileName, RegularFile::ShowFileLimit));
+    if (const qsizetype longLine = FirstLongLine(text))
+        throw EFOpenError(QString("Cannot open file \"%1\". Line %2 is longer than %3 characters.")
+                              .arg(fileName)
+                              .arg(longLine)
+                              .arg(MaxLineLength)
+                              .toStdString());
+    return DesktopText::SplitLines(text);
 }
 
 void WriteLines(const QString &fileName, const QStringList &lines)
