@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <sys/io.h>
 #include <string>
 
 #include "error_capture.h"
@@ -83,17 +84,20 @@ TEST(ControlPins, ARealPortReadsItsPinsDirectlyOrSaysWhatIsMissing)
     m.open("1");
     const std::string pins = Pins(m);
     Pins(m);
+    // Whether this machine lets the process reach the port's registers at all.
+    const bool direct = ioperm(0x378, 3, 1) == 0;
+    if (direct)
+        ioperm(0x378, 3, 0);
     const int refused = ReportsContaining("cannot be read on this port");
-    EXPECT_LE(refused, 1) << "said once";
-    if (refused == 1) {
+    if (direct) {
+        EXPECT_EQ(refused, 0) << "the registers were read directly";
+    } else {
+        EXPECT_EQ(refused, 1) << "said once";
         EXPECT_EQ(pins.substr(4, 4), "0000") << "unreadable control pins send 0";
         // Without the capability that is the reason; with it, the system may
         // still have no port I/O (a kernel without ioperm, a sandbox).
         EXPECT_EQ(ReportsContaining(HasRawIo() ? "the system refuses direct port access"
                                                : "lacks the CAP_SYS_RAWIO capability"),
-                  1)
-            << gxtest::ReportedErrors().back();
-    } else {
-        EXPECT_TRUE(HasRawIo()) << "read directly without the right to";
+                  1);
     }
 }
