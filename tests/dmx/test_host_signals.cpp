@@ -1,7 +1,9 @@
 // Signals that end the real host (headless): SIGHUP and SIGTERM end it as a
 // normal exit does, closing its companions; a closed standard error (SIGPIPE)
 // does not end the show.
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstring>
@@ -88,4 +90,36 @@ TEST_F(HostSignals, AClosedStandardErrorDoesNotEndTheShow)
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
     EXPECT_TRUE(CompanionClosed()) << "the host ended without closing the bridge";
+}
+
+TEST_F(HostSignals, SigtermGivesTheKeyboardLightsTheirTriggersBack)
+{
+    // A lit Num Lock light that follows its key; a Switch (off) drives it dark.
+    QTemporaryDir root;
+    const QString led = root.path() + "/sys/class/leds/input3::numlock";
+    QDir().mkpath(led);
+    const auto write = [](const QString &file, const QByteArray &text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    write(led + "/brightness", "1\n");
+    write(led + "/trigger", "none kbd-scrolllock [kbd-numlock] kbd-capslock\n");
+    const auto read = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray oldRoot = qgetenv("GLIMMERAX_SYSTEM_ROOT");
+    qputenv("GLIMMERAX_SYSTEM_ROOT", QFile::encodeName(root.path()));
+    const QString desktop =
+        WriteDesktop(folder.Path() + "/lights.gxd", {{"in_toggle.dll", "", {{1, 1}}, 1}, {"out_kbdleds.dll", "", {}, 0}});
+    Child host;
+    host.Start(folder.Host(), {"--headless", desktop});
+    qputenv("GLIMMERAX_SYSTEM_ROOT", oldRoot);
+    ASSERT_TRUE(host.WaitForOutput("headless; Ctrl+C stops", 30000)) << host.Output().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return read(led + "/brightness") == "0"; })) << host.Output().toStdString();
+    EXPECT_EQ(read(led + "/trigger"), "none");
+    ASSERT_TRUE(host.End(SIGTERM));
+    EXPECT_EQ(host.ExitCode(), 0) << host.Output().toStdString();
+    EXPECT_EQ(read(led + "/trigger"), "kbd-numlock") << "the light follows Num Lock again";
 }
