@@ -169,7 +169,7 @@ public:
     TformHelp *Help() const { return help_; }
 
     // Tools and Help.
-    void OpenConfiguration();
+    void OpenConfiguration(bool driverPage = false);
     void ShowAbout();
     void StressTest(int rounds = 10000);
 

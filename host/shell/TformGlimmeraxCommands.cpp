@@ -289,10 +289,12 @@ void TformGlimmerax::ApplyViewSettings()
 
 // ---- Tools and Help ----
 
-void TformGlimmerax::OpenConfiguration()
+void TformGlimmerax::OpenConfiguration(bool driverPage)
 {
     TformConfiguration dialog(this);
     dialog.Load(*GxSettings());
+    if (driverPage)
+        dialog.SelectDriverPage();
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.Store(*GxSettings(), [this] { StopClock(); }, [this] { StartClock(); });

@@ -12,6 +12,7 @@
 #include "TGlimmeraxSettings.h"
 #include "TMessageBoxes.h"
 #include "THeadless.h"
+#include "TDriverQuestion.h"
 #include "TStopSignals.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
@@ -112,6 +113,7 @@ int main(int argc, char **argv)
                 window.Shutdown();
                 QCoreApplication::quit();
             });
+            DriverQuestion::AskAtStart(*settings, window.windowTitle(), [&window] { window.OpenConfiguration(true); });
             window.OpenStartDesktop(cmd.DesktopFile);
             rc = app.exec();
             window.Shutdown();
