@@ -61,8 +61,9 @@ protected:
 };
 
 // Far more modules than a show has, each one row further down (so that every
-// module would grow the canvas); every second one without an id.
-constexpr int kMany = 30000;
+// module would grow the canvas); every second one without an id. The counts
+// asserted on, not the time, tell a linear load from a quadratic one.
+constexpr int kMany = 10000;
 
 } // namespace
 
@@ -86,8 +87,8 @@ TEST_F(LoadLimits, ATextDesktopOfManyModulesLoadsInOnePass)
 
 TEST_F(LoadLimits, AnXmlDesktopOfManyWiredModulesLoadsInOnePass)
 {
-    // Ids and wires name modules further on; looking each up by walking the
-    // document would take minutes here.
+    // Ids and wires name modules further on; each is looked up in an index,
+    // not by walking the document (which grows with the square of the count).
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<glimmeraxdesktop version=\"1.0\">\r\n<modules>\r\n";
     for (int k = 0; k < kMany; ++k) {
         xml += "<module id=\"" + QByteArray::number(k + 1) + "\" top=\"" + QByteArray::number(10 + 30 * k) +

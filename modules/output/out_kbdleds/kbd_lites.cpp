@@ -104,7 +104,9 @@ TNtKbdLites *TNtKbdLites::Create(const std::string &ledsFolder, std::string &pro
             continue;
         }
         close(fd);
-        Light light{flag, brightness};
+        Light light;
+        light.flag = flag;
+        light.brightness = brightness;
         std::string text;
         if (ReadText(entry.path().string() + "/trigger", text)) {
             light.trigger = entry.path().string() + "/trigger";

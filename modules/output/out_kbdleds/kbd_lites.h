@@ -39,7 +39,7 @@ public:
 
 private:
     struct Light {
-        int flag;
+        int flag = 0;
         std::string brightness; // the file written with "1" or "0"
         std::string trigger;    // its trigger file ("" when it has none)
         std::string triggerWas; // the trigger selected at Create ("" for none)
