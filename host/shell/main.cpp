@@ -43,7 +43,9 @@ QPixmap splashPicture()
 }
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+// The program; main only adds the last word on what could not be started.
+int run(int argc, char **argv)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -95,34 +97,39 @@ int main(int argc, char **argv)
     };
 
     int rc = 0;
-    // Out of memory or threads while the show is built (the clock's thread, a
-    // big allocation): said in one line, and the program ends with status 1.
-    try {
-        if (cmd.Headless) {
-            // The show alone: no main window is built.
-            THeadless headless(appDir);
-            rc = headless.Open(cmd.DesktopFile) ? app.exec() : 1;
-        } else {
-            TformGlimmerax window(appDir, progress);
-            splash.reset();
-            window.show();
-            if (cmd.Minimized || settings->StartMinimized)
-                window.showMinimized();
-            // A signal ends the run as the last window's close does, without asking.
-            TStopSignals stop([&window] {
-                window.Shutdown();
-                QCoreApplication::quit();
-            });
-            DriverQuestion::AskAtStart(*settings, window.windowTitle(), [&window] { window.OpenConfiguration(true); });
-            window.OpenStartDesktop(cmd.DesktopFile);
-            rc = app.exec();
+    if (cmd.Headless) {
+        // The show alone: no main window is built.
+        THeadless headless(appDir);
+        rc = headless.Open(cmd.DesktopFile) ? app.exec() : 1;
+    } else {
+        TformGlimmerax window(appDir, progress);
+        splash.reset();
+        window.show();
+        if (cmd.Minimized || settings->StartMinimized)
+            window.showMinimized();
+        // A signal ends the run as the last window's close does, without asking.
+        TStopSignals stop([&window] {
             window.Shutdown();
-        }
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "glimmerax: cannot run: %s\n", e.what());
-        settings->WriteOnDestroy = false;
-        return 1;
+            QCoreApplication::quit();
+        });
+        DriverQuestion::AskAtStart(*settings, window.windowTitle(), [&window] { window.OpenConfiguration(true); });
+        window.OpenStartDesktop(cmd.DesktopFile);
+        rc = app.exec();
+        window.Shutdown();
     }
     settings.reset(); // writes the settings
     return rc;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Out of memory or threads while the show is built (the clock's thread, a
+    // big allocation): said in one line, and the program ends with status 1.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "glimmerax: cannot run: %s\n", e.what());
+        return 1;
+    }
 }
