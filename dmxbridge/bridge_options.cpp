@@ -1,7 +1,15 @@
 #include "bridge_options.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <memory>
+
+#include "plain_file.h"
+#include "settings_edit.h"
 
 namespace {
 
@@ -53,8 +61,16 @@ void Set(TBridgeOptions &o, int k, uint64_t v)
 TBridgeStart ReadBridgeOptions(const QStringList &arguments)
 {
     TBridgeStart start;
-    QSettings settings;
-    const QString file = settings.fileName();
+    // Where QSettings keeps them; a FIFO or device there would block it for ever,
+    // so such a file is neither read nor written.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+                         QCoreApplication::organizationName() + "/" + QCoreApplication::applicationName() + ".conf";
+    const std::string problem = PlainFile::Problem(QFile::encodeName(file).toStdString());
+    if (!problem.empty())
+        start.warnings << QString::fromLocal8Bit(problem.c_str()) + "; the settings are neither read nor written";
+    std::unique_ptr<QSettings> stored;
+    if (problem.empty())
+        stored = std::make_unique<QSettings>(file, QSettings::IniFormat);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -81,8 +97,8 @@ TBridgeStart ReadBridgeOptions(const QStringList &arguments)
     for (int k = 0; k < 3; ++k) {
         const TField &f = kFields[k];
         uint64_t v = 0;
-        if (settings.contains(f.key)) {
-            const QString text = settings.value(f.key).toString();
+        if (stored && stored->contains(f.key)) {
+            const QString text = stored->value(f.key).toString();
             if (ParseNumber(text, f.maximum, f.minimum, v))
                 Set(start.options, k, v);
             else
@@ -100,12 +116,15 @@ TBridgeStart ReadBridgeOptions(const QStringList &arguments)
                                       .arg(Get(start.options, k));
         }
     }
-    if (parser.isSet("save")) {
+    if (parser.isSet("save") && problem.empty()) {
+        // Stored whole or not at all: QSettings' own sync can leave a cut-short
+        // file on a full disk.
+        TSettingsEdit edit(file);
         for (int k = 0; k < 3; ++k)
-            settings.setValue(kFields[k].key, QString::number(Get(start.options, k)));
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            start.warnings << "the settings could not be stored in " + file;
+            edit.setValue(kFields[k].key, QString::number(Get(start.options, k)));
+        QString why;
+        if (!edit.Store(why))
+            start.warnings << "the settings could not be stored (" + why + "); the file keeps what it held";
     }
     return start;
 }

@@ -1,7 +1,7 @@
 // The mailbox: messages between the programs of one user on one machine, in
 // place of posted window messages. A receiver is a (class, title) pair owned by
 // a process, bound as a Unix datagram socket in $XDG_RUNTIME_DIR/glimmerax/
-// (fallback /tmp/glimmerax-<uid>/). Senders find receivers by class, and by
+// (fallback ~/.glimmerax-mailbox/). Senders find receivers by class, and by
 // title where asked; nothing ever waits for an answer.
 //
 // Threads: receivers are created, read and destroyed on the thread that runs

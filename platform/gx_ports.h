@@ -10,7 +10,9 @@
  *   GLIMMERAX_PARPORT_EMU=DIR  the only port is an emulated LPT1 at 0x378 whose
  *       data, status and control registers are bytes 0, 1 and 2 of DIR/parport0
  *       (made as three zero bytes when missing, read and written in place). When
- *       DIR/parport0.log exists, every register write adds a line to it.
+ *       DIR/parport0.log exists, every register write adds a line to it. When
+ *       DIR/parport0.ppdev exists, its control pins cannot be read, as on a real
+ *       port reached through ppdev alone (see GxPortReadControlPins).
  *   GLIMMERAX_SYSTEM_ROOT=DIR  /sys, /proc, /dev, /etc and /lib are looked up
  *       under DIR instead of "/" (tests point it at a temporary tree).
  *
@@ -57,6 +59,14 @@ GX_PLATFORM_API void GxPortDriverClose(TGxPortDriver *driver);
  * failed write is dropped (the first failure of a port is reported). */
 GX_PLATFORM_API uint8_t GxPortRead(TGxPortDriver *driver, uint16_t address);
 GX_PLATFORM_API void GxPortWrite(TGxPortDriver *driver, uint16_t address, uint8_t value);
+
+/* The control lines' pins as they are now, at the control register's address.
+ * ppdev's read of the control register only gives back the value last
+ * written, so the pins are read from the port's registers directly (ioperm, or
+ * iopl above 0x3FF), which needs the port's base address and the
+ * CAP_SYS_RAWIO capability. Answers false when they cannot be read on this
+ * port; the reason is reported once per port. */
+GX_PLATFORM_API TGxBool GxPortReadControlPins(TGxPortDriver *driver, uint16_t address, uint8_t *value);
 
 /* State of the kernel port driver as the driver page shows it. */
 enum {

@@ -1,5 +1,7 @@
 #include "portdrv_verbs.h"
 
+#include "whole_file.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -20,34 +22,6 @@ namespace {
 std::string ErrnoText(int error)
 {
     return std::strerror(error);
-}
-
-// Writes text to path through a temporary file renamed over it, so a full disk
-// never leaves half a list.
-bool WriteWhole(const std::string &path, const std::string &text, std::string &why)
-{
-    const std::string temporary = path + ".new";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = temporary + ": " + ErrnoText(errno);
-        return false;
-    }
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    int error = errno;
-    if (ok && fsync(fd) != 0) {
-        ok = false;
-        error = errno;
-    }
-    close(fd);
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        why = path + ": " + ErrnoText(error);
-    }
-    return ok;
 }
 
 } // namespace
@@ -136,7 +110,7 @@ bool TInstaller::WriteBootList(bool autoStart, std::string &why)
         why = std::filesystem::path(list).parent_path().string() + ": " + ec.message();
         return false;
     }
-    return WriteWhole(list, ports::TDriverFiles::BootListText(autoStart), why);
+    return WholeFile::Write(list, ports::TDriverFiles::BootListText(autoStart), why);
 }
 
 bool TInstaller::Modprobe(bool unload, std::string &why)

@@ -1,13 +1,33 @@
 #include "TStoredSettings.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdio>
 
+#include "plain_file.h"
+#include "settings_edit.h"
+
 namespace {
+// Where QSettings keeps the settings of "Glimmerax", "Beat Detection".
+QString storeFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Glimmerax/Beat Detection.conf";
+}
+
 QSettings Store()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Glimmerax", "Beat Detection");
+    return QSettings(storeFile(), QSettings::IniFormat);
+}
+
+// A FIFO or device in place of the settings would block QSettings for ever.
+bool usable()
+{
+    const std::string problem = PlainFile::Problem(QFile::encodeName(storeFile()).toStdString());
+    if (!problem.empty())
+        std::fprintf(stderr, "beatscan: %s; the settings are neither read nor written\n", problem.c_str());
+    return problem.empty();
 }
 
 void Read(const QSettings &store, const char *name, int &value)
@@ -27,6 +47,8 @@ void Read(const QSettings &store, const char *name, int &value)
 TStoredSettings LoadStoredSettings()
 {
     TStoredSettings s;
+    if (!usable())
+        return s;
     const QSettings store = Store();
     Read(store, "soundcard", s.soundcard);
     Read(store, "extend", s.extend);
@@ -70,12 +92,17 @@ void WriteStoredSettings(const TStoredSettings &s, const TSettingWriter &write)
 
 bool SaveStoredSettings(const TStoredSettings &s)
 {
-    QSettings store = Store();
+    if (!usable())
+        return false;
+    // Stored whole or not at all: QSettings' own sync can leave a cut-short file
+    // on a full disk.
+    TSettingsEdit store(storeFile());
     WriteStoredSettings(s, [&store](const char *name, int value) { store.setValue(name, value); });
     store.setValue("soundcardname", QString::fromStdString(s.soundcardName));
-    store.sync();
-    if (store.status() != QSettings::NoError) {
-        std::fprintf(stderr, "beatscan: the settings could not be written to %s\n", qPrintable(store.fileName()));
+    QString why;
+    if (!store.Store(why)) {
+        std::fprintf(stderr, "beatscan: the settings could not be written (%s); the file keeps what it held\n",
+                     qPrintable(why));
         return false;
     }
     return true;

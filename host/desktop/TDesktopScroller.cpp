@@ -94,6 +94,7 @@ void TDesktopScroller::ScrollToShow(TModule *m)
 
 void TDesktopScroller::UpdateCanvasSize()
 {
+    ++sizings_;
     // Fill the visible area, and grow past it only where modules lie, so that a
     // scroll bar appears only when there is something to scroll to.
     // At a zoom the screen's room holds that much more or less of the canvas.

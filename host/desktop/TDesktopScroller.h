@@ -4,6 +4,8 @@
 // the banner across the top of the visible desktop.
 #pragma once
 
+#include <cstdint>
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -44,6 +46,8 @@ public:
     // Scrolls the desktop so that a module is in view.
     void ScrollToShow(TModule *m);
     void UpdateCanvasSize();
+    // Times the canvas was sized, each a look at every module (a load sizes it once).
+    uint64_t Sizings() const { return sizings_; }
     // The scroll area was resized.
     void Resized();
 
@@ -58,4 +62,5 @@ private:
     std::unique_ptr<TDesktopZoom> zoom_;
     QLabel *banner_ = nullptr;
     int wheelZoom_ = 0; // wheel turn not yet made into a zoom step
+    uint64_t sizings_ = 0;
 };

@@ -76,8 +76,13 @@ TModule *TDesktopView::AddModule(int top, int left, bool visible, const QString 
     m->move(left, top);
     m->setVisible(visible);
     modules_.push_back(m);
-    m->raise();
-    scroller_->UpdateCanvasSize();
+    // A new panel is the canvas's last child, on top already: raising it again
+    // would search every child, and sizing the canvas looks at every module, so
+    // a load (between BeginUpdate and EndUpdate) sizes it once at its end.
+    if (canvas_->children().isEmpty() || canvas_->children().constLast() != m)
+        m->raise();
+    if (updateCount_ == 0)
+        scroller_->UpdateCanvasSize();
     if (modules_.size() == 1)
         canvas_->update(); // the start hint goes
     return m;
@@ -155,6 +160,11 @@ void TDesktopView::Clear()
 void TDesktopView::BeginUpdate()
 {
     ++updateCount_;
+}
+
+uint64_t TDesktopView::CanvasSizings() const
+{
+    return scroller_->Sizings();
 }
 
 void TDesktopView::EndUpdate()

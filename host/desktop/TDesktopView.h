@@ -159,6 +159,8 @@ public:
 
     // The parts (see above).
     TDesktopScroller &Scroller() const { return *scroller_; }
+    // Times the canvas was sized (a load sizes it once).
+    uint64_t CanvasSizings() const;
     TWirePainter &Wires() const { return *wires_; }
     TDesktopMouse &Mouse() const { return *mouse_; }
     TDesktopSelection &Selection() const { return *selection_; }

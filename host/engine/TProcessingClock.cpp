@@ -81,8 +81,15 @@ void TProcessingClock::Start()
     if (stopCount_ < 1)
         return;
     --stopCount_;
-    if (stopCount_ == 0 && !thread_ && !paused_)
-        thread_ = std::make_unique<TTimerThread>(this, interval_());
+    if (stopCount_ == 0 && !thread_ && !paused_) {
+        try {
+            thread_ = std::make_unique<TTimerThread>(this, interval_());
+            startFailure_.clear();
+        } catch (const std::exception &e) {
+            // Called from the end of every edit, where nothing may throw.
+            startFailure_ = std::string("cannot start the processing clock's thread: ") + e.what();
+        }
+    }
 }
 
 void TProcessingClock::SetPaused(bool on)

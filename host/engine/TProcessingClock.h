@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class TProcessingClock;
@@ -52,11 +53,16 @@ public:
     // Runs a handed-over tick now, if one is waiting (the queued call does this).
     Q_INVOKABLE void ServiceTick();
 
+    // Why the clock's thread could not be made the last time Start tried (out of
+    // memory or threads); empty when it could. The clock then stays stopped.
+    const std::string &StartFailure() const { return startFailure_; }
+
 private:
     std::function<void()> tick_;
     std::function<int()> interval_;
     std::unique_ptr<TTimerThread> thread_;
     int stopCount_ = 1; // the clock starts stopped
+    std::string startFailure_;
     bool paused_ = false;
     bool inTick_ = false;
 };

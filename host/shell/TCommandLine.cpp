@@ -43,7 +43,7 @@ QString TCommandLine::Usage()
            "\n"
            "Options:\n"
            "  --headless   run the show without a screen: no windows are shown, messages go\n"
-           "               to standard error, SIGINT or SIGTERM stops it cleanly\n"
+           "               to standard error, SIGINT, SIGTERM or SIGHUP stops it cleanly\n"
            "  /M           start with the main window minimised\n"
            "  --osc PORT   take the host's OSC commands on UDP port PORT for this run\n"
            "               (/glimmerax/scene/next, /glimmerax/scene/recall N,\n"

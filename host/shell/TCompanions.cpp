@@ -1,11 +1,15 @@
 #include "TCompanions.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 
 #include <cstdio>
 #include <iterator>
 
+#include "TBridgeWatch.h"
 #include "TGlimmeraxSettings.h"
+#include "engine/TErrorReports.h"
 #include "gx_dmxbridge.h"
 
 namespace {
@@ -54,23 +58,47 @@ TCompanions::TCompanions(const QString &appDir) : appDir_(appDir)
         &error);
     if (!window_)
         std::fprintf(stderr, "glimmerax: other programs cannot see this window: %s\n", error.c_str());
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const std::string bridgeTitle = gx::dmxbridge::kBridgeTitle;
+    bridgeWatch_ = std::make_unique<TBridgeWatch>(TBridgeWatch::TSeams{
+        [] { return GxSettings() && GxSettings()->LaunchDmxBridge; },
+        [bridgeTitle] { return gx::mailbox::ReceiverExists(gx::dmxbridge::kBridgeClass, &bridgeTitle); },
+        [this] { return startBridge(); }, [](const QString &text) { TErrorReports::Report(text); },
+        [clock] { return clock->elapsed(); }});
+    bridgeTimer_ = std::make_unique<QTimer>();
+    bridgeTimer_->setInterval(1000);
+    QObject::connect(bridgeTimer_.get(), &QTimer::timeout, [this] { bridgeWatch_->Check(); });
 }
 
 TCompanions::~TCompanions() = default;
+
+bool TCompanions::startBridge()
+{
+    return QProcess::startDetached(appDir_ + "/dmxbridge", {}, appDir_);
+}
 
 void TCompanions::Start(const TGlimmeraxSettingsValues &settings)
 {
     for (const TCompanion &c : kCompanions) {
         const std::string title = c.title;
-        if (!(settings.*c.launch) || gx::mailbox::ReceiverExists(c.className, &title))
+        const bool bridge = c.launch == &TGlimmeraxSettingsValues::LaunchDmxBridge;
+        if (!(settings.*c.launch))
             continue;
         // A missing or failing companion is not reported.
-        QProcess::startDetached(appDir_ + "/" + c.file, {}, appDir_);
+        const bool running = gx::mailbox::ReceiverExists(c.className, &title) ||
+                             QProcess::startDetached(appDir_ + "/" + c.file, {}, appDir_);
+        if (bridge && running) {
+            bridgeWatch_->Arm();
+            bridgeTimer_->start();
+        }
     }
 }
 
 void TCompanions::Close(const TGlimmeraxSettingsValues *settings)
 {
+    bridgeTimer_->stop();
+    bridgeWatch_->Disarm();
     if (!settings || HostWindows() >= 2)
         return;
     for (auto c = std::rbegin(kCompanions); c != std::rend(kCompanions); ++c)

@@ -9,6 +9,8 @@
 
 #include "gx_mailbox.h"
 
+class QTimer;
+class TBridgeWatch;
 struct TGlimmeraxSettingsValues;
 
 class TCompanions {
@@ -19,13 +21,20 @@ public:
 
     // StartCompanions: starts from the program's folder, without waiting, each
     // companion whose Launch setting is on and whose receiver (class and title)
-    // does not exist.
+    // does not exist. A DMX bridge started or found running is watched from then
+    // on (TBridgeWatch): while the run's Launch setting stays on, it is started
+    // again when it ends.
     void Start(const TGlimmeraxSettingsValues &settings);
     // CloseCompanions: when this is the last host window, posts a close request
     // to each companion whose Close setting is on. Without settings, nothing.
+    // The bridge is no longer watched.
     void Close(const TGlimmeraxSettingsValues *settings);
 
 private:
+    bool startBridge();
+
     QString appDir_;
     std::unique_ptr<gx::mailbox::TReceiver> window_;
+    std::unique_ptr<TBridgeWatch> bridgeWatch_;
+    std::unique_ptr<QTimer> bridgeTimer_;
 };

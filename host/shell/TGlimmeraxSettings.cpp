@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
 #include "adapters/TLuaAdapter.h"
 #include "desktop/TDesktopZoom.h"
 #include "engine/RegularFile.h"
+#include "engine/TMessages.h"
+#include "settings_edit.h"
 
 namespace {
 TGlimmeraxSettings *g_settings = nullptr;
@@ -76,7 +79,7 @@ constexpr Range kRanges[] = {
 
 // The value brought into its range: a changed value is written back at once
 // and said on standard error (so once: the next start reads it in range).
-int32_t sane(QSettings &q, const char *name, int32_t v)
+int32_t sane(TSettingsEdit &fixes, const char *name, int32_t v)
 {
     int32_t used = v;
     for (const Range &r : kRanges)
@@ -85,7 +88,7 @@ int32_t sane(QSettings &q, const char *name, int32_t v)
                                                              : std::clamp(v, r.low, r.high);
     if (used != v) {
         std::fprintf(stderr, "glimmerax: the stored setting %s=%d is out of range; %d is used.\n", name, v, used);
-        q.setValue(name, used);
+        fixes.setValue(name, used);
     }
     return used;
 }
@@ -96,8 +99,17 @@ QString settingsFile()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Glimmerax/Glimmerax.conf";
 }
 
+// Stored whole or not at all; a failure keeps the old file and is said.
+void store(TSettingsEdit &edit)
+{
+    QString why;
+    if (!edit.Store(why))
+        TMessages::Show("Error", "The settings could not be stored: " + why + "\r\nThe settings file keeps what it held before.",
+                        TMessageIcon::Error);
+}
+
 // Every value is a 32-bit number; a value that is not one keeps the default.
-bool readNumber(QSettings &q, const char *name, int32_t &out)
+bool readNumber(const QSettings &q, const char *name, int32_t &out)
 {
     if (!q.contains(name))
         return false;
@@ -172,7 +184,9 @@ void TGlimmeraxSettings::Read()
         TLuaAdapter::SetLimits(LuaTimeLimit, LuaMemoryLimit);
         return;
     }
-    QSettings q("Glimmerax", "Glimmerax");
+    // Read only: what is mended goes through fixes, stored whole.
+    const QSettings q(settingsFile(), QSettings::IniFormat);
+    TSettingsEdit fixes(settingsFile());
     if (q.allKeys().isEmpty()) {
         TLuaAdapter::SetLimits(LuaTimeLimit, LuaMemoryLimit);
         return; // nothing stored yet: the defaults stay
@@ -184,36 +198,42 @@ void TGlimmeraxSettings::Read()
         int32_t v = 0;
         if (readNumber(q, name, v))
             field = static_cast<std::remove_reference_t<decltype(field)>>(
-                std::is_same_v<std::remove_reference_t<decltype(field)>, bool> ? v != 0 : sane(q, name, v));
+                std::is_same_v<std::remove_reference_t<decltype(field)>, bool> ? v != 0 : sane(fixes, name, v));
     };
     forEachValue(*this, read);
     forEachOptionalValue(*this, [&](const char *name, int32_t &field, int32_t) { read(name, field); });
     TLuaAdapter::SetLimits(LuaTimeLimit, LuaMemoryLimit);
     RecentFiles = q.value("RecentFiles").toStringList().mid(0, MaxRecentFiles);
-    q.beginGroup("ToolWindows");
-    for (const QString &name : q.childKeys())
-        if (const QRect r = rectFromText(q.value(name).toString()); r.isValid())
+    for (const QString &key : q.allKeys()) {
+        if (!key.startsWith("ToolWindows/"))
+            continue;
+        const QString name = key.mid(int(std::strlen("ToolWindows/")));
+        if (name.contains('/'))
+            continue;
+        if (const QRect r = rectFromText(q.value(key).toString()); r.isValid())
             ToolWindowPlaces[name] = r;
-    q.endGroup();
+    }
     MainWindowPlace = rectFromText(q.value("MainWindow").toString());
     MainWindowMaximized = q.value("MainWindowMaximized").toInt() != 0;
     // Older value names, converted once.
     int32_t old = 0;
     if (readNumber(q, "DisplayDataValues", old)) {
-        q.remove("DisplayDataValues");
-        if (old != 0 && !q.contains("DisplayDataValues"))
+        fixes.remove("DisplayDataValues");
+        if (old != 0)
             DisplayValues = 512;
     }
     if (readNumber(q, "DisplayDMXValues", old)) {
-        q.remove("DisplayDMXValues");
-        if (old != 0 && !q.contains("DisplayDMXValues"))
+        fixes.remove("DisplayDMXValues");
+        if (old != 0)
             DisplayValues = 256;
     }
+    if (fixes.Changed())
+        store(fixes);
 }
 
 void TGlimmeraxSettings::Write() const
 {
-    QSettings q("Glimmerax", "Glimmerax");
+    TSettingsEdit q(settingsFile());
     forEachValue(const_cast<TGlimmeraxSettings &>(*this), [&](const char *name, auto &field) {
         q.setValue(name, static_cast<int>(field));
     });
@@ -229,5 +249,5 @@ void TGlimmeraxSettings::Write() const
         q.setValue("MainWindow", rectText(MainWindowPlace));
         q.setValue("MainWindowMaximized", MainWindowMaximized ? 1 : 0);
     }
-    q.sync();
+    store(q);
 }

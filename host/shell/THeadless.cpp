@@ -12,23 +12,13 @@
 #include "TCompanions.h"
 #include "TDmxStatus.h"
 #include "TGlimmeraxSettings.h"
+#include "TStopSignals.h"
 #include "TformDLOP.h"
 #include "desktop/TDesktopView.h"
 #include "engine/StopRequest.h"
 #include "show/DesktopTextFile.h"
 #include "show/TDesktopDocument.h"
 #include "show/TShowSession.h"
-
-namespace {
-int g_pipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    StopRequest::Request(); // a long load on the main thread gives up at once
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = write(g_pipe[1], &c, 1);
-}
-} // namespace
 
 THeadless::THeadless(const QString &appDir) : appDir_(appDir)
 {
@@ -44,26 +34,15 @@ THeadless::THeadless(const QString &appDir) : appDir_(appDir)
     connect(new TDmxStatus(this), &TDmxStatus::LinkChanged, this,
             [](const QString &text) { std::fprintf(stderr, "glimmerax: %s\n", qPrintable(text)); });
 
-    if (pipe(g_pipe) == 0) {
-        fcntl(g_pipe[0], F_SETFL, O_NONBLOCK);
-        fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
-        notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] {
-            char buf[16];
-            while (read(g_pipe[0], buf, sizeof buf) > 0) {
-            }
+    signals_ = new TStopSignals(
+        [this] {
             if (tty_)
                 std::fputc('\n', stderr);
             std::fprintf(stderr, "glimmerax: stopping\n");
             session_->Shutdown();
             QCoreApplication::quit();
-        });
-        struct sigaction sa = {};
-        sa.sa_handler = onSignal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGINT, &sa, nullptr);
-        sigaction(SIGTERM, &sa, nullptr);
-    }
+        },
+        this);
     tty_ = isatty(STDERR_FILENO);
     connect(&status_, &QTimer::timeout, this, [this] { statusLine(); });
     status_.start(tty_ ? 1000 : 10000);
@@ -71,8 +50,8 @@ THeadless::THeadless(const QString &appDir) : appDir_(appDir)
 
 THeadless::~THeadless()
 {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    delete signals_;
+    signals_ = nullptr;
     session_->Shutdown();
     companions_->Close(GxSettings());
     DesktopText::SetDlopChooser({});

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TCompanions;
+class TStopSignals;
 class TShowSession;
 
 class THeadless : public QObject {
@@ -31,7 +32,7 @@ private:
     QString appDir_;
     std::unique_ptr<TShowSession> session_;
     std::unique_ptr<TCompanions> companions_;
-    QSocketNotifier *notifier_ = nullptr;
+    TStopSignals *signals_ = nullptr;
     QTimer status_;
     uint64_t lastPasses_ = 0;
     bool tty_ = false;

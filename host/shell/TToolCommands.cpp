@@ -20,10 +20,12 @@ void waitMs(int ms)
 }
 } // namespace
 
-void TToolCommands::OpenConfiguration()
+void TToolCommands::OpenConfiguration(bool driverPage)
 {
     TformConfiguration dialog(&w_);
     dialog.Load(*GxSettings());
+    if (driverPage)
+        dialog.SelectDriverPage();
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.Store(

@@ -14,7 +14,7 @@ class TToolCommands {
 public:
     explicit TToolCommands(TformGlimmerax &window) : w_(window) {}
 
-    void OpenConfiguration();
+    void OpenConfiguration(bool driverPage = false);
     void ShowAbout();
     void StressTest(int rounds = 10000);
     void ShowHelp();

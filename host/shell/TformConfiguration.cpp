@@ -256,6 +256,11 @@ void TformConfiguration::Store(TGlimmeraxSettingsValues &s, const std::function<
     startClock();
 }
 
+void TformConfiguration::SelectDriverPage()
+{
+    list_->setCurrentRow(3);
+}
+
 void TformConfiguration::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);

@@ -34,6 +34,8 @@ public:
     QLabel *RestoreLink() const { return restoreLink_; }
     QLabel *TimerDetails() const { return timerDetails_; }
     QListWidget *Pages() const { return list_; }
+    // Opens on the "Smallport driver" page (the start-up driver question's Yes).
+    void SelectDriverPage();
     QStackedWidget *Stack() const { return stack_; }
 
 protected:

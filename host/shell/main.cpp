@@ -9,12 +9,15 @@
 #include <memory>
 
 #include "TCommandLine.h"
+#include "TToolCommands.h"
 #include "TViewCommands.h"
 #include "gx_version.h"
 #include "TGlimmeraxSettings.h"
 #include "TMessageBoxes.h"
 #include "THeadless.h"
 #include "THostOsc.h"
+#include "TDriverQuestion.h"
+#include "TStopSignals.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
 
@@ -44,7 +47,9 @@ QPixmap splashPicture()
 }
 } // namespace
 
-int main(int argc, char **argv)
+namespace {
+// The program; main only adds the last word on what could not be started.
+int run(int argc, char **argv)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -71,6 +76,7 @@ int main(int argc, char **argv)
     // Past a file-size limit a write fails (EFBIG) instead of killing the
     // program; every save goes through a temporary file, so the old one stays.
     std::signal(SIGXFSZ, SIG_IGN);
+    TStopSignals::IgnoreBrokenPipes();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Glimmerax");
@@ -112,6 +118,12 @@ int main(int argc, char **argv)
         window.show();
         if (cmd.Minimized || settings->StartMinimized)
             window.showMinimized();
+        // A signal ends the run as the last window's close does, without asking.
+        TStopSignals stop([&window] {
+            window.Shutdown();
+            QCoreApplication::quit();
+        });
+        DriverQuestion::AskAtStart(*settings, window.windowTitle(), [&window] { window.ToolCommands().OpenConfiguration(true); });
         window.OpenStartDesktop(cmd.DesktopFile);
         THostOsc osc(window.Session(), [&](bool on) { window.ViewCommands().SetPause(on); });
         osc.Listen(HostOscPort(cmd.OscPort, settings->OscCommandPort));
@@ -120,4 +132,17 @@ int main(int argc, char **argv)
     }
     settings.reset(); // writes the settings
     return rc;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Out of memory or threads while the show is built (the clock's thread, a
+    // big allocation): said in one line, and the program ends with status 1.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "glimmerax: cannot run: %s\n", e.what());
+        return 1;
+    }
 }

@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include "DesktopTextFile.h"
+#include "engine/GxError.h"
 #include "DesktopXmlFile.h"
 #include "desktop/TDesktopView.h"
 
@@ -38,6 +39,10 @@ bool Paste(TDesktopView &desktop, int offsetLeft, int offsetTop)
     const QString lines = QString::fromUtf8(data->data(ModuleLinesType)).trimmed();
     if (lines.isEmpty())
         return false;
+    if (FirstLongLine(lines))
+        throw EGlimmerax(QString("The clipboard holds a line longer than %1 characters; nothing is pasted.")
+                             .arg(MaxLineLength)
+                             .toStdString());
     for (const QString &line : DesktopText::SplitLines(lines))
         DesktopText::CreateModuleFromLine(desktop, line, true, offsetLeft, offsetTop);
     return true;

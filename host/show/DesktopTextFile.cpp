@@ -1,12 +1,18 @@
 #include "DesktopTextFile.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <algorithm>
+#include <exception>
 
 #include "engine/GxError.h"
+#include "engine/SavedFile.h"
 #include "engine/LoadGuard.h"
+#include "LoadIds.h"
 #include "engine/RegularFile.h"
 #include "desktop/TConnector.h"
 #include "desktop/TDesktopView.h"
@@ -101,9 +107,7 @@ QString DesktopText(const TDesktopView &desktop)
 void SaveDesktopText(const TDesktopView &desktop, const QString &fileName)
 {
     const QByteArray bytes = DesktopText(desktop).toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    SavedFile::Write(fileName, bytes);
 }
 
 bool LoadDesktopText(TDesktopView &desktop, const QString &fileName)
@@ -150,6 +154,10 @@ bool LoadDesktopFromText(TDesktopView &desktop, const QString &text)
 {
     LoadingScope loading(desktop);
     try {
+        if (const qsizetype longLine = FirstLongLine(text))
+            throw CorruptFile{QString("Corrupt file: line %1 is longer than %2 characters!")
+                                  .arg(longLine)
+                                  .arg(MaxLineLength)};
         const QStringList lines = SplitLines(text);
         if (lines.isEmpty())
             throw CorruptFile{"Corrupt file: file is empty!"};
@@ -202,16 +210,31 @@ void MapRetiredName(QString &fileName, QString &settings, const QString &appDir)
     }
 }
 
-LoadingScope::LoadingScope(TDesktopView &desktop) : desktop_(desktop), canvas_(desktop.Canvas())
+LoadingScope::LoadingScope(TDesktopView &desktop)
+    : desktop_(desktop), canvas_(desktop.Canvas()), unwinding_(std::uncaught_exceptions())
 {
     canvas_->hide();
     desktop_.BeginUpdate();
+    LoadIds::Open(desktop_);
 }
 
 LoadingScope::~LoadingScope()
 {
+    LoadIds::Close(desktop_);
+    if (std::uncaught_exceptions() > unwinding_) {
+        // The load failed: what it made is about to be freed before the event
+        // loop has run. Every new panel has a polish request queued, and freeing
+        // an object searches the whole queue for its own, so they go first, in
+        // one pass (a panel is polished when it is shown anyway).
+        QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
+    }
     desktop_.EndUpdate();
     canvas_->show();
+}
+
+int ClampPosition(qint64 position)
+{
+    return static_cast<int>(std::clamp<qint64>(position, -MaxPosition, MaxPosition));
 }
 
 TModule *CreateStoredModule(TDesktopView &desktop, const StoredModule &stored)
@@ -222,8 +245,10 @@ TModule *CreateStoredModule(TDesktopView &desktop, const StoredModule &stored)
                                  "available, restart the program and try again.")
                              .arg(stored.fileName)
                              .toStdString());
-    const QString id = stored.id.trimmed().isEmpty() ? desktop.NewModuleId() : stored.id;
-    TModule *m = desktop.AddModule(stored.top, stored.left, false, id, stored.fileName);
+    const QString id = stored.id.trimmed().isEmpty() ? LoadIds::Fresh(desktop) : stored.id;
+    TModule *m = desktop.AddModule(ClampPosition(stored.top), ClampPosition(stored.left), false, id,
+                                   stored.fileName);
+    LoadIds::Add(desktop, m->Id());
     m->SetSelected(stored.selected);
     m->ExcludeFromFade = stored.excludeFromFade;
     m->SetHidden(stored.hidden);
@@ -252,8 +277,8 @@ TModule *CreateModuleFromLine(TDesktopView &desktop, const QString &line, bool s
     stored.settings = f.mid(8).join('|');
     MapRetiredName(stored.fileName, stored.settings, g_appDir);
     stored.id = f.at(3);
-    stored.top = offsetTop + intOr(f.at(1), 10);
-    stored.left = offsetLeft + intOr(f.at(2), 10);
+    stored.top = ClampPosition(qint64(offsetTop) + intOr(f.at(1), 10));
+    stored.left = ClampPosition(qint64(offsetLeft) + intOr(f.at(2), 10));
     stored.selected = selected;
     stored.excludeFromFade = !f.at(4).isEmpty();
     stored.hidden = !f.at(5).isEmpty();

@@ -74,8 +74,15 @@ public:
 private:
     TDesktopView &desktop_;
     QWidget *canvas_;
+    int unwinding_; // exceptions in flight when the scope opened
     LoadGuard::Scope guard_; // one load, however deep its components go
 };
+
+// Module positions a file may give, either way from the corner: far beyond any
+// screen, and far from where sizes computed from them overflow.
+constexpr qint64 MaxPosition = 1 << 20;
+// A stored position brought into that range (a hand-edited file may hold any).
+int ClampPosition(qint64 position);
 
 // Maps a retired extension name; may replace the settings. appDir is the
 // program's folder (its lua/ folder is searched).

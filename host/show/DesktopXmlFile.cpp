@@ -2,17 +2,19 @@
 
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <vector>
 
 #include "DesktopTextFile.h"
 #include "engine/GxError.h"
+#include "engine/SavedFile.h"
 #include "desktop/TConnector.h"
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
 #include "engine/RegularFile.h"
+#include "LoadIds.h"
 
 namespace DesktopXml {
 
@@ -99,14 +101,20 @@ DesktopText::StoredModule storedFrom(const QDomElement &e, bool selected, int of
 {
     DesktopText::StoredModule s;
     s.id = e.attribute("id");
-    s.top = offsetTop + intOr0(e.attribute("top"));
-    s.left = offsetLeft + intOr0(e.attribute("left"));
+    s.top = DesktopText::ClampPosition(qint64(offsetTop) + intOr0(e.attribute("top")));
+    s.left = DesktopText::ClampPosition(qint64(offsetLeft) + intOr0(e.attribute("left")));
     s.selected = selected;
     bool followsFade = false;
     int layer = 0;
     for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
         const QString name = c.tagName();
         const QString text = normalised(c.text());
+        if (text.size() > MaxLineLength)
+            throw EGlimmerax(QString("There was an error reading the XML file. A module's %1 holds more than %2 "
+                                     "characters.")
+                                 .arg(name)
+                                 .arg(MaxLineLength)
+                                 .toStdString());
         if (name == "file") {
             s.fileName = text;
         } else if (name == "fadetime") {
@@ -131,17 +139,22 @@ DesktopText::StoredModule storedFrom(const QDomElement &e, bool selected, int of
     return s;
 }
 
-// A module element's id as read may differ from the module's own when the
-// desktop already used it; wires of the document follow the document's ids.
-TModule *resolve(const TDesktopView &desktop, const std::vector<ReadModule> &read, const QString &id)
-{
-    for (const ReadModule &r : read)
-        if (r.element.attribute("id") == id)
-            return r.module;
-    return desktop.FindById(id);
-}
+// The modules a wire may name: by the document's ids (the first element with
+// an id wins), else by the desktop's own ids. A module element's id as read may
+// differ from the module's own when the desktop already used it; wires of the
+// document follow the document's ids. Built once, so wiring is a look-up each.
+struct TWireTargets {
+    QHash<QString, TModule *> byDocument;
+    QHash<QString, TModule *> byDesktop;
+    TModule *resolve(const QString &id) const
+    {
+        if (TModule *m = byDocument.value(id))
+            return m;
+        return byDesktop.value(id);
+    }
+};
 
-void readWires(TDesktopView &desktop, const std::vector<ReadModule> &read, const ReadModule &from)
+void readWires(TDesktopView &desktop, const TWireTargets &targets, const ReadModule &from)
 {
     TModule *m = from.module;
     for (QDomElement o = from.element.firstChildElement("output"); !o.isNull(); o = o.nextSiblingElement("output")) {
@@ -155,7 +168,7 @@ void readWires(TDesktopView &desktop, const std::vector<ReadModule> &read, const
         const int input = intOr0(o.attribute("targetinput"));
         if (targetId.isEmpty() || input <= 0)
             continue;
-        TModule *target = resolve(desktop, read, targetId);
+        TModule *target = targets.resolve(targetId);
         if (target && input <= target->InputCount())
             desktop.ConnectLoaded(m, number, target, input);
     }
@@ -192,15 +205,24 @@ void readDocument(TDesktopView &desktop, const QDomDocument &doc, const QString 
     std::vector<ReadModule> read;
     for (QDomElement e = modules.firstChildElement("module"); !e.isNull(); e = e.nextSiblingElement("module")) {
         DesktopText::StoredModule stored = storedFrom(e, selected, offsetLeft, offsetTop);
-        if (!stored.id.trimmed().isEmpty() && desktop.FindById(stored.id))
+        if (!stored.id.trimmed().isEmpty() && LoadIds::Taken(desktop, stored.id))
             stored.id.clear(); // ids stay unique within a desktop
         read.push_back({e, DesktopText::CreateStoredModule(desktop, stored)});
+    }
+    TWireTargets targets;
+    for (TModule *m : desktop.Modules())
+        if (!targets.byDesktop.contains(m->Id()))
+            targets.byDesktop.insert(m->Id(), m);
+    for (const ReadModule &r : read) {
+        const QString id = r.element.attribute("id");
+        if (!id.isEmpty() && !targets.byDocument.contains(id))
+            targets.byDocument.insert(id, r.module);
     }
     // Modules without an id in the document contribute no wires. The module an
     // element made is known here, so it is never looked up by id.
     for (const ReadModule &r : read)
         if (!r.element.attribute("id").isEmpty())
-            readWires(desktop, read, r);
+            readWires(desktop, targets, r);
 }
 
 } // namespace
@@ -248,9 +270,7 @@ QString DesktopXml(const TDesktopView &desktop, const QString &rootName, bool se
 void SaveDesktopXml(const TDesktopView &desktop, const QString &fileName, const QString &rootName)
 {
     const QByteArray bytes = DesktopXml(desktop, rootName, false, true).toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    SavedFile::Write(fileName, bytes);
 }
 
 void LoadComponentFile(TDesktopView &desktop, const QString &fileName)

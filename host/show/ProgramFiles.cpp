@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
 #include "DesktopTextFile.h"
 #include "engine/GxError.h"
+#include "engine/SavedFile.h"
 #include "engine/RegularFile.h"
 
 namespace ProgramFiles {
@@ -57,7 +57,14 @@ QString ProgramFileName(const QString &desktopFile, const QString &number)
 
 QStringList ReadLines(const QString &fileName)
 {
-    return DesktopText::SplitLines(QString::fromUtf8(RegularFile::Read(fileName, RegularFile::ShowFileLimit)));
+    const QString text = QString::fromUtf8(RegularFile::Read(fileName, RegularFile::ShowFileLimit));
+    if (const qsizetype longLine = FirstLongLine(text))
+        throw EFOpenError(QString("Cannot open file \"%1\". Line %2 is longer than %3 characters.")
+                              .arg(fileName)
+                              .arg(longLine)
+                              .arg(MaxLineLength)
+                              .toStdString());
+    return DesktopText::SplitLines(text);
 }
 
 void WriteLines(const QString &fileName, const QStringList &lines)
@@ -65,17 +72,13 @@ void WriteLines(const QString &fileName, const QStringList &lines)
     QByteArray bytes;
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(fileName, file.errorString()).toStdString());
+    SavedFile::Write(fileName, bytes);
 }
 
 void CopyFile(const QString &from, const QString &to)
 {
     const QByteArray bytes = RegularFile::Read(from, RegularFile::ShowFileLimit);
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw EFCreateError(QString("Cannot create file \"%1\". %2").arg(to, out.errorString()).toStdString());
+    SavedFile::Write(to, bytes);
 }
 
 int ProgramNumber(const QString &entry)

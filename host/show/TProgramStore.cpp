@@ -78,6 +78,7 @@ void TProgramStore::holdClock(const std::function<void()> &step)
 
 void TProgramStore::changed()
 {
+    currentWhole_ = true;
     if (Changed)
         Changed();
 }
@@ -95,6 +96,7 @@ void TProgramStore::ResetProgramStore()
     names_ = QStringList{"Program"};
     current_ = 0;
     currentName_ = "Program";
+    currentWhole_ = true;
     if (!programs_->Override())
         programs_->SetFadeTime(0);
     if (!scenes_->Override())
@@ -190,8 +192,9 @@ bool TProgramStore::SaveCurrentProgram()
 
 void TProgramStore::SaveCurrentProgram(const QString &desktopFile)
 {
-    // A desktop whose program list is empty has no current program to save.
-    if (current_ >= 0 && current_ < numbers_.size())
+    // A desktop whose program list is empty has no current program to save; one
+    // that did not load whole would overwrite its file with less.
+    if (current_ >= 0 && current_ < numbers_.size() && currentWhole_)
         saveProgram(ProgramFiles::ProgramFileName(desktopFile, numbers_[current_]), currentName_);
 }
 
@@ -231,6 +234,7 @@ void TProgramStore::loadProgram(const QString &fileName)
         // Until the file says otherwise the program is called as listed, so that an
         // empty or unreadable file never takes the previous program's name.
         currentName_ = names_.value(current_);
+        currentWhole_ = false;
         const QStringList lines = ReadLines(fileName);
         if (lines.isEmpty()) {
             TMessages::Show("Warning", "Program file is empty!", TMessageIcon::Warning);
@@ -243,6 +247,7 @@ void TProgramStore::loadProgram(const QString &fileName)
                 scenes_->SetFadeTime(programs_->FadeTime());
             scenes_->SetScenes(std::move(program.Scenes));
         }
+        currentWhole_ = true;
         if (scenes_->Count() > 0) {
             scenes_->Select(0);
             scenes_->Recall(true);

@@ -106,4 +106,7 @@ private:
     QStringList names_;
     int current_ = 0;
     QString currentName_;
+    // False while the current program is not what its file holds (the file could
+    // not be read): it is then never written back unless the user changes it.
+    bool currentWhole_ = true;
 };

@@ -3,6 +3,7 @@
 // optional automatic advance.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -18,4 +19,18 @@ struct TScene {
     int32_t AdvanceLeft = NotStarted; // countdown, not stored
     QStringList ModuleIds;
     QStringList ModuleTexts;          // parallel to ModuleIds
+
+    // The position of a module's entry in ModuleIds (the first, when an id is
+    // there twice), or -1. A recall asks once per module, so the entries are
+    // indexed, once per scene and again only after ModuleIds changed.
+    int EntryOf(const QString &id) const;
+    // How often the index was built (tests).
+    int IndexBuilds() const { return indexBuilds_; }
+
+private:
+    // A shared copy of the ids indexed: a change to ModuleIds detaches it from
+    // this copy, so a different data pointer means the index is out of date.
+    mutable QStringList indexedIds_;
+    mutable QHash<QString, int> index_;
+    mutable int indexBuilds_ = 0;
 };

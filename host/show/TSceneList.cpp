@@ -167,7 +167,7 @@ void TSceneList::Recall(bool keepFadeTime)
     for (TModule *m : modules) {
         if (m->Id().trimmed().isEmpty() || !m->HasSceneSupport())
             continue;
-        const int k = scene.ModuleIds.indexOf(m->Id());
+        const int k = scene.EntryOf(m->Id());
         if (k < 0) {
             m->SetUsedForScene(false);
             continue;

@@ -1,6 +1,7 @@
 #include "TShowSession.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -79,6 +80,8 @@ void TShowSession::Start()
     TErrorReports::SetHandler([this](const QString &text) { ReportError(text); });
     ClockInit();
     clock_->Start();
+    if (!clock_->StartFailure().empty())
+        throw EGlimmerax(clock_->StartFailure(), "EOutOfResources");
 }
 
 void TShowSession::Shutdown()
@@ -231,6 +234,11 @@ void TShowSession::StopClock()
 void TShowSession::StartClock()
 {
     clock_->Start();
+    if (!clock_->StartFailure().empty() && !shutDown_) {
+        // Without its clock the show cannot go on.
+        std::fprintf(stderr, "glimmerax: %s; stopping\n", clock_->StartFailure().c_str());
+        QCoreApplication::exit(1);
+    }
 }
 
 bool TShowSession::Locked() const

@@ -4,6 +4,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "gx_audio.h"
@@ -118,9 +123,20 @@ std::unique_ptr<TSoundFile> TSoundFile::Open(const std::string &path, int channe
     const std::string named = "the sound file \"" + path + "\"";
     if (channels != 1 && channels != 2)
         return fail("sound files are read as 1 or 2 channels, not " + std::to_string(channels));
+    // Opened without waiting (a FIFO would block until a writer comes) and read
+    // only when it is a regular file: a FIFO or device may never end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail("cannot read " + named + ": " + std::strerror(errno));
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("cannot read " + named + ": it is not a regular file");
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     SF_INFO info{};
-    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
+    SNDFILE *file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
+    if (!file) // libsndfile has closed fd
         return fail("cannot read " + named + ": " + sf_strerror(nullptr));
     if (info.channels < 1 || info.frames <= 0 || info.samplerate <= 0) {
         sf_close(file);

@@ -236,6 +236,12 @@ std::atomic<long> g_serial{0};
 
 class TSocketReceiver final : public TReceiver {
 public:
+    // A wake-up reads at most this many datagrams, and stops after the one
+    // that brings its messages to kMessagesPerWake (a datagram is handed on
+    // whole), so one wake-up hands on fewer than kMessagesPerWake + 240.
+    static constexpr int kDatagramsPerWake = 16;
+    static constexpr size_t kMessagesPerWake = 256;
+
     TSocketReceiver(std::string className, std::string title, THandler handler, int fd, std::string path)
         : className_(std::move(className)), title_(std::move(title)), handler_(std::move(handler)), fd_(fd),
           path_(std::move(path)), notifier_(fd, QSocketNotifier::Read)
@@ -260,9 +266,12 @@ private:
         std::shared_ptr<bool> alive = alive_;
         unsigned char buffer[wire::kMaxReceived + 1];
         std::vector<TMessage> messages; // here, not in the receiver, which the handler may destroy
-        // Everything waiting is read now: a sender's datagrams queue up while
-        // this thread is busy, and the queue is short.
-        for (;;) {
+        // What waits is read now (the queue is short), but no more than a
+        // bounded share per wake-up: a sender that keeps the queue full must not
+        // hold the thread, whose event loop runs the pass. The notifier wakes
+        // again at once for the rest.
+        size_t handled = 0;
+        for (int datagrams = 0; datagrams < kDatagramsPerWake && handled < kMessagesPerWake; ++datagrams) {
             const ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT | MSG_TRUNC);
             if (n < 0) {
                 if (errno == EINTR)
@@ -279,6 +288,7 @@ private:
                 if (!*alive)
                     return;
             }
+            handled += messages.size();
         }
     }
 

@@ -1,5 +1,7 @@
 // The mailbox folder: private to the user, refused when anyone else could
-// reach it (then nobody can inject beats or DMX levels).
+// reach it (then nobody can inject beats or DMX levels). Without a runtime
+// folder it lies in the user's home, where nobody else can make it first.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,16 +60,63 @@ bool SafeFolder(const std::string &path, std::string *error)
     return true;
 }
 
+// The user's home: HOME as the user's session sets it, else the password entry.
+std::string HomeFolder()
+{
+    const char *home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    if (const passwd *entry = getpwuid(geteuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
+    return std::string();
+}
+
+// The folder that holds the fallback must be the user's (or root's) and closed
+// to others' writing, or someone else could put their own folder in its place.
+bool SafeParent(const std::string &path, std::string *error)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (error)
+            *error = "home folder " + path + " is missing; no mailbox (set XDG_RUNTIME_DIR)";
+        return false;
+    }
+    if ((st.st_uid != geteuid() && st.st_uid != 0) || (st.st_mode & 022) != 0) {
+        if (error)
+            *error = "home folder " + path + " is open to other users' writing; no mailbox (set XDG_RUNTIME_DIR)";
+        return false;
+    }
+    return true;
+}
+
+// Room a socket name needs beside the folder (class, title, pid and serial).
+constexpr size_t kSocketNameRoom = 56;
+
 } // namespace
 
 std::string MailboxFolder(std::string *error)
 {
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string path;
-    if (runtime && *runtime)
-        path = std::string(runtime) + "/glimmerax";
-    else
-        path = "/tmp/glimmerax-" + std::to_string(static_cast<unsigned long>(geteuid()));
+    if (runtime && *runtime) {
+        const std::string path = std::string(runtime) + "/glimmerax";
+        return SafeFolder(path, error) ? path : std::string();
+    }
+    // Without a runtime folder: a folder in the user's home, which no other user
+    // can create first (a name in /tmp anyone could take before the user starts).
+    const std::string home = HomeFolder();
+    if (home.empty()) {
+        if (error)
+            *error = "no XDG_RUNTIME_DIR and no home folder; no mailbox";
+        return std::string();
+    }
+    const std::string path = (home.size() > 1 ? home : std::string()) + "/.glimmerax-mailbox";
+    if (path.size() + kSocketNameRoom > 107) {
+        if (error)
+            *error = "mailbox folder " + path + " is too long a path for sockets; no mailbox (set XDG_RUNTIME_DIR)";
+        return std::string();
+    }
+    if (!SafeParent(home, error))
+        return std::string();
     return SafeFolder(path, error) ? path : std::string();
 }
 

@@ -105,8 +105,8 @@ private:
 
     const std::string wanted_;
     bool timing_; // the keeper thread has yet to ask for real-time scheduling
-    std::unique_ptr<RtMidiOut> lister_;
-    std::unique_ptr<RtMidiOut> out_;
+    TOutPtr lister_;
+    TOutPtr out_;
     std::string openName_;
     TSpscQueue<TOutMessage, 4096> queue_;
     TKeeper keeper_; // last: its thread starts once everything above exists

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <regex>
 
 #include <pthread.h>
@@ -61,9 +62,28 @@ std::unique_ptr<RtMidiIn> NewIn()
     return in;
 }
 
-std::unique_ptr<RtMidiOut> NewOut()
+void TOutRelease::operator()(RtMidiOut *out) const
 {
-    return NewPort<RtMidiOut>();
+    if (!out)
+        return;
+    if (out->getCurrentApi() != RtMidi::UNIX_JACK) {
+        delete out;
+        return;
+    }
+    try {
+        out->closePort();
+    } catch (const RtMidiError &) {
+    }
+    // Kept on purpose (see TOutRelease): a few bytes per output ever closed.
+    static std::mutex kept;
+    static std::vector<RtMidiOut *> *closed = new std::vector<RtMidiOut *>;
+    std::lock_guard<std::mutex> hold(kept);
+    closed->push_back(out);
+}
+
+TOutPtr NewOut()
+{
+    return TOutPtr(NewPort<RtMidiOut>().release());
 }
 
 std::vector<std::string> ListPorts(RtMidi &lister)

@@ -11,9 +11,20 @@
 namespace gx::midi {
 
 RtMidi::Api ChosenApi();
+
+// RtMidi's JACK output frees its ring buffers before it closes its JACK client,
+// so a process callback running in between reads freed memory (seen as a crash
+// in jack_ringbuffer_peek). A JACK output is therefore closed (its port gone,
+// the callback then touches nothing) and kept until the process ends, never
+// destroyed; other outputs are destroyed as usual.
+struct TOutRelease {
+    void operator()(RtMidiOut *out) const;
+};
+using TOutPtr = std::unique_ptr<RtMidiOut, TOutRelease>;
+
 // null when the system cannot be reached (no ALSA sequencer, say).
 std::unique_ptr<RtMidiIn> NewIn();
-std::unique_ptr<RtMidiOut> NewOut();
+TOutPtr NewOut();
 // The ports a lister sees, without our own.
 std::vector<std::string> ListPorts(RtMidi &lister);
 // Opens the port of that name on m; false when it is not (or no longer) there.

@@ -17,6 +17,7 @@
 
 #include "gx_common.h"
 #include "gx_ports.h"
+#include "direct_port.h"
 #include "parallel_detect.h"
 #include "port_messages.h"
 #include "system_root.h"
@@ -52,6 +53,7 @@ struct TGxPortDriver {
     std::set<int> claimed;      // ports this connection holds a share of
     std::set<int> failed;       // ports that could not be claimed (reported once)
     std::set<uint16_t> unknown; // addresses looked for after a fresh detection
+    std::map<int, bool> direct; // ports whose registers may be read directly (tried once)
 
     // Port index and register of an address; false when no port has it.
     bool Locate(uint16_t address, int &index, Register &reg)
@@ -149,6 +151,42 @@ struct TGxPortDriver {
         if (fd < 0 || ioctl(fd, request, &value) != 0)
             return 0;
         return value;
+    }
+
+    // The control pins; false (reported once per port) when they cannot be read.
+    bool ReadControlPins(uint16_t address, uint8_t &value)
+    {
+        int index = 0;
+        Register reg{};
+        value = 0;
+        if (!Locate(address, index, reg) || reg != Register::Control)
+            return false;
+        auto known = direct.find(index);
+        if (known == direct.end()) {
+            std::string why;
+            bool granted = false;
+            if (!emulatedFolder.empty()) {
+                granted = access((EmulatedPortFile(emulatedFolder) + ".ppdev").c_str(), F_OK) != 0;
+                if (!granted)
+                    why = "the emulated port acts as one reached through ppdev alone";
+            } else {
+                granted = OpenDirectAccess(ports[index].BaseAddress, why);
+            }
+            if (!granted) {
+                char at[24];
+                std::snprintf(at, sizeof at, "0x%llX", static_cast<unsigned long long>(ports[index].BaseAddress));
+                ReportError(kErrorClass, std::string("The control pins (17, 16, 14 and 1) of ") + ports[index].Name +
+                                             " cannot be read on this port: the port driver gives back only the value "
+                                             "last written, and reading the registers at " + at +
+                                             " directly is not possible, as " + why +
+                                             ". Those inputs send 0.");
+            }
+            known = direct.emplace(index, granted).first;
+        }
+        if (!known->second)
+            return false;
+        value = emulatedFolder.empty() ? ReadDirect(address) : ReadEmulated(reg);
+        return true;
     }
 
     void Write(uint16_t address, uint8_t value)
@@ -302,6 +340,15 @@ GX_PLATFORM_API void GxPortDriverClose(TGxPortDriver *driver)
 GX_PLATFORM_API uint8_t GxPortRead(TGxPortDriver *driver, uint16_t address)
 {
     return driver ? driver->Read(address) : 0;
+}
+
+GX_PLATFORM_API TGxBool GxPortReadControlPins(TGxPortDriver *driver, uint16_t address, uint8_t *value)
+{
+    uint8_t read = 0;
+    const bool ok = driver && driver->ReadControlPins(address, read);
+    if (value)
+        *value = read;
+    return ok ? 1 : 0;
 }
 
 GX_PLATFORM_API void GxPortWrite(TGxPortDriver *driver, uint16_t address, uint8_t value)

@@ -46,19 +46,23 @@ MidiPeer::~MidiPeer()
 {
     CloseKeys();
     CloseLeds();
+    (void)keys_.release(); // closed and kept, as TOutRelease keeps the platform's
 }
 
 void MidiPeer::OpenKeys()
 {
-    keys_ = std::make_unique<RtMidiOut>(api_, client_);
+    // The same output again after a close: it keeps the peer's client name.
+    if (!keys_)
+        keys_ = std::make_unique<RtMidiOut>(api_, client_);
     keys_->openVirtualPort("keys");
 }
 
 void MidiPeer::CloseKeys()
 {
+    // Closed, not destroyed: RtMidi's JACK output frees its buffers before its
+    // client stops calling back (see the platform's TOutRelease).
     if (keys_)
         keys_->closePort();
-    keys_.reset();
 }
 
 void MidiPeer::OpenLeds()

@@ -1,6 +1,9 @@
 // ParallelPort (input): nine input pins of a parallel port as on/off signals.
 // A status line reads on while its pin is pulled low, a control line while its
-// pin is high; the port inverts S7, C3, C1 and C0 at the connector.
+// pin is high; the port inverts S7, C3, C1 and C0 at the connector. The control
+// pins are read from the port's registers directly (the driver's read gives
+// back the value last written); where that is not allowed, those four outputs
+// send 0 and the status bar says once why.
 #include <string>
 
 #include "gx_module_support.h"
@@ -45,10 +48,21 @@ public:
             return true;
         }
         const uint16_t base = PortBase(*port);
-        const uint8_t status = Link().Read(base + 1);
-        const uint8_t control = Link().Read(base + 2);
         const Pin &pin = kPins[call.output - 1];
-        const bool set = (((pin.control ? control : status) >> pin.bit) & 1u) != 0;
+        uint8_t bits = 0;
+        // The control register's read through the driver is the value last
+        // written, not the pins: where the pins cannot be read (said once in
+        // the status bar), those outputs send 0 rather than a fixed level.
+        bool readable = true;
+        if (pin.control)
+            readable = Link().ReadControlPins(base + 2, bits);
+        else
+            bits = Link().Read(base + 1);
+        if (!readable) {
+            FillBlock(call.block, 0);
+            return true;
+        }
+        const bool set = ((bits >> pin.bit) & 1u) != 0;
         FillBlock(call.block, set == pin.onWhenSet ? GX_VALUE_MAX : 0);
         return true;
     }

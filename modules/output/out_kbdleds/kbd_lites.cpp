@@ -29,7 +29,8 @@ int FlagOfName(const std::string &name)
 
 bool WriteText(const std::string &path, const char *text, int &error)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // As a shell's "echo 1 > brightness" does; sysfs ignores the truncation.
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return false;
@@ -39,6 +40,45 @@ bool WriteText(const std::string &path, const char *text, int &error)
     error = ok ? 0 : errno;
     close(fd);
     return ok;
+}
+
+// A small sysfs file's text; false when it cannot be read.
+bool ReadText(const std::string &path, std::string &text)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer - 1);
+    close(fd);
+    if (n < 0)
+        return false;
+    text.assign(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+// The trigger in brackets ("none kbd-scrolllock [kbd-numlock] ..."); "" for
+// "none" or when none is marked.
+std::string SelectedTrigger(const std::string &text)
+{
+    const size_t open = text.find('[');
+    const size_t close = text.find(']', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return std::string();
+    const std::string name = text.substr(open + 1, close - open - 1);
+    return name == "none" ? std::string() : name;
+}
+
+// Whether a brightness text means lit; none when it is no number.
+std::optional<bool> Brightness(const std::string &text)
+{
+    size_t k = 0;
+    long value = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
+        value = value * 10 + (text[k] - '0');
+    if (k == 0 || k > 9)
+        return std::nullopt;
+    return value > 0;
 }
 
 } // namespace
@@ -64,7 +104,17 @@ TNtKbdLites *TNtKbdLites::Create(const std::string &ledsFolder, std::string &pro
             continue;
         }
         close(fd);
-        lites->lights_.push_back({flag, brightness});
+        Light light;
+        light.flag = flag;
+        light.brightness = brightness;
+        std::string text;
+        if (ReadText(entry.path().string() + "/trigger", text)) {
+            light.trigger = entry.path().string() + "/trigger";
+            light.triggerWas = SelectedTrigger(text);
+        }
+        if (ReadText(brightness, text))
+            light.litWas = Brightness(text);
+        lites->lights_.push_back(light);
     }
     if (!lites->lights_.empty())
         return lites;
@@ -79,14 +129,40 @@ TNtKbdLites *TNtKbdLites::Create(const std::string &ledsFolder, std::string &pro
     return nullptr;
 }
 
-bool TNtKbdLites::SetLight(int flag, bool on) const
+std::optional<bool> TNtKbdLites::Lit(int flag) const
+{
+    for (const Light &light : lights_)
+        if (light.flag == flag)
+            return light.litWas;
+    return std::nullopt;
+}
+
+bool TNtKbdLites::SetLight(int flag, bool on)
 {
     bool all = true;
-    for (const Light &light : lights_) {
+    for (Light &light : lights_) {
         if (light.flag != flag)
             continue;
         int error = 0;
+        if (!light.driven && !light.triggerWas.empty())
+            WriteText(light.trigger, "none", error); // else the key would take the light back
+        light.driven = true;
         all = WriteText(light.brightness, on ? "1" : "0", error) && all;
     }
     return all;
+}
+
+void TNtKbdLites::Restore(const std::function<bool(int flag)> &keyState)
+{
+    for (Light &light : lights_) {
+        int error = 0;
+        if (!light.triggerWas.empty()) {
+            if (light.driven)
+                WriteText(light.trigger, light.triggerWas.c_str(), error);
+        } else {
+            const bool on = light.litWas ? *light.litWas : keyState(light.flag);
+            WriteText(light.brightness, on ? "1" : "0", error);
+        }
+        light.driven = false;
+    }
 }

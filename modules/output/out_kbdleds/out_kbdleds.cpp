@@ -1,7 +1,10 @@
 // KeyLights: the Num Lock, Caps Lock and Scroll Lock lights of the keyboard as
 // three on/off inputs. One live instance per process; a light is written only
-// when its state changes, so a steady signal causes no device traffic.
+// when its state changes, so a steady signal causes no device traffic. The
+// lights start from their real state, and get their triggers (following the
+// lock keys) back when the module goes.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gx_module_class.h"
@@ -37,8 +40,6 @@ public:
         g_library.live = this;
         R().InputCount = kLights;
         R().InputNames = "Num Lock status|Caps Lock status|Scroll Lock status";
-        for (int i = 0; i < kLights; ++i)
-            g_library.lastSent[i] = GxKeyToggled(kKeys[i]) != 0;
         std::string problem;
         g_library.lites.reset(TNtKbdLites::Create(
             gx::ports::UnderRoot(gx::ports::SystemRoot(), "/sys/class/leds"), problem));
@@ -46,16 +47,26 @@ public:
             R().Name = "Error loading KeyLights";
             ReportError("Exception", "Could not create keyboard device: " + problem);
         }
+        // The lights as they are; the key's toggle state where a light cannot say.
+        for (int i = 0; i < kLights; ++i) {
+            const std::optional<bool> lit = g_library.lites ? g_library.lites->Lit(kFlags[i]) : std::nullopt;
+            g_library.lastSent[i] = lit ? *lit : GxKeyToggled(kKeys[i]) != 0;
+        }
     }
 
     ~TKeyLights() override
     {
         if (g_library.live != this)
             return;
-        // The lights go back to what the keys say.
+        // The lights go back to following their keys (their triggers), or to how
+        // they were found.
         if (g_library.lites)
-            for (int i = 0; i < kLights; ++i)
-                g_library.lites->SetLight(kFlags[i], GxKeyToggled(kKeys[i]) != 0);
+            g_library.lites->Restore([](int flag) {
+                for (int i = 0; i < kLights; ++i)
+                    if (kFlags[i] == flag)
+                        return GxKeyToggled(kKeys[i]) != 0;
+                return false;
+            });
         g_library.lites.reset();
         g_library.live = nullptr;
     }

@@ -26,6 +26,11 @@ public:
 
     bool IsOpen() const { return driver_ != nullptr; }
     uint8_t Read(uint16_t address) const { return GxPortRead(driver_, address); }
+    // The control lines' pins as they are; false when this port cannot say.
+    bool ReadControlPins(uint16_t address, uint8_t &value) const
+    {
+        return GxPortReadControlPins(driver_, address, &value) != 0;
+    }
     void Write(uint16_t address, uint8_t value) const { GxPortWrite(driver_, address, value); }
 
     TDetectedPort DetectedPorts[kParallelPortCount] = {};
