@@ -87,7 +87,8 @@ void TConnector::showValue()
 
 void TConnector::repaint()
 {
-    module_->UpdatePort(Rect());
+    faceChanged_ = true;
+    module_->PortFaceChanged();
 }
 
 void TConnector::ResetDisplay()

@@ -68,6 +68,13 @@ public:
     // Draws the face; the painter is in panel coordinates and holds the
     // port font.
     void Paint(QPainter &p, TPortNumbers &numbers) const;
+    // Whether the face changed since the panel last asked; asking clears it.
+    bool TakeFaceChange()
+    {
+        const bool changed = faceChanged_;
+        faceChanged_ = false;
+        return changed;
+    }
 
     // The mouse, as the panel passes it on (panel coordinates).
     void MousePress(Qt::MouseButton button);
@@ -95,6 +102,7 @@ private:
     int number_ = -1; // the number shown; -1 = none
     QColor fill_;
     bool red_ = false;
+    bool faceChanged_ = false;
     uint64_t lastPaint_ = 0;
     bool dragging_ = false;
 };

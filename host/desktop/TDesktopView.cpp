@@ -13,6 +13,7 @@
 #include "TDesktopScroller.h"
 #include "TDesktopSelection.h"
 #include "TModule.h"
+#include "TPortFrames.h"
 #include "TPortNumbers.h"
 #include "TWirePainter.h"
 #include "engine/GxError.h"
@@ -21,7 +22,7 @@
 
 TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     : QScrollArea(parent), host_(host), nested_(nested), canvas_(new TDesktopCanvas(this)),
-      portNumbers_(std::make_unique<TPortNumbers>())
+      portNumbers_(std::make_unique<TPortNumbers>()), portFrames_(std::make_unique<TPortFrames>())
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
@@ -239,6 +240,7 @@ void TDesktopView::ModuleDestroying(TModule *m)
 {
     // Nothing that outlives this call may still point at the module or its ports.
     mouse_->Forget(m);
+    portFrames_->Forget(m);
     if (host_)
         host_->ModuleDestroying(m);
 }

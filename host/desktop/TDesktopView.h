@@ -29,6 +29,7 @@ class TConnector;
 class TOutput;
 class TInput;
 class TPortNumbers;
+class TPortFrames;
 class TDesktopCanvas;
 class TDesktopScroller;
 class TWirePainter;
@@ -152,6 +153,8 @@ public:
     TDesktopSelection &Selection() const { return *selection_; }
     // The numbers the panels' ports show, shaped once for all of them.
     TPortNumbers &PortNumbers() const { return *portNumbers_; }
+    // The port faces waiting for the next screen frame.
+    TPortFrames &PortFrames() const { return *portFrames_; }
 
     // Key messages go to every module of this desktop that takes them, in order.
     void DispatchKey(int32_t virtualKey, int32_t keyData);
@@ -202,6 +205,7 @@ private:
     int updateCount_ = 0;
     bool clearing_ = false;
     std::unique_ptr<TPortNumbers> portNumbers_;
+    std::unique_ptr<TPortFrames> portFrames_;
     std::unique_ptr<TDesktopScroller> scroller_;
     std::unique_ptr<TWirePainter> wires_;
     std::unique_ptr<TDesktopMouse> mouse_;

@@ -17,6 +17,7 @@
 #include "TDesktopScroller.h"
 #include "TDesktopSelection.h"
 #include "TDesktopView.h"
+#include "TPortFrames.h"
 #include "TPortNumbers.h"
 #include "engine/THostRequests.h"
 #include "gx_common.h"
@@ -49,7 +50,7 @@ protected:
     void paintEvent(QPaintEvent *e) override
     {
         QPainter p(this);
-        module_->paintChrome(p, e->rect());
+        module_->paintChrome(p, e->region());
     }
     bool event(QEvent *e) override
     {
@@ -382,21 +383,44 @@ void TModule::setCursorFor(Part part)
         unsetCursor();
 }
 
-void TModule::UpdatePort(const QRect &r)
+void TModule::PortFaceChanged()
 {
-    if (isVisible() && desktop_->Scroller().PanelSeen(geometry()))
-        update(r);
+    // A hidden panel paints its whole face when it is shown.
+    if (portsQueued_ || !isVisible())
+        return;
+    portsQueued_ = true;
+    desktop_->PortFrames().Queue(this);
+}
+
+void TModule::FlushPorts()
+{
+    portsQueued_ = false;
+    const bool seen = isVisible() && desktop_->Scroller().PanelSeen(geometry());
+    for (TInput *in : inputs_)
+        if (in->TakeFaceChange() && seen)
+            update(in->Rect());
+    for (TOutput *out : outputs_)
+        if (out->TakeFaceChange() && seen)
+            update(out->Rect());
 }
 
 void TModule::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    const QRect dirty = e->rect();
-    p.fillRect(dirty, palette().brush(backgroundRole()));
+    // The region, not its bounding box: the ports of one panel changed by a pass
+    // lie above and below its title, which is then not drawn again.
+    const QRegion &dirty = e->region();
+    const QBrush &background = palette().brush(backgroundRole());
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    bool bevel = false;
+    for (const QRect &r : dirty) {
+        p.fillRect(r, background);
+        bevel = bevel || !inside.contains(r);
+    }
     // The raised one-pixel bevel a panel frame draws, without the frame's trip
     // through the style; only when the repaint reaches it. Selection shows as
     // the desktop's band around the panel.
-    if (!rect().adjusted(1, 1, -1, -1).contains(dirty))
+    if (bevel)
         qDrawShadePanel(&p, rect(), palette(), false, 1);
     p.setFont(portFont_);
     TPortNumbers &numbers = desktop_->PortNumbers();
@@ -410,7 +434,7 @@ void TModule::paintEvent(QPaintEvent *e)
         paintChrome(p, dirty);
 }
 
-void TModule::paintChrome(QPainter &p, const QRect &dirty) const
+void TModule::paintChrome(QPainter &p, const QRegion &dirty) const
 {
     // The parts lie above the ports.
     const QString &title = PatchModule().Title;

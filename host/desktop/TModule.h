@@ -102,8 +102,10 @@ public:
     // module's own widgets and the title, below the colour strip, settings icon
     // and scene button.
     TConnector *PortUnder(const QPoint &at) const;
-    // Repaints a port's square when the panel can be seen on the desktop.
-    void UpdatePort(const QRect &r);
+    // A port's face changed: the panel repaints it at the desktop's next frame
+    // (TPortFrames), then only the changed squares and only when it can be seen.
+    void PortFaceChanged();
+    void FlushPorts();
 
 protected:
     bool event(QEvent *) override;
@@ -125,7 +127,7 @@ private:
     void faceMove(QMouseEvent *e);
     void faceRelease(QMouseEvent *e);
     // The title, scene button, colour strip and settings icon, in that order.
-    void paintChrome(QPainter &p, const QRect &dirty) const;
+    void paintChrome(QPainter &p, const QRegion &dirty) const;
     QRegion chromeRegion() const;
     void updateChrome(const QRect &r);
     void placeChrome();
@@ -152,6 +154,7 @@ private:
     bool hidden_ = false;
     bool usedForScene_ = false;
     bool locked_ = false;
+    bool portsQueued_ = false;
     QFont portFont_;
     TConnector *hoveredPort_ = nullptr;
     // What the last press landed on: a port, the face, or nothing yet; and the
