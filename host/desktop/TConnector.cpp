@@ -5,6 +5,7 @@
 #include "TDesktopMouse.h"
 #include "TDesktopView.h"
 #include "TModule.h"
+#include "PortFonts.h"
 #include "TPortNumbers.h"
 #include "gx_common.h"
 #include "engine/TViewOptions.h"
@@ -123,8 +124,10 @@ void TConnector::Paint(QPainter &p, TPortNumbers &numbers) const
     p.fillRect(Rect(), red_ ? QColor(Qt::red) : QColor(Qt::black));
     p.fillRect(Rect().adjusted(1, 1, -1, -1), fill);
     if (number_ >= 0) {
+        const TPortFont &font = PortFonts::ForDigits(number_ < 10 ? 1 : number_ < 100 ? 2 : 3);
+        p.setFont(font.Font);
         p.setPen(bgrValue(fill) < bgrValue(IdleColor) ? IdleColor : QColor(Qt::black));
-        numbers.DrawCentred(p, pos_.x() + Size / 2, pos_.y() + 2, number_);
+        numbers.DrawCentred(p, pos_.x() + Size / 2, pos_.y() + font.Baseline - numbers.Ascent(p), number_);
     }
 }
 

@@ -65,8 +65,8 @@ public:
     virtual void Unhighlight() = 0;
     virtual void ShowStatus();
 
-    // Draws the face; the painter is in panel coordinates and holds the
-    // port font.
+    // Draws the face; the painter is in panel coordinates. The number is in
+    // the port font of its digits (PortFonts).
     void Paint(QPainter &p, TPortNumbers &numbers) const;
     // Whether the face changed since the panel last asked; asking clears it.
     bool TakeFaceChange()

@@ -94,8 +94,6 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setMouseTracking(true); // ports show their status when the mouse comes over them
-    portFont_ = QFont("Arial");
-    portFont_.setPointSize(7);
     const TExternal *entry = GxRegistry().Find(fileName);
     if (!entry)
         throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
@@ -422,7 +420,6 @@ void TModule::paintEvent(QPaintEvent *e)
     // the desktop's band around the panel.
     if (bevel)
         qDrawShadePanel(&p, rect(), palette(), false, 1);
-    p.setFont(portFont_);
     TPortNumbers &numbers = desktop_->PortNumbers();
     for (const TInput *in : inputs_)
         if (dirty.intersects(in->Rect()))

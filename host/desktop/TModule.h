@@ -155,7 +155,6 @@ private:
     bool usedForScene_ = false;
     bool locked_ = false;
     bool portsQueued_ = false;
-    QFont portFont_;
     TConnector *hoveredPort_ = nullptr;
     // What the last press landed on: a port, the face, or nothing yet; and the
     // part that keeps the mouse until every button is up.

@@ -51,18 +51,19 @@ void TWirePainter::forEachShownWire(const std::function<void(TOutput *, const QC
 
 void TWirePainter::Paint(QPainter &p, const QRect &dirty) const
 {
+    // Smooth (antialiased) wires two pixels wide, the curve as straight pieces:
+    // the canvas repaints only when wires or panels move, never for a pass.
+    p.setRenderHint(QPainter::Antialiasing);
     auto drawWire = [&](const TOutput *out, const QColor &colour) {
         QPointF from, to;
         if (!WireEnds(out, from, to) || !WireShape::Bounds(from, to).intersects(dirty))
             return; // stroking a curve costs: only those in the repainted part
-        // Two one-pixel polylines side by side: the raster engine's fast path,
-        // where a wider pen would go through the general stroker.
-        QPolygonF line = WireShape::Polyline(from, to);
-        p.setPen(QPen(colour, 1));
-        p.drawPolyline(line);
-        line.translate(1, 0);
-        p.drawPolyline(line);
-        p.drawLines(WireShape::ArrowRows(to));
+        p.setPen(QPen(colour, WireShape::Width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(WireShape::Polyline(from, to));
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(WireShape::Arrow(to));
     };
     forEachShownWire(drawWire);
     const TDesktopMouse &mouse = view_.Mouse();
@@ -73,7 +74,8 @@ void TWirePainter::Paint(QPainter &p, const QRect &dirty) const
         // from the cursor down into an input.
         const QPointF port = dragFrom->Module()->Place() + dragFrom->WireEnd();
         const QPointF cursor = mouse.WireDragTo();
-        p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
+        p.setPen(QPen(QColor(255, 0, 0), WireShape::Width, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
         p.drawPolyline(dragFrom->IsInput() ? WireShape::Polyline(cursor, port) : WireShape::Polyline(port, cursor));
     }
 }
@@ -94,6 +96,7 @@ void TWirePainter::PaintSelection(QPainter &p, const QRect &dirty) const
     // A band just outside each selected panel, bright with a dark edge, so that
     // it reads on a light and on a dark desktop alike. The opaque panel covers
     // the inside.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (const TModule *m : view_.Modules()) {
         if (!m->Selected() || !m->isVisible())
             continue;

@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <vector>
+
+#include "desktop/PortFonts.h"
 #include "desktop/TConnector.h"
 #include "desktop/TPortNumbers.h"
 
@@ -31,12 +34,21 @@ TEST(PortNumbers, KeptGlyphsDrawAsTheTextDoes)
         int points;
         bool bold;
     } cases[] = {{"Arial", 7, false}, {"Sans Serif", 8, true}, {"Serif", 13, false}, {"Arial", 7, false}};
-    // One keeper for all: it follows the painter's font from case to case.
-    TPortNumbers numbers;
+    std::vector<QFont> fonts;
     for (const Case &c : cases) {
         QFont font(c.family);
         font.setPointSize(c.points);
         font.setBold(c.bold);
+        fonts.push_back(font);
+    }
+    // The ports' own, in turn, then an early one again: more fonts than the
+    // keeper holds at once.
+    for (int digits : {2, 3, 2, 3})
+        fonts.push_back(PortFonts::ForDigits(digits).Font);
+    fonts.push_back(fonts.front());
+    // One keeper for all: it follows the painter's font from case to case.
+    TPortNumbers numbers;
+    for (const QFont &font : fonts) {
         for (int n = 0; n <= 520; ++n) {
             QImage kept(60, 30, QImage::Format_RGB32), text(60, 30, QImage::Format_RGB32);
             kept.fill(Qt::yellow);
@@ -51,12 +63,35 @@ TEST(PortNumbers, KeptGlyphsDrawAsTheTextDoes)
             {
                 QPainter p(&text);
                 p.setFont(font);
-                EXPECT_EQ(width, p.fontMetrics().horizontalAdvance(QString::number(n))) << c.family << " " << n;
+                EXPECT_EQ(width, p.fontMetrics().horizontalAdvance(QString::number(n)))
+                    << font.toString().toStdString() << " " << n;
                 p.drawText(5, 3 + p.fontMetrics().ascent(), QString::number(n));
             }
-            ASSERT_EQ(kept, text) << c.family << " " << c.points << "pt, " << n;
+            ASSERT_EQ(kept, text) << font.toString().toStdString() << ", " << n;
         }
     }
+}
+
+TEST(PortNumbers, EveryNumberFitsInsideItsSquareAndReadsLargerThanTheOldSevenPoints)
+{
+    // The inside of the square, within the one-pixel outline.
+    const QRect inside(1, 1, TConnector::Size - 2, TConnector::Size - 2);
+    for (int n = 0; n <= 511; ++n) {
+        const int digits = n < 10 ? 1 : n < 100 ? 2 : 3;
+        const TPortFont &f = PortFonts::ForDigits(digits);
+        const QFontMetrics m(f.Font);
+        const QString text = QString::number(n);
+        const int left = TConnector::Size / 2 - m.horizontalAdvance(text) / 2;
+        const QRect ink = m.tightBoundingRect(text).translated(left, f.Baseline);
+        ASSERT_TRUE(inside.contains(ink)) << n << ": " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                                          << ink.height();
+    }
+    QFont old("Arial");
+    old.setPointSize(7);
+    const int oldHeight = QFontMetrics(old).tightBoundingRect("0123456789").height();
+    EXPECT_GT(QFontMetrics(PortFonts::ForDigits(2).Font).tightBoundingRect("0123456789").height(), oldHeight + 1);
+    EXPECT_GE(QFontMetrics(PortFonts::ForDigits(3).Font).tightBoundingRect("0123456789").height(), oldHeight);
+    EXPECT_TRUE(PortFonts::ForDigits(2).Font.bold());
 }
 
 TEST_F(PortPaintTest, EveryPassesValueReachesTheScreen)
