@@ -12,7 +12,7 @@ verb=${1:-run}
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
   portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev
   ola libola-dev libsdl2-dev qt6-serialport-dev socat qlcplus-data librsvg2-bin dpkg-dev
-  file mandoc lintian appstream desktop-file-utils xvfb openbox wmctrl fonts-dejavu-extra)
+  file mandoc lintian appstream desktop-file-utils xvfb openbox wmctrl fonts-dejavu-extra fonts-urw-base35)
 
 install_missing() {
   local missing=()
