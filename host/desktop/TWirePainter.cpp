@@ -52,18 +52,27 @@ void TWirePainter::forEachShownWire(const std::function<void(TOutput *, const QC
 void TWirePainter::Paint(QPainter &p, const QRect &dirty) const
 {
     // Smooth (antialiased) wires two pixels wide, the curve as straight pieces:
-    // the canvas repaints only when wires or panels move, never for a pass.
+    // the canvas repaints only when wires or panels move or scroll, never for a
+    // pass (the ports lie on the panels).
     p.setRenderHint(QPainter::Antialiasing);
     auto drawWire = [&](const TOutput *out, const QColor &colour) {
         QPointF from, to;
         if (!WireEnds(out, from, to) || !WireShape::Bounds(from, to).intersects(dirty))
             return; // stroking a curve costs: only those in the repainted part
-        p.setPen(QPen(colour, WireShape::Width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        // Two one-pixel polylines side by side: the raster engine's cosmetic
+        // stroker draws them smooth at a fraction of a wide pen's cost. Each
+        // runs through the middle of its pixel column, so upright stretches
+        // stay crisp: the two columns right of the end's x, as before.
+        QPolygonF line = WireShape::Polyline(from, to);
+        line.translate(0.5, 0);
+        p.setPen(QPen(colour, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(WireShape::Polyline(from, to));
+        p.drawPolyline(line);
+        line.translate(1, 0);
+        p.drawPolyline(line);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
-        p.drawPolygon(WireShape::Arrow(to));
+        p.drawPolygon(WireShape::Arrow(to + QPointF(0.5, 0.5))); // centred on the tip's pixel
     };
     forEachShownWire(drawWire);
     const TDesktopMouse &mouse = view_.Mouse();

@@ -25,7 +25,7 @@ QPainterPath Curve(const QPointF &from, const QPointF &to);
 QRectF Bounds(const QPointF &from, const QPointF &to);
 // The curve as straight pieces, for painting: cheaper than stroking the curve.
 constexpr int Segments = 16;
-// The painted wire's width (pixels, antialiased).
+// A painted wire's width (pixels, antialiased).
 constexpr qreal Width = 2;
 QPolygonF Polyline(const QPointF &from, const QPointF &to);
 // The arrowhead whose tip is `to`, pointing down into the input, as a triangle.
