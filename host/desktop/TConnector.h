@@ -17,6 +17,7 @@ class QPainter;
 class TModule;
 class TDesktopView;
 class TOutput;
+class TPortFaces;
 class TPortNumbers;
 
 class TConnector {
@@ -65,9 +66,9 @@ public:
     virtual void Unhighlight() = 0;
     virtual void ShowStatus();
 
-    // Draws the face; the painter is in panel coordinates. The number is in
-    // the port font of its digits (PortFonts).
-    void Paint(QPainter &p, TPortNumbers &numbers) const;
+    // Draws the face (through the desktop's kept faces); the painter is in
+    // panel coordinates. The number is in the port font of its digits (PortFonts).
+    void Paint(QPainter &p, TPortFaces &faces, TPortNumbers &numbers) const;
     // Whether the face changed since the panel last asked; asking clears it.
     bool TakeFaceChange()
     {

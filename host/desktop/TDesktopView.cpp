@@ -13,6 +13,7 @@
 #include "TDesktopScroller.h"
 #include "TDesktopSelection.h"
 #include "TModule.h"
+#include "TPortFaces.h"
 #include "TPortFrames.h"
 #include "TPortNumbers.h"
 #include "TWirePainter.h"
@@ -22,7 +23,8 @@
 
 TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     : QScrollArea(parent), host_(host), nested_(nested), canvas_(new TDesktopCanvas(this)),
-      portNumbers_(std::make_unique<TPortNumbers>()), portFrames_(std::make_unique<TPortFrames>())
+      portNumbers_(std::make_unique<TPortNumbers>()), portFrames_(std::make_unique<TPortFrames>()),
+      portFaces_(std::make_unique<TPortFaces>())
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);

@@ -30,6 +30,7 @@ class TOutput;
 class TInput;
 class TPortNumbers;
 class TPortFrames;
+class TPortFaces;
 class TDesktopCanvas;
 class TDesktopScroller;
 class TWirePainter;
@@ -153,6 +154,8 @@ public:
     TDesktopSelection &Selection() const { return *selection_; }
     // The numbers the panels' ports show, shaped once for all of them.
     TPortNumbers &PortNumbers() const { return *portNumbers_; }
+    // The port faces the panels copy, painted once each.
+    TPortFaces &PortFaces() const { return *portFaces_; }
     // The port faces waiting for the next screen frame.
     TPortFrames &PortFrames() const { return *portFrames_; }
 
@@ -206,6 +209,7 @@ private:
     bool clearing_ = false;
     std::unique_ptr<TPortNumbers> portNumbers_;
     std::unique_ptr<TPortFrames> portFrames_;
+    std::unique_ptr<TPortFaces> portFaces_;
     std::unique_ptr<TDesktopScroller> scroller_;
     std::unique_ptr<TWirePainter> wires_;
     std::unique_ptr<TDesktopMouse> mouse_;

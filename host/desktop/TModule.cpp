@@ -17,6 +17,7 @@
 #include "TDesktopScroller.h"
 #include "TDesktopSelection.h"
 #include "TDesktopView.h"
+#include "TPortFaces.h"
 #include "TPortFrames.h"
 #include "TPortNumbers.h"
 #include "engine/THostRequests.h"
@@ -421,12 +422,13 @@ void TModule::paintEvent(QPaintEvent *e)
     if (bevel)
         qDrawShadePanel(&p, rect(), palette(), false, 1);
     TPortNumbers &numbers = desktop_->PortNumbers();
+    TPortFaces &faces = desktop_->PortFaces();
     for (const TInput *in : inputs_)
         if (dirty.intersects(in->Rect()))
-            in->Paint(p, numbers);
+            in->Paint(p, faces, numbers);
     for (const TOutput *out : outputs_)
         if (dirty.intersects(out->Rect()))
-            out->Paint(p, numbers);
+            out->Paint(p, faces, numbers);
     if (!chrome_)
         paintChrome(p, dirty);
 }

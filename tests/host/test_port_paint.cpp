@@ -2,16 +2,22 @@
 // the desktop keeps shaped draw exactly what drawing their text draws.
 #include "host_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
 
+#include <iterator>
 #include <vector>
 
 #include "desktop/PortFonts.h"
 #include "desktop/TConnector.h"
+#include "desktop/TDesktopView.h"
+#include "desktop/TModule.h"
+#include "desktop/TPortFaces.h"
+#include "desktop/TPortFrames.h"
 #include "desktop/TPortNumbers.h"
 
 namespace {
@@ -121,4 +127,92 @@ TEST_F(PortPaintTest, EveryPassesValueReachesTheScreen)
                 << onScreen(desktop.get()).pixelColor(at).name().toStdString();
         }
     }
+}
+
+TEST(PortFaces, AKeptFaceIsTheFacePaintedDirectly)
+{
+    struct Case {
+        bool red;
+        QColor fill, pen;
+        int number;
+    } cases[] = {
+        {false, QColor(0, 128, 0), Qt::black, -1}, {false, QColor(0, 255, 0), Qt::black, 511},
+        {true, QColor(0, 255, 0), Qt::black, 511}, {false, QColor(0, 255, 0), Qt::black, 51},
+        {false, QColor(0, 255, 0), Qt::black, 5},  {false, QColor(128, 128, 0), QColor(128, 128, 0), 511},
+        {false, QColor(255, 255, 0), Qt::black, 100}, {false, QColor(255, 255, 0), Qt::black, 511},
+        {false, QColor(12, 12, 0), QColor(128, 128, 0), 0},
+    };
+    TPortFaces faces;
+    TPortNumbers numbers;
+    const QRect square(3, 4, TConnector::Size, TConnector::Size);
+    // Twice: the first time each face is painted and kept, the second it is copied.
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases) {
+            QImage kept(24, 24, QImage::Format_RGB32), direct(24, 24, QImage::Format_RGB32);
+            kept.fill(Qt::white);
+            direct.fill(Qt::white);
+            {
+                QPainter p(&kept);
+                faces.Draw(p, numbers, square, c.red, c.fill, c.pen, c.number);
+            }
+            {
+                QPainter p(&direct);
+                p.fillRect(square, c.red ? QColor(Qt::red) : QColor(Qt::black));
+                p.fillRect(square.adjusted(1, 1, -1, -1), c.fill);
+                if (c.number >= 0) {
+                    const TPortFont &f = PortFonts::ForDigits(QString::number(c.number).size());
+                    p.setFont(f.Font);
+                    p.setPen(c.pen);
+                    const QString text = QString::number(c.number);
+                    p.drawText(square.x() + TConnector::Size / 2 - p.fontMetrics().horizontalAdvance(text) / 2,
+                               square.y() + f.Baseline, text);
+                }
+            }
+            ASSERT_EQ(kept, direct) << "round " << round << ", " << c.fill.name().toStdString() << " "
+                                    << c.number << (c.red ? " red" : "");
+        }
+    EXPECT_EQ(faces.Kept(), static_cast<int>(std::size(cases)));
+}
+
+TEST_F(PortPaintTest, PassesFasterThanTheScreenRepaintAPanelAtMostOncePerFrame)
+{
+    settings->VisualiseDataFlow = true;
+    settings->DisplayValues = 512;
+    settings->IntervalGraphics = 1;
+    TModule *src = Add("test_src3.dll", "src,TTF", 10, 10);
+    TModule *sink = Add("test_sink.dll", "sink", 10, 140);
+    ASSERT_TRUE(desktop->ConnectLoaded(src, 1, sink, 1));
+    desktop->resize(400, 300);
+    desktop->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(desktop.get()));
+    QTest::qWait(50); // the first paints settle
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    sink->installEventFilter(&counter);
+    // Passes back to back, every one changing both ports, with the event loop
+    // turning between them: far more passes than frames.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int passes = 0;
+    while (elapsed.elapsed() < 150) {
+        src->Ops().open(src->Record(), passes % 2 ? "src,TTF,5119" : "src,TTF,0");
+        desktop->Pass();
+        ++passes;
+        QCoreApplication::processEvents();
+    }
+    const qint64 ms = elapsed.elapsed();
+    QTest::qWait(2 * desktop->PortFrames().FrameMs()); // the last frame
+    sink->removeEventFilter(&counter);
+    ASSERT_GT(passes, 20);
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_LE(counter.paints, ms / desktop->PortFrames().FrameMs() + 3) << passes << " passes in " << ms << " ms";
+    // The last pass's value is what the panel shows.
+    EXPECT_EQ(sink->Input(1)->FillColor(), (passes - 1) % 2 ? sink->Input(1)->ActiveColor : sink->Input(1)->IdleColor);
 }
