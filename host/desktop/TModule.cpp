@@ -20,6 +20,7 @@
 #include "TPortFaces.h"
 #include "TPortFrames.h"
 #include "TPortNumbers.h"
+#include "TTitleFace.h"
 #include "engine/THostRequests.h"
 #include "gx_common.h"
 
@@ -395,12 +396,17 @@ void TModule::FlushPorts()
 {
     portsQueued_ = false;
     const bool seen = isVisible() && desktop_->Scroller().PanelSeen(geometry());
+    // One rectangle around the changed ports: every separate rectangle of a
+    // window's repaint costs Qt more than the pixels between them.
+    QRect changed;
     for (TInput *in : inputs_)
-        if (in->TakeFaceChange() && seen)
-            update(in->Rect());
+        if (in->TakeFaceChange())
+            changed |= in->Rect();
     for (TOutput *out : outputs_)
-        if (out->TakeFaceChange() && seen)
-            update(out->Rect());
+        if (out->TakeFaceChange())
+            changed |= out->Rect();
+    if (seen && !changed.isEmpty())
+        update(changed);
 }
 
 void TModule::paintEvent(QPaintEvent *e)
@@ -413,8 +419,10 @@ void TModule::paintEvent(QPaintEvent *e)
     const QRect inside = rect().adjusted(1, 1, -1, -1);
     bool bevel = false;
     for (const QRect &r : dirty) {
-        p.fillRect(r, background);
         bevel = bevel || !inside.contains(r);
+        // A port's square is covered by its face: the common repaint fills nothing.
+        if (!portCovers(r))
+            p.fillRect(r, background);
     }
     // The raised one-pixel bevel a panel frame draws, without the frame's trip
     // through the style; only when the repaint reaches it. Selection shows as
@@ -433,16 +441,46 @@ void TModule::paintEvent(QPaintEvent *e)
         paintChrome(p, dirty);
 }
 
+bool TModule::portTouches(const QRect &r) const
+{
+    for (const TInput *in : inputs_)
+        if (in->Rect().intersects(r))
+            return true;
+    for (const TOutput *out : outputs_)
+        if (out->Rect().intersects(r))
+            return true;
+    return false;
+}
+
+bool TModule::portCovers(const QRect &r) const
+{
+    for (const TInput *in : inputs_)
+        if (in->Rect().contains(r))
+            return true;
+    for (const TOutput *out : outputs_)
+        if (out->Rect().contains(r))
+            return true;
+    return false;
+}
+
 void TModule::paintChrome(QPainter &p, const QRegion &dirty) const
 {
     // The parts lie above the ports.
     const QString &title = PatchModule().Title;
     if (!title.isEmpty() && dirty.intersects(titleRect_)) {
-        p.save();
-        p.setFont(titleFont_);
-        p.setPen(hidden_ ? QColor(Qt::gray) : titleColorOn(palette()));
-        p.drawText(titleRect_, kTitleFlags, title);
-        p.restore();
+        const QColor pen = hidden_ ? QColor(Qt::gray) : titleColorOn(palette());
+        const QBrush &background = palette().brush(backgroundRole());
+        // Kept as an image where it lies on the plain panel; over ports or the
+        // module's own widgets (the chrome child) it is drawn as text.
+        if (!chrome_ && background.style() == Qt::SolidPattern && !portTouches(titleRect_)) {
+            titleFace_.Draw(p, titleRect_, kTitleFlags, titleFont_, pen, background.color(), title);
+        } else {
+            p.save();
+            p.setFont(titleFont_);
+            p.setPen(pen);
+            p.drawText(titleRect_, kTitleFlags, title);
+            p.restore();
+        }
     }
     if (hasSceneButton_ && dirty.intersects(SceneButtonRect()))
         p.drawPixmap(SceneButtonRect().topLeft(), GxBitmap(usedForScene_ ? "usedforscenedown" : "usedforsceneup"));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TConnector.h"
+#include "TTitleFace.h"
 #include "engine/TModuleRegistry.h"
 #include "engine/TPatch.h"
 #include "glimmerax_module.h"
@@ -128,6 +129,9 @@ private:
     void faceRelease(QMouseEvent *e);
     // The title, scene button, colour strip and settings icon, in that order.
     void paintChrome(QPainter &p, const QRegion &dirty) const;
+    // Whether a port's square holds all of r; whether one meets r.
+    bool portCovers(const QRect &r) const;
+    bool portTouches(const QRect &r) const;
     QRegion chromeRegion() const;
     void updateChrome(const QRect &r);
     void placeChrome();
@@ -140,6 +144,7 @@ private:
     QString fileName_;
     TSlot slot_ = kNoSlot;
     QFont titleFont_;
+    mutable TTitleFace titleFace_;
     QRect titleRect_;
     std::vector<TInput *> inputs_;
     std::vector<TOutput *> outputs_;

@@ -18,6 +18,7 @@
 #include "desktop/TModule.h"
 #include "desktop/TPortFaces.h"
 #include "desktop/TPortFrames.h"
+#include "desktop/TTitleFace.h"
 #include "desktop/TPortNumbers.h"
 
 namespace {
@@ -215,4 +216,47 @@ TEST_F(PortPaintTest, PassesFasterThanTheScreenRepaintAPanelAtMostOncePerFrame)
     EXPECT_LE(counter.paints, ms / desktop->PortFrames().FrameMs() + 3) << passes << " passes in " << ms << " ms";
     // The last pass's value is what the panel shows.
     EXPECT_EQ(sink->Input(1)->FillColor(), (passes - 1) % 2 ? sink->Input(1)->ActiveColor : sink->Input(1)->IdleColor);
+}
+
+TEST(TitleFace, AKeptTitleIsTheTitleDrawnAsTextAndFollowsEveryChange)
+{
+    QFont bold("Sans Serif");
+    bold.setPointSize(8);
+    bold.setBold(true);
+    QFont plain("Serif");
+    plain.setPointSize(9);
+    struct Case {
+        QString title;
+        QFont font;
+        QColor pen, background;
+        QSize size;
+    } cases[] = {
+        {"Level", bold, Qt::black, QColor(239, 239, 239), {80, 14}},
+        {"Level", bold, Qt::black, QColor(239, 239, 239), {80, 14}}, // copied
+        {"Level 2", bold, Qt::black, QColor(239, 239, 239), {80, 14}},
+        {"Level 2", bold, Qt::gray, QColor(239, 239, 239), {80, 14}},
+        {"Level 2", bold, QColor(220, 220, 220), QColor(40, 40, 40), {80, 14}},
+        {"Level 2", plain, QColor(220, 220, 220), QColor(40, 40, 40), {80, 14}},
+        {"Level 2", plain, QColor(220, 220, 220), QColor(40, 40, 40), {96, 16}},
+    };
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextForceLeftToRight;
+    TTitleFace face;
+    for (const Case &c : cases) {
+        const QRect rect(QPoint(1, 5), c.size);
+        QImage kept(100, 24, QImage::Format_RGB32), text(100, 24, QImage::Format_RGB32);
+        kept.fill(c.background);
+        text.fill(c.background);
+        {
+            QPainter p(&kept);
+            face.Draw(p, rect, flags, c.font, c.pen, c.background, c.title);
+        }
+        {
+            QPainter p(&text);
+            p.setFont(c.font);
+            p.setPen(c.pen);
+            p.drawText(rect, flags, c.title);
+        }
+        ASSERT_EQ(kept, text) << c.title.toStdString() << " " << c.pen.name().toStdString() << " on "
+                              << c.background.name().toStdString() << ", " << c.size.width();
+    }
 }
