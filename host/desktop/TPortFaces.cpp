@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include "PortFonts.h"
 #include "TConnector.h"
@@ -25,8 +26,10 @@ void TPortFaces::paint(QPainter &p, TPortNumbers &numbers, const QRect &square, 
 void TPortFaces::Draw(QPainter &p, TPortNumbers &numbers, const QRect &square, bool redOutline,
                       const QColor &fill, const QColor &pen, int number)
 {
-    // Kept faces are device pixels: only where a pixel is a pixel.
-    if (!p.device() || p.device()->devicePixelRatioF() != 1.0 || number > 1023
+    // Kept faces are device pixels: only where a pixel is a pixel (not at a zoom,
+    // where the faces are drawn scaled).
+    if (!p.device() || p.device()->devicePixelRatioF() != 1.0 || p.deviceTransform().type() > QTransform::TxTranslate
+        || number > 1023
         || square.size() != QSize(TConnector::Size, TConnector::Size)) {
         paint(p, numbers, square, redOutline, fill, pen, number);
         return;

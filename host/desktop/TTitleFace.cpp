@@ -2,12 +2,14 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 void TTitleFace::Draw(QPainter &p, const QRect &rect, int flags, const QFont &font, const QColor &pen,
                       const QColor &background, const QString &title)
 {
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    if (ratio != 1.0) { // kept pixels are device pixels
+    // Kept pixels are device pixels: at a zoom the title is drawn scaled.
+    if (ratio != 1.0 || p.deviceTransform().type() > QTransform::TxTranslate) {
         p.save();
         p.setFont(font);
         p.setPen(pen);

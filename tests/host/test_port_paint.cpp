@@ -146,18 +146,23 @@ TEST(PortFaces, AKeptFaceIsTheFacePaintedDirectly)
     TPortFaces faces;
     TPortNumbers numbers;
     const QRect square(3, 4, TConnector::Size, TConnector::Size);
-    // Twice: the first time each face is painted and kept, the second it is copied.
-    for (int round = 0; round < 2; ++round)
+    // Twice: the first time each face is painted and kept, the second it is
+    // copied; the third time at twice the size, as a zoom paints it: never a
+    // kept face scaled up.
+    for (int round = 0; round < 3; ++round)
         for (const Case &c : cases) {
-            QImage kept(24, 24, QImage::Format_RGB32), direct(24, 24, QImage::Format_RGB32);
+            const qreal scale = round == 2 ? 2 : 1;
+            QImage kept(48, 48, QImage::Format_RGB32), direct(48, 48, QImage::Format_RGB32);
             kept.fill(Qt::white);
             direct.fill(Qt::white);
             {
                 QPainter p(&kept);
+                p.scale(scale, scale);
                 faces.Draw(p, numbers, square, c.red, c.fill, c.pen, c.number);
             }
             {
                 QPainter p(&direct);
+                p.scale(scale, scale);
                 p.fillRect(square, c.red ? QColor(Qt::red) : QColor(Qt::black));
                 p.fillRect(square.adjusted(1, 1, -1, -1), c.fill);
                 if (c.number >= 0) {
