@@ -412,8 +412,9 @@ void TModule::FlushPorts()
 void TModule::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    // The region, not its bounding box: the ports of one panel changed by a pass
-    // lie above and below its title, which is then not drawn again.
+    // The region, not its bounding box: only the parts asked for are painted
+    // (a pass's repaint is one rectangle around the changed ports; the title
+    // it may hold is copied from its kept image).
     const QRegion &dirty = e->region();
     const QBrush &background = palette().brush(backgroundRole());
     const QRect inside = rect().adjusted(1, 1, -1, -1);
