@@ -14,7 +14,7 @@ packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev l
   ola libola-dev libsdl2-dev qt6-serialport-dev socat qlcplus-data librsvg2-bin dpkg-dev
   file mandoc lintian appstream desktop-file-utils xvfb openbox wmctrl ableton-link-dev
   libasio-dev iproute2 libavahi-client-dev jackd2 libjack-jackd2-dev librtmidi-dev
-  liblo-dev liblo-tools)
+  liblo-dev liblo-tools fonts-dejavu-extra fonts-urw-base35)
 
 install_missing() {
   local missing=()

@@ -28,6 +28,7 @@
 #include "bench_support.h"
 #include "desktop/TConnector.h"
 #include "desktop/TDesktopView.h"
+#include "desktop/TPortFrames.h"
 #include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TGlimmeraxSettings.h"
@@ -130,8 +131,11 @@ void passBenchmark(benchmark::State &state, Shape shape, int modules, DisplayMod
 
     for (auto _ : state) {
         view.Pass();
-        if (display == DisplayMode::Painted)
+        if (display == DisplayMode::Painted) {
+            // Every pass's repaint, as if each came a screen frame apart.
+            view.PortFrames().Flush();
             QApplication::processEvents();
+        }
     }
 
     const bool reached = !toggle || reachesLastModule(view);
@@ -230,8 +234,10 @@ void visualsBenchmark(benchmark::State &state, int visuals, DisplayMode mode)
     QApplication::processEvents();
     for (auto _ : state) {
         view.Pass();
-        if (mode == DisplayMode::Painted)
+        if (mode == DisplayMode::Painted) {
+            view.PortFrames().Flush();
             QApplication::processEvents();
+        }
     }
     view.hide();
     QApplication::processEvents();

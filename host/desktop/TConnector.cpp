@@ -5,6 +5,7 @@
 #include "TDesktopMouse.h"
 #include "TDesktopView.h"
 #include "TModule.h"
+#include "TPortFaces.h"
 #include "TPortNumbers.h"
 #include "gx_common.h"
 #include "engine/TViewOptions.h"
@@ -87,7 +88,8 @@ void TConnector::showValue()
 
 void TConnector::repaint()
 {
-    module_->UpdatePort(Rect());
+    faceChanged_ = true;
+    module_->PortFaceChanged();
 }
 
 void TConnector::ResetDisplay()
@@ -114,17 +116,11 @@ uint32_t bgrValue(const QColor &c)
 }
 } // namespace
 
-void TConnector::Paint(QPainter &p, TPortNumbers &numbers) const
+void TConnector::Paint(QPainter &p, TPortFaces &faces, TPortNumbers &numbers) const
 {
     const QColor fill = fill_.isValid() ? fill_ : IdleColor;
-    // The outlined square as an aliased one-pixel drawRect paints it, in two
-    // fills: the raster engine's plainest work.
-    p.fillRect(Rect(), red_ ? QColor(Qt::red) : QColor(Qt::black));
-    p.fillRect(Rect().adjusted(1, 1, -1, -1), fill);
-    if (number_ >= 0) {
-        p.setPen(bgrValue(fill) < bgrValue(IdleColor) ? IdleColor : QColor(Qt::black));
-        numbers.DrawCentred(p, pos_.x() + Size / 2, pos_.y() + 2, number_);
-    }
+    const QColor pen = bgrValue(fill) < bgrValue(IdleColor) ? IdleColor : QColor(Qt::black);
+    faces.Draw(p, numbers, Rect(), red_, fill, pen, number_);
 }
 
 void TConnector::MousePress(Qt::MouseButton button)

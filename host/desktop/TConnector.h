@@ -17,6 +17,7 @@ class QPainter;
 class TModule;
 class TDesktopView;
 class TOutput;
+class TPortFaces;
 class TPortNumbers;
 
 class TConnector {
@@ -65,9 +66,16 @@ public:
     virtual void Unhighlight() = 0;
     virtual void ShowStatus();
 
-    // Draws the face; the painter is in panel coordinates and holds the
-    // port font.
-    void Paint(QPainter &p, TPortNumbers &numbers) const;
+    // Draws the face (through the desktop's kept faces); the painter is in
+    // panel coordinates. The number is in the port font of its digits (PortFonts).
+    void Paint(QPainter &p, TPortFaces &faces, TPortNumbers &numbers) const;
+    // Whether the face changed since the panel last asked; asking clears it.
+    bool TakeFaceChange()
+    {
+        const bool changed = faceChanged_;
+        faceChanged_ = false;
+        return changed;
+    }
 
     // The mouse, as the panel passes it on (panel coordinates).
     void MousePress(Qt::MouseButton button);
@@ -95,6 +103,7 @@ private:
     int number_ = -1; // the number shown; -1 = none
     QColor fill_;
     bool red_ = false;
+    bool faceChanged_ = false;
     uint64_t lastPaint_ = 0;
     bool dragging_ = false;
 };

@@ -13,6 +13,8 @@
 #include "TDesktopScroller.h"
 #include "TDesktopSelection.h"
 #include "TModule.h"
+#include "TPortFaces.h"
+#include "TPortFrames.h"
 #include "TPortNumbers.h"
 #include "TWirePainter.h"
 #include "engine/GxError.h"
@@ -21,7 +23,8 @@
 
 TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     : QScrollArea(parent), host_(host), nested_(nested), canvas_(new TDesktopCanvas(this)),
-      portNumbers_(std::make_unique<TPortNumbers>())
+      portNumbers_(std::make_unique<TPortNumbers>()), portFrames_(std::make_unique<TPortFrames>()),
+      portFaces_(std::make_unique<TPortFaces>())
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
@@ -251,6 +254,7 @@ void TDesktopView::ModuleDestroying(TModule *m)
 {
     // Nothing that outlives this call may still point at the module or its ports.
     mouse_->Forget(m);
+    portFrames_->Forget(m);
     if (host_)
         host_->ModuleDestroying(m);
 }

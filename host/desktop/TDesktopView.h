@@ -29,6 +29,8 @@ class TConnector;
 class TOutput;
 class TInput;
 class TPortNumbers;
+class TPortFrames;
+class TPortFaces;
 class TDesktopCanvas;
 class TDesktopScroller;
 class TWirePainter;
@@ -166,6 +168,10 @@ public:
     TDesktopSelection &Selection() const { return *selection_; }
     // The numbers the panels' ports show, shaped once for all of them.
     TPortNumbers &PortNumbers() const { return *portNumbers_; }
+    // The port faces the panels copy, painted once each.
+    TPortFaces &PortFaces() const { return *portFaces_; }
+    // The port faces waiting for the next screen frame.
+    TPortFrames &PortFrames() const { return *portFrames_; }
 
     // Key messages go to every module of this desktop that takes them, in order.
     void DispatchKey(int32_t virtualKey, int32_t keyData);
@@ -216,6 +222,8 @@ private:
     int updateCount_ = 0;
     bool clearing_ = false;
     std::unique_ptr<TPortNumbers> portNumbers_;
+    std::unique_ptr<TPortFrames> portFrames_;
+    std::unique_ptr<TPortFaces> portFaces_;
     std::unique_ptr<TDesktopScroller> scroller_;
     std::unique_ptr<TWirePainter> wires_;
     std::unique_ptr<TDesktopMouse> mouse_;

@@ -17,7 +17,10 @@
 #include "TDesktopScroller.h"
 #include "TDesktopSelection.h"
 #include "TDesktopView.h"
+#include "TPortFaces.h"
+#include "TPortFrames.h"
 #include "TPortNumbers.h"
+#include "TTitleFace.h"
 #include "engine/THostRequests.h"
 #include "gx_common.h"
 
@@ -49,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent *e) override
     {
         QPainter p(this);
-        module_->paintChrome(p, e->rect());
+        module_->paintChrome(p, e->region());
     }
     bool event(QEvent *e) override
     {
@@ -93,8 +96,6 @@ TModule::TModule(TDesktopView *owner, const QString &fileName, const QString &id
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setMouseTracking(true); // ports show their status when the mouse comes over them
-    portFont_ = QFont("Arial");
-    portFont_.setPointSize(7);
     const TExternal *entry = GxRegistry().Find(fileName);
     if (!entry)
         throw EGlimmerax(QString("This desktop depends on the \"%1\" extension. Please\r\nmake sure it is "
@@ -388,44 +389,105 @@ void TModule::setCursorFor(Part part)
         unsetCursor();
 }
 
-void TModule::UpdatePort(const QRect &r)
+void TModule::PortFaceChanged()
 {
-    if (isVisible() && desktop_->Scroller().PanelSeen(geometry()))
-        update(r);
+    // A hidden panel paints its whole face when it is shown.
+    if (portsQueued_ || !isVisible())
+        return;
+    portsQueued_ = true;
+    desktop_->PortFrames().Queue(this);
+}
+
+void TModule::FlushPorts()
+{
+    portsQueued_ = false;
+    const bool seen = isVisible() && desktop_->Scroller().PanelSeen(geometry());
+    // One rectangle around the changed ports: every separate rectangle of a
+    // window's repaint costs Qt more than the pixels between them.
+    QRect changed;
+    for (TInput *in : inputs_)
+        if (in->TakeFaceChange())
+            changed |= in->Rect();
+    for (TOutput *out : outputs_)
+        if (out->TakeFaceChange())
+            changed |= out->Rect();
+    if (seen && !changed.isEmpty())
+        update(changed);
 }
 
 void TModule::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    const QRect dirty = e->rect();
-    p.fillRect(dirty, palette().brush(backgroundRole()));
+    // The region, not its bounding box: only the parts asked for are painted
+    // (a pass's repaint is one rectangle around the changed ports; the title
+    // it may hold is copied from its kept image).
+    const QRegion &dirty = e->region();
+    const QBrush &background = palette().brush(backgroundRole());
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    bool bevel = false;
+    for (const QRect &r : dirty) {
+        bevel = bevel || !inside.contains(r);
+        // A port's square is covered by its face: the common repaint fills nothing.
+        if (!portCovers(r))
+            p.fillRect(r, background);
+    }
     // The raised one-pixel bevel a panel frame draws, without the frame's trip
     // through the style; only when the repaint reaches it. Selection shows as
     // the desktop's band around the panel.
-    if (!rect().adjusted(1, 1, -1, -1).contains(dirty))
+    if (bevel)
         qDrawShadePanel(&p, rect(), palette(), false, 1);
-    p.setFont(portFont_);
     TPortNumbers &numbers = desktop_->PortNumbers();
+    TPortFaces &faces = desktop_->PortFaces();
     for (const TInput *in : inputs_)
         if (dirty.intersects(in->Rect()))
-            in->Paint(p, numbers);
+            in->Paint(p, faces, numbers);
     for (const TOutput *out : outputs_)
         if (dirty.intersects(out->Rect()))
-            out->Paint(p, numbers);
+            out->Paint(p, faces, numbers);
     if (!chrome_)
         paintChrome(p, dirty);
 }
 
-void TModule::paintChrome(QPainter &p, const QRect &dirty) const
+bool TModule::portTouches(const QRect &r) const
+{
+    for (const TInput *in : inputs_)
+        if (in->Rect().intersects(r))
+            return true;
+    for (const TOutput *out : outputs_)
+        if (out->Rect().intersects(r))
+            return true;
+    return false;
+}
+
+bool TModule::portCovers(const QRect &r) const
+{
+    for (const TInput *in : inputs_)
+        if (in->Rect().contains(r))
+            return true;
+    for (const TOutput *out : outputs_)
+        if (out->Rect().contains(r))
+            return true;
+    return false;
+}
+
+void TModule::paintChrome(QPainter &p, const QRegion &dirty) const
 {
     // The parts lie above the ports.
     const QString &title = PatchModule().Title;
     if (!title.isEmpty() && dirty.intersects(titleRect_)) {
-        p.save();
-        p.setFont(titleFont_);
-        p.setPen(hidden_ ? QColor(Qt::gray) : titleColorOn(palette()));
-        p.drawText(titleRect_, kTitleFlags, title);
-        p.restore();
+        const QColor pen = hidden_ ? QColor(Qt::gray) : titleColorOn(palette());
+        const QBrush &background = palette().brush(backgroundRole());
+        // Kept as an image where it lies on the plain panel; over ports or the
+        // module's own widgets (the chrome child) it is drawn as text.
+        if (!chrome_ && background.style() == Qt::SolidPattern && !portTouches(titleRect_)) {
+            titleFace_.Draw(p, titleRect_, kTitleFlags, titleFont_, pen, background.color(), title);
+        } else {
+            p.save();
+            p.setFont(titleFont_);
+            p.setPen(pen);
+            p.drawText(titleRect_, kTitleFlags, title);
+            p.restore();
+        }
     }
     if (hasSceneButton_ && dirty.intersects(SceneButtonRect()))
         p.drawPixmap(SceneButtonRect().topLeft(), GxBitmap(usedForScene_ ? "usedforscenedown" : "usedforsceneup"));

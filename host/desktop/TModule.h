@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TConnector.h"
+#include "TTitleFace.h"
 #include "engine/TModuleRegistry.h"
 #include "engine/TPatch.h"
 #include "glimmerax_module.h"
@@ -102,8 +103,10 @@ public:
     // module's own widgets and the title, below the colour strip, settings icon
     // and scene button.
     TConnector *PortUnder(const QPoint &at) const;
-    // Repaints a port's square when the panel can be seen on the desktop.
-    void UpdatePort(const QRect &r);
+    // A port's face changed: the panel repaints it at the desktop's next frame
+    // (TPortFrames), then only the changed squares and only when it can be seen.
+    void PortFaceChanged();
+    void FlushPorts();
 
 protected:
     bool event(QEvent *) override;
@@ -125,7 +128,10 @@ private:
     void faceMove(QMouseEvent *e);
     void faceRelease(QMouseEvent *e);
     // The title, scene button, colour strip and settings icon, in that order.
-    void paintChrome(QPainter &p, const QRect &dirty) const;
+    void paintChrome(QPainter &p, const QRegion &dirty) const;
+    // Whether a port's square holds all of r; whether one meets r.
+    bool portCovers(const QRect &r) const;
+    bool portTouches(const QRect &r) const;
     QRegion chromeRegion() const;
     void updateChrome(const QRect &r);
     void placeChrome();
@@ -138,6 +144,7 @@ private:
     QString fileName_;
     TSlot slot_ = kNoSlot;
     QFont titleFont_;
+    mutable TTitleFace titleFace_;
     QRect titleRect_;
     std::vector<TInput *> inputs_;
     std::vector<TOutput *> outputs_;
@@ -152,7 +159,7 @@ private:
     bool hidden_ = false;
     bool usedForScene_ = false;
     bool locked_ = false;
-    QFont portFont_;
+    bool portsQueued_ = false;
     TConnector *hoveredPort_ = nullptr;
     // What the last press landed on: a port, the face, or nothing yet; and the
     // part that keeps the mouse until every button is up.

@@ -14,12 +14,24 @@ void TPortNumbers::follow(QPainter &p)
 {
     const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
     // QFont's equality leaves out the resolution its sizes are measured in.
-    if (dpi == dpi_ && p.font() == font_ && !numbers_.empty())
+    auto same = [&](const Kept &k) { return k.dpi == dpi && !k.numbers.empty() && p.font() == k.font; };
+    if (same(kept_[current_])) {
+        ascent_ = kept_[current_].ascent;
         return;
-    font_ = p.font();
-    dpi_ = dpi;
-    ascent_ = p.fontMetrics().ascent();
-    numbers_.assign(kKept, Shaped());
+    }
+    for (int k = 0; k < kFonts; ++k)
+        if (same(kept_[k])) {
+            current_ = k;
+            ascent_ = kept_[k].ascent;
+            return;
+        }
+    current_ = replaceNext_;
+    replaceNext_ = (replaceNext_ + 1) % kFonts;
+    Kept &k = kept_[current_];
+    k.font = p.font();
+    k.dpi = dpi;
+    k.ascent = ascent_ = p.fontMetrics().ascent();
+    k.numbers.assign(kKept, Shaped());
 }
 
 const TPortNumbers::Shaped &TPortNumbers::shaped(QPainter &p, int number)
@@ -30,7 +42,7 @@ const TPortNumbers::Shaped &TPortNumbers::shaped(QPainter &p, int number)
 
 const TPortNumbers::Shaped &TPortNumbers::shapedNow(QPainter &p, int number)
 {
-    Shaped &s = numbers_[static_cast<size_t>(number)];
+    Shaped &s = kept_[current_].numbers[static_cast<size_t>(number)];
     if (s.ready)
         return s;
     s.ready = true;

@@ -1,7 +1,7 @@
 // TPortNumbers: the numbers ports show, shaped once. Shaping a number's text
 // costs more than painting it, and ports show the same few hundred numbers
-// again and again; the glyphs, widths and ascent are kept for one font at one
-// resolution and shaped anew when the painter's font differs.
+// again and again; the glyphs, widths and ascent are kept for a few fonts at
+// one resolution each, and shaped anew for a font not kept.
 #pragma once
 
 #include <QFont>
@@ -36,8 +36,18 @@ private:
     const Shaped &shapedNow(QPainter &p, int number);
     void follow(QPainter &p);
 
-    QFont font_;
-    int dpi_ = 0;
+    // One set of shapes per font in use (ports use two), so that painting ports
+    // of both in turn shapes nothing again.
+    struct Kept {
+        QFont font;
+        int dpi = 0;
+        int ascent = 0;
+        std::vector<Shaped> numbers;
+    };
+    static constexpr int kFonts = 4;
+    Kept kept_[kFonts];
+    int current_ = 0;
+    int replaceNext_ = 0;
+    // The current set's, for the drawing.
     int ascent_ = 0;
-    std::vector<Shaped> numbers_;
 };

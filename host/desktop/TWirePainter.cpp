@@ -51,18 +51,28 @@ void TWirePainter::forEachShownWire(const std::function<void(TOutput *, const QC
 
 void TWirePainter::Paint(QPainter &p, const QRect &dirty) const
 {
+    // Smooth (antialiased) wires two pixels wide, the curve as straight pieces:
+    // the canvas repaints only when wires or panels move or scroll, never for a
+    // pass (the ports lie on the panels).
+    p.setRenderHint(QPainter::Antialiasing);
     auto drawWire = [&](const TOutput *out, const QColor &colour) {
         QPointF from, to;
         if (!WireEnds(out, from, to) || !WireShape::Bounds(from, to).intersects(dirty))
             return; // stroking a curve costs: only those in the repainted part
-        // Two one-pixel polylines side by side: the raster engine's fast path,
-        // where a wider pen would go through the general stroker.
+        // Two one-pixel polylines side by side: the raster engine's cosmetic
+        // stroker draws them smooth at a fraction of a wide pen's cost. Each
+        // runs through the middle of its pixel column, so upright stretches
+        // stay crisp: the two columns right of the end's x, as before.
         QPolygonF line = WireShape::Polyline(from, to);
+        line.translate(0.5, 0);
         p.setPen(QPen(colour, 1));
+        p.setBrush(Qt::NoBrush);
         p.drawPolyline(line);
         line.translate(1, 0);
         p.drawPolyline(line);
-        p.drawLines(WireShape::ArrowRows(to));
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(WireShape::Arrow(to + QPointF(0.5, 0.5))); // centred on the tip's pixel
     };
     forEachShownWire(drawWire);
     const TDesktopMouse &mouse = view_.Mouse();
@@ -73,7 +83,8 @@ void TWirePainter::Paint(QPainter &p, const QRect &dirty) const
         // from the cursor down into an input.
         const QPointF port = dragFrom->Module()->Place() + dragFrom->WireEnd();
         const QPointF cursor = mouse.WireDragTo();
-        p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DashLine));
+        p.setPen(QPen(QColor(255, 0, 0), WireShape::Width, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
         p.drawPolyline(dragFrom->IsInput() ? WireShape::Polyline(cursor, port) : WireShape::Polyline(port, cursor));
     }
 }
@@ -94,6 +105,7 @@ void TWirePainter::PaintSelection(QPainter &p, const QRect &dirty) const
     // A band just outside each selected panel, bright with a dark edge, so that
     // it reads on a light and on a dark desktop alike. The opaque panel covers
     // the inside.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (const TModule *m : view_.Modules()) {
         if (!m->Selected() || !m->isVisible())
             continue;

@@ -50,14 +50,9 @@ QPolygonF Polyline(const QPointF &from, const QPointF &to)
     return points;
 }
 
-QVector<QLineF> ArrowRows(const QPointF &to)
+QPolygonF Arrow(const QPointF &to)
 {
-    QVector<QLineF> rows;
-    for (int row = 0; row <= ArrowLength; ++row) {
-        const qreal half = ArrowHalfWidth * row / ArrowLength;
-        rows.append(QLineF(to.x() - half, to.y() - row, to.x() + half, to.y() - row));
-    }
-    return rows;
+    return QPolygonF({to, to + QPointF(-ArrowHalfWidth, -ArrowLength), to + QPointF(ArrowHalfWidth, -ArrowLength)});
 }
 
 bool Near(const QPointF &from, const QPointF &to, const QPointF &at)

@@ -24,11 +24,12 @@ QPainterPath Curve(const QPointF &from, const QPointF &to);
 // building the curve.
 QRectF Bounds(const QPointF &from, const QPointF &to);
 // The curve as straight pieces, for painting: cheaper than stroking the curve.
-constexpr int Segments = 12;
+constexpr int Segments = 16;
+// A painted wire's width (pixels, antialiased).
+constexpr qreal Width = 2;
 QPolygonF Polyline(const QPointF &from, const QPointF &to);
-// The arrowhead whose tip is `to`, pointing down into the input, as one
-// horizontal line per pixel row (one-pixel lines paint fastest).
-QVector<QLineF> ArrowRows(const QPointF &to);
+// The arrowhead whose tip is `to`, pointing down into the input, as a triangle.
+QPolygonF Arrow(const QPointF &to);
 // Whether `at` lies within HitTolerance of the wire from `from` to `to`. Asked
 // for every wire at every mouse move: far points are turned away by the
 // bounds before any curve is built.

@@ -41,13 +41,14 @@ protected:
 };
 
 // Whether the wire's colour is painted at `at` or up to three pixels beside it (the
-// curve may lean a little there).
+// curve may lean a little there). Wires are smooth: where one leans, its middle
+// pixel is at least three quarters its colour, the rest the desktop's.
 bool paintedNear(const QImage &shot, const QPointF &at, const QColor &colour)
 {
     for (int dx = -3; dx <= 3; ++dx) {
         const QColor c = shot.pixelColor(at.toPoint() + QPoint(dx, 0));
         if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                + std::abs(c.blue() - colour.blue()) < 30)
+                + std::abs(c.blue() - colour.blue()) < 90)
             return true;
     }
     return false;
