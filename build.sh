@@ -12,7 +12,8 @@ verb=${1:-run}
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev liblua5.4-dev
   portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev
   ola libola-dev libsdl2-dev qt6-serialport-dev socat qlcplus-data librsvg2-bin dpkg-dev
-  file mandoc lintian appstream desktop-file-utils xvfb openbox wmctrl)
+  file mandoc lintian appstream desktop-file-utils xvfb openbox wmctrl
+  qt6-websockets-dev chromium nodejs npm systemd)
 
 install_missing() {
   local missing=()

@@ -7,6 +7,7 @@
 //     GX_MODULE_SCENES(TOr)                  // openscene savescene (only scene-aware modules)
 //     GX_MODULE_KEYBOARD(TOr)                // keyboard (only modules that take keys)
 //     GX_MODULE_FINISH(FreeLibraryState)     // finish (only libraries with shared state)
+//     GX_MODULE_REMOTE(TOr)                  // remote (only controls the remote page shows)
 //
 // The class needs a constructor taking the panel handle (`void *hostWindow`) and
 // overrides what the module does; everything else keeps the defaults below (no
@@ -67,6 +68,9 @@ public:
     virtual void OpenScene(const char * /*sceneText*/, int32_t /*fadeMs*/) {}
     virtual std::string SaveScene() { return {}; }
     virtual void Keyboard(int32_t /*virtualKey*/, int32_t /*keyData*/) {}
+    // The remote page: what it did to the control, and the control's state.
+    virtual void RemoteCommand(const std::string & /*command*/) {}
+    virtual std::string RemoteState() { return {}; }
 
 protected:
     // Every layout field at its default (negative), no ports, no settings. Data
@@ -241,6 +245,20 @@ inline void NothingToFinish() {}
             gx::TModuleBase::Of(record)->Keyboard(virtualKey, keyData);                              \
         } catch (...) {                                                                              \
         }                                                                                            \
+    }                                                                                                \
+    }
+
+#define GX_MODULE_REMOTE(Class)                                                                      \
+    extern "C" {                                                                                     \
+    GX_EXPORT int32_t remote(TModuleRecord *record, const char *command, char *buffer, int32_t maxLen) \
+    {                                                                                                \
+        try {                                                                                        \
+            if (command)                                                                             \
+                gx::TModuleBase::Of(record)->RemoteCommand(command);                                 \
+        } catch (...) {                                                                              \
+        }                                                                                            \
+        return gx::SaveGuarded([record] { return gx::TModuleBase::Of(record)->RemoteState(); },      \
+                               buffer, maxLen);                                                      \
     }                                                                                                \
     }
 

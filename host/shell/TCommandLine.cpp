@@ -5,8 +5,31 @@
 TCommandLine TCommandLine::Parse(const QStringList &arguments)
 {
     TCommandLine c;
-    for (const QString &a : arguments) {
-        if (a.compare("/M", Qt::CaseInsensitive) == 0) {
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == "--remote" || a.startsWith("--remote=")) {
+            // The port is optional: a next argument of digits alone is the port.
+            const bool joined = a.startsWith("--remote=");
+            const QString next = joined ? a.mid(9) : arguments.value(i + 1);
+            bool number = !next.isEmpty();
+            for (const QChar ch : next)
+                number = number && ch.isDigit();
+            const int port = number && next.size() <= 5 ? next.toInt() : 0;
+            if (joined && (port < 1 || port > 65535)) {
+                c.Unknown << a;
+                continue;
+            }
+            c.RemotePort = 0;
+            if (number && !joined) {
+                ++i;
+                if (port < 1 || port > 65535) {
+                    c.Unknown << a + " " + next;
+                    continue;
+                }
+            }
+            if (number)
+                c.RemotePort = port;
+        } else if (a.compare("/M", Qt::CaseInsensitive) == 0) {
             c.Minimized = true;
         } else if (a == "--headless") {
             c.Headless = true;
@@ -35,6 +58,8 @@ QString TCommandLine::Usage()
            "Options:\n"
            "  --headless   run the show without a screen: no windows are shown, messages go\n"
            "               to standard error, SIGINT or SIGTERM stops it cleanly\n"
+           "  --remote [PORT]  switch the remote page on for this run, on PORT or the\n"
+           "               port of the settings (a PIN must be set in Configuration)\n"
            "  /M           start with the main window minimised\n"
            "  --version    show the version number\n"
            "  --help, -h   show this help\n"

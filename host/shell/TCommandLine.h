@@ -10,6 +10,8 @@ struct TCommandLine {
     bool Headless = false;
     bool Help = false;
     bool Version = false;
+    // --remote [PORT]: -1 not given, 0 given without a port, else the port.
+    int RemotePort = -1;
     QString DesktopFile;
     QStringList Unknown; // options not understood
 

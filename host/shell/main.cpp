@@ -13,6 +13,7 @@
 #include "TGlimmeraxSettings.h"
 #include "TMessageBoxes.h"
 #include "THeadless.h"
+#include "TRemoteShow.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
 
@@ -100,7 +101,12 @@ int main(int argc, char **argv)
     if (cmd.Headless) {
         // The show alone: no main window is built.
         THeadless headless(appDir);
-        rc = headless.Open(cmd.DesktopFile) ? app.exec() : 1;
+        if (headless.Open(cmd.DesktopFile)) {
+            const auto remote = TRemoteShow::Start(headless.Session(), cmd.RemotePort);
+            rc = app.exec();
+        } else {
+            rc = 1;
+        }
     } else {
         TformGlimmerax window(appDir, progress);
         splash.reset();
@@ -108,7 +114,9 @@ int main(int argc, char **argv)
         if (cmd.Minimized || settings->StartMinimized)
             window.showMinimized();
         window.OpenStartDesktop(cmd.DesktopFile);
+        auto remote = TRemoteShow::Start(window.Session(), cmd.RemotePort);
         rc = app.exec();
+        remote.reset();
         window.Shutdown();
     }
     settings.reset(); // writes the settings
