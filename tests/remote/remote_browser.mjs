@@ -64,7 +64,7 @@ fs.writeFileSync(conf, `[General]\nLaunchBeatscan=0\nLaunchDmxBridge=0\nRemotePi
 const desktop = path.join(home, "party.gxd");
 fs.writeFileSync(desktop, [
   "Glimmerax|1.0", "3",
-  "in_fader.dll|10|10|1|||,Dimmer||1000,0",
+  "in_fader.dll|10|10|1|||,Dimmer||1000,",
   "in_pushkey.dll|10|120|2|||,Strobe||,0,0",
   `out_netsend.dll|200|10|3|||,||${netPort},,127.0.0.1`,
   "1", "2|1", "1", "2|2", "0", ""].join("\r\n"));
@@ -201,7 +201,7 @@ try {
     const cases = [
       ["oversized", frame(1, "x".repeat(64 * 1024))],
       ["reserved bits", frame(1, "{}", { rsv: 0x40 })],
-      ["unmasked", frame(1, "{}", { mask: false })],
+      ["a length of 2^62 bytes", Buffer.from([0x81, 0xff, 0x40, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4])],
       ["unknown opcode", frame(3, "??")],
       ["binary", frame(2, "\u0001\u0002")],
     ];
