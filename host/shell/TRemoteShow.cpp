@@ -13,6 +13,7 @@
 #include "TRemoteSettings.h"
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
+#include "engine/TMessages.h"
 #include "engine/TModuleRegistry.h"
 #include "engine/TProcessingClock.h"
 #include "show/TDesktopDocument.h"
@@ -119,6 +120,36 @@ bool TRemoteShow::WriteChoice(const QString &desktopFile, const std::set<QString
     for (const QString &id : ids)
         f.write(id.toUtf8() + "\n");
     return f.commit();
+}
+
+bool TRemoteShow::ShownOnRemote(const TShowSession &session, const TModule &module)
+{
+    const QString desktopFile = session.Document().FileName();
+    if (KindOf(module).isEmpty())
+        return false;
+    const std::set<QString> ids = ReadChoice(desktopFile);
+    return ids.empty() || ids.count(module.Id());
+}
+
+void TRemoteShow::ToggleChoice(const TShowSession &session, const TModule &module)
+{
+    const QString desktopFile = session.Document().FileName();
+    if (desktopFile.isEmpty()) {
+        TMessages::Show("Information", "Save the desktop first: the remote's choice is kept beside its file.",
+                        TMessageIcon::Information);
+        return;
+    }
+    std::set<QString> ids = ReadChoice(desktopFile);
+    if (ids.empty()) // no choice yet: every control module was shown
+        for (const TModule *m : session.Desktop()->Modules())
+            if (!KindOf(*m).isEmpty())
+                ids.insert(m->Id());
+    if (!ids.erase(module.Id()))
+        ids.insert(module.Id());
+    if (ids.empty())
+        ids.insert("none"); // an id no module has: nothing is shown
+    if (!WriteChoice(desktopFile, ids))
+        TMessages::Show("Error", "Cannot write " + ChoiceFile(desktopFile), TMessageIcon::Error);
 }
 
 QString TRemoteShow::KindOf(const TModule &module)

@@ -40,6 +40,10 @@ public:
     static std::set<QString> ReadChoice(const QString &desktopFile);
     static bool WriteChoice(const QString &desktopFile, const std::set<QString> &ids);
     static int ChoiceRevision; // counts the writes, so that shows read the file again
+    static bool ShownOnRemote(const TShowSession &session, const TModule &module);
+    // "Show on Remote" of the module's context menu; a desktop never saved has
+    // no place for the choice yet, and says so.
+    static void ToggleChoice(const TShowSession &session, const TModule &module);
     // The page's kind of control for a module ("level", "button" ...), else empty.
     static QString KindOf(const TModule &module);
 

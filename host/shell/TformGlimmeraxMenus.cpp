@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "TRemoteShow.h"
 #include "TDmxTools.h"
 #include "TGlimmeraxSettings.h"
 #include "TThemeMenu.h"
@@ -221,6 +222,10 @@ void TformGlimmerax::buildContextMenu()
             session_->Store().ApplyModuleToAllScenes(contextModule_);
     });
     addCommand(contextMenu_, "contextColor", "Set &Module Color", {}, [this] { SetModuleColor(); });
+    addCommand(contextMenu_, "contextShowOnRemote", "Show on Remote", {}, [this] {
+        if (contextModule_)
+            TRemoteShow::ToggleChoice(*session_, *contextModule_);
+    })->setCheckable(true);
     contextMenu_->addSeparator();
     addCommand(contextMenu_, "contextHide", "&Hide", {}, [this] { LayerHide(true); });
     addCommand(contextMenu_, "contextShow", "&Show", {}, [this] { LayerHide(false); });
@@ -248,6 +253,8 @@ void TformGlimmerax::ModuleContextMenu(TModule *module)
     Action("contextExcludeFromFade")->setVisible(scenes);
     Action("contextExcludeFromFade")->setChecked(module->ExcludeFromFade);
     Action("contextApplyToAllScenes")->setVisible(scenes);
+    Action("contextShowOnRemote")->setVisible(!TRemoteShow::KindOf(*module).isEmpty());
+    Action("contextShowOnRemote")->setChecked(TRemoteShow::ShownOnRemote(*session_, *module));
     Action("contextHide")->setVisible(anyShown);
     Action("contextShow")->setVisible(anyHidden);
     contextMenu_->popup(QCursor::pos());

@@ -13,6 +13,7 @@
 #include "TGlimmeraxSettings.h"
 #include "TMessageBoxes.h"
 #include "THeadless.h"
+#include "TRemotePage.h"
 #include "TRemoteShow.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
@@ -115,7 +116,9 @@ int main(int argc, char **argv)
             window.showMinimized();
         window.OpenStartDesktop(cmd.DesktopFile);
         auto remote = TRemoteShow::Start(window.Session(), cmd.RemotePort);
+        TRemotePage::Applied = [&] { remote.reset(), remote = TRemoteShow::Start(window.Session(), -1); };
         rc = app.exec();
+        TRemotePage::Applied = {};
         remote.reset();
         window.Shutdown();
     }
