@@ -19,16 +19,13 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                 c.Unknown << a;
                 continue;
             }
-            c.RemotePort = 0;
-            if (number && !joined) {
+            if (number && !joined)
                 ++i;
-                if (port < 1 || port > 65535) {
-                    c.Unknown << a + " " + next;
-                    continue;
-                }
+            if (number && (port < 1 || port > 65535)) {
+                c.Unknown << a + " " + next;
+                continue;
             }
-            if (number)
-                c.RemotePort = port;
+            c.RemotePort = number ? port : 0;
         } else if (a.compare("/M", Qt::CaseInsensitive) == 0) {
             c.Minimized = true;
         } else if (a == "--headless") {
