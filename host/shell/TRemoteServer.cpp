@@ -19,7 +19,7 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        if (owner_->connections_ >= MaxConnections) {
+        if (owner_->ConnectionCount() >= MaxConnections) {
             ::close(static_cast<int>(descriptor));
             return;
         }
@@ -92,15 +92,17 @@ quint16 TRemoteServer::Port() const { return tcp_->serverPort(); }
 
 void TRemoteServer::incoming(QTcpSocket *socket)
 {
-    ++connections_;
-    connect(socket, &QObject::destroyed, this, [this] { --connections_; });
+    // Counted while it lives, whoever frees it (the WebSocket server's upgrade
+    // drops the socket's signal connections, so no signal counts it down).
+    live_.push_back(socket);
+
     socket->setReadBufferSize(MaxRequestBytes + 1);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     // A request must arrive whole within a few seconds (no slow-loris hold).
     QPointer<QTcpSocket> guard(socket);
     QTimer::singleShot(5000, this, [this, guard] {
-        if (guard && guard->parent() == this) {
+        if (guard && !guard->property("gxHandedOver").toBool()) {
             guard->abort();
             guard->deleteLater();
         }
@@ -130,8 +132,20 @@ void TRemoteServer::readRequest(QTcpSocket *socket)
             socket->disconnectFromHost();
             return;
         }
+        // From here the WebSocket server reads the socket; it stays ours to free:
+        // with its WebSocket, or after the handshake's time when none came of it.
         socket->disconnect(this);
+        socket->setProperty("gxHandedOver", true);
         socket->setReadBufferSize(0);
+        handedOver_.push_back(socket);
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(6000, this, [this, guard] {
+            if (guard && std::find(handedOver_.begin(), handedOver_.end(), guard) != handedOver_.end()) {
+                forget(guard);
+                guard->abort();
+                guard->deleteLater();
+            }
+        });
         ws_->handleConnection(socket);
         return;
     }
@@ -153,6 +167,22 @@ void TRemoteServer::newWebSocket()
         if (!socket)
             continue;
         socket->setParent(this);
+        // Its TCP socket: the one handed over from the same peer port.
+        QPointer<QTcpSocket> tcp;
+        for (const QPointer<QTcpSocket> &t : handedOver_)
+            if (t && t->peerPort() == socket->peerPort() && t->peerAddress() == socket->peerAddress())
+                tcp = t;
+        forget(tcp);
+        connect(socket, &QObject::destroyed, this, [tcp] {
+            if (tcp)
+                tcp->deleteLater();
+        });
+        if (socket->state() != QAbstractSocket::ConnectedState || !tcp ||
+            tcp->state() != QAbstractSocket::ConnectedState) {
+            // The peer went during the handshake: no disconnected signal will come.
+            socket->deleteLater();
+            continue;
+        }
         socket->setMaxAllowedIncomingMessageSize(MaxMessageBytes);
         socket->setMaxAllowedIncomingFrameSize(MaxMessageBytes);
         TClient c;
@@ -170,6 +200,13 @@ void TRemoteServer::newWebSocket()
             socket->deleteLater();
         });
     }
+}
+
+void TRemoteServer::forget(QTcpSocket *socket)
+{
+    handedOver_.erase(std::remove_if(handedOver_.begin(), handedOver_.end(),
+                                     [socket](const QPointer<QTcpSocket> &t) { return !t || t == socket; }),
+                      handedOver_.end());
 }
 
 TRemoteServer::TClient *TRemoteServer::clientOf(QWebSocket *socket)
@@ -269,6 +306,13 @@ void TRemoteServer::Broadcast(const QByteArray &message)
     for (QWebSocket *s : sockets)
         if (TClient *c = clientOf(s))
             send(*c, message);
+}
+
+int TRemoteServer::ConnectionCount()
+{
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [](const QPointer<QTcpSocket> &s) { return s.isNull(); }),
+                live_.end());
+    return static_cast<int>(live_.size());
 }
 
 int TRemoteServer::AuthenticatedCount() const

@@ -10,13 +10,14 @@
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <functional>
 #include <vector>
 
-class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
 struct TRemoteSettings;
@@ -47,7 +48,7 @@ public:
     // Sends to every authenticated client.
     void Broadcast(const QByteArray &message);
     int AuthenticatedCount() const;
-    int ConnectionCount() const { return connections_; }
+    int ConnectionCount();
 
 private:
     struct TClient {
@@ -66,12 +67,14 @@ private:
     void send(TClient &client, const QByteArray &message);
     TClient *clientOf(QWebSocket *socket);
     void tryPin(TClient &client, const QString &pin);
+    void forget(QTcpSocket *socket);
 
     std::function<bool(const QString &)> pinMatches_;
     TLimitedServer *tcp_ = nullptr;
     QWebSocketServer *ws_ = nullptr;
     std::vector<TClient> clients_;
-    int connections_ = 0;
+    std::vector<QPointer<QTcpSocket>> handedOver_; // in the WebSocket handshake
+    std::vector<QPointer<QTcpSocket>> live_; // every connection accepted and not yet freed
     int wrongPins_ = 0;
     QElapsedTimer lockedSince_;
     qint64 lockMs_ = 0;

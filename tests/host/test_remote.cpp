@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 #include "engine/TProcessingClock.h"
@@ -110,12 +111,15 @@ protected:
         ASSERT_TRUE(until([&] { return has("layout"); }));
     }
 
-    bool until(const std::function<bool()> &test)
+    bool until(const std::function<bool()> &test, int ms = 5000)
     {
         QElapsedTimer t;
         t.start();
-        while (!test() && t.elapsed() < 5000)
+        while (!test() && t.elapsed() < ms) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            // What an event loop's exec does: objects let go with deleteLater go.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         return test();
     }
     void say(const QJsonObject &o) { client->sendTextMessage(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
@@ -254,4 +258,37 @@ TEST_F(RemoteTest, ShowOnRemoteChoosesTheControlsAndTheRestIsOutOfReach)
     EXPECT_FALSE(desktopFile.readAll().contains("remote"));
     TRemoteShow::ToggleChoice(window->Session(), *button);
     EXPECT_TRUE(TRemoteShow::ShownOnRemote(window->Session(), *button));
+}
+
+TEST_F(RemoteTest, ConnectionsAreCountedUntilTheyEndWhateverTheyWere)
+{
+    start();
+    ASSERT_EQ(remote->Server().ConnectionCount(), 1);
+    const quint16 port = remote->Server().Port();
+    // Page loads, refused upgrades, a head that never ends, WebSockets that close.
+    const QByteArray requests[] = {
+        "GET / HTTP/1.1\r\nHost: x\r\n\r\n",
+        "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n", // no key
+        "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n",
+        "GET / HTTP/1.1\r\nHost: x\r\n", // unfinished
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int round = 0; round < 10; ++round)
+        for (const QByteArray &r : requests) {
+            auto s = std::make_unique<QTcpSocket>();
+            s->connectToHost(QHostAddress::LocalHost, port);
+            s->write(r);
+            sockets.push_back(std::move(s));
+        }
+    until([&] { return remote->Server().ConnectionCount() == TRemoteServer::MaxConnections; }, 1000);
+    EXPECT_LE(remote->Server().ConnectionCount(), TRemoteServer::MaxConnections);
+    sockets.clear();
+    // A head that never ends and a handshake that fails go within 6 s.
+    EXPECT_TRUE(until([&] { return remote->Server().ConnectionCount() == 1; }, 8000))
+        << "connections left over: " << remote->Server().ConnectionCount();
+    // And a new page still gets in.
+    QWebSocket again;
+    again.open(QUrl(QString("ws://127.0.0.1:%1/ws").arg(port)));
+    EXPECT_TRUE(until([&] { return again.state() == QAbstractSocket::ConnectedState; }));
 }
