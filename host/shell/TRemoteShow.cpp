@@ -332,5 +332,6 @@ void TRemoteShow::command(const QJsonObject &o, const std::function<void(const Q
         answer(R"({"error":"not understood"})");
         return;
     }
-    Poll();
+    // The change goes out with the next look (within one clock interval), with
+    // whatever else changed: one message a pass, however many commands came.
 }
