@@ -12,7 +12,7 @@ import path from "node:path";
 import { openSocket } from "../../tests/remote/raw_socket.mjs";
 
 const binary = process.argv[2];
-const seconds = Number(process.argv[3] || 5);
+const seconds = Number(process.argv[3] || 11);
 const PIN = "2468";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const freePort = () => new Promise((res) => {
@@ -80,8 +80,11 @@ for (let i = 0; i < 20; i++) {
 }
 let step = 0;
 const mover = setInterval(() => pages.forEach((p, i) => p.send(JSON.stringify({ set: "1", v: String((step++ * 37 + i) % 5119) }))), 50);
+const logBefore = log.length;
 const busy = await cpuOver(seconds * 1000);
 clearInterval(mover);
+// The status line (every 10 s without a terminal) during the busy time.
+const rates = [...log.slice(logBefore).matchAll(/(\d+) passes\/s/g)].map((m) => Number(m[1]));
 pages.forEach((p) => p.socket.destroy());
 
 // 3. The page.
@@ -102,4 +105,5 @@ fs.rmSync(home, { recursive: true, force: true });
 const body = page.length - page.indexOf("\r\n\r\n") - 4;
 console.log(`fader -> NetworkServer: median ${median.toFixed(1)} ms, p99 ${p99.toFixed(1)} ms (300 moves)`);
 console.log(`show CPU: ${(idle * 100).toFixed(1)} % of a core without pages, ${(busy * 100).toFixed(1)} % with 20 pages at 20 Hz each (+${((busy - idle) * 100).toFixed(1)} points)`);
+console.log(`passes/s with 20 pages: ${rates.length ? rates.join(", ") : "no status line (run 11 s or more)"}`);
 console.log(`page: ${body} bytes, GET / in ${loadMs.toFixed(1)} ms`);
