@@ -13,7 +13,7 @@ packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev l
   portaudio19-dev libfftw3-dev libsndfile1-dev libsamplerate0-dev
   ola libola-dev libsdl2-dev qt6-serialport-dev socat qlcplus-data librsvg2-bin dpkg-dev
   file mandoc lintian appstream desktop-file-utils xvfb openbox wmctrl
-  qt6-websockets-dev chromium nodejs npm systemd)
+  qt6-websockets-dev chromium nodejs systemd)
 
 install_missing() {
   local missing=()
