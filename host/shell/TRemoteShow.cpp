@@ -243,10 +243,13 @@ QByteArray TRemoteShow::welcome()
 
 void TRemoteShow::Poll()
 {
+    // Paused, no pass runs: the pause itself (from the window) is still news.
     const uint64_t pass = session_.Desktop()->PassCount();
-    if (pass == lastPass_ && !dirty_)
+    const bool paused = session_.Clock().Paused();
+    if (pass == lastPass_ && !dirty_ && paused == lastPaused_)
         return;
     lastPass_ = pass;
+    lastPaused_ = paused;
     dirty_ = false;
     if (server_->AuthenticatedCount() == 0) {
         layoutKey_.clear(); // the next page starts from a full picture
@@ -273,6 +276,7 @@ void TRemoteShow::Poll()
     }
     TSceneList &scenes = session_.Programs().Scenes();
     const QJsonObject show{{"fade", scenes.FadeTime()},
+                           {"override", scenes.Override()},
                            {"scene", sceneIndex(scenes, scenes.CurrentScene())},
                            {"selected", scenes.Selected()},
                            {"paused", session_.Clock().Paused()}};
@@ -325,9 +329,17 @@ void TRemoteShow::command(const QJsonObject &o, const std::function<void(const Q
             answer(R"({"error":"fade time out of range"})");
             return;
         }
+        // The operator's fade for every recall, as the Scene Manager's Override.
         scenes.SetFadeTime(ms);
+        scenes.SetOverride(true);
+    } else if (o.contains("override")) {
+        scenes.SetOverride(o.value("override").toBool());
     } else if (o.contains("pause")) {
-        session_.Clock().SetPaused(o.value("pause").toBool());
+        const bool on = o.value("pause").toBool();
+        if (SetPause)
+            SetPause(on);
+        else
+            session_.Clock().SetPaused(on);
     } else {
         answer(R"({"error":"not understood"})");
         return;

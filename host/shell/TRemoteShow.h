@@ -31,6 +31,8 @@ public:
     static std::unique_ptr<TRemoteShow> Start(TShowSession &session, int commandLinePort);
 
     TRemoteServer &Server() const { return *server_; }
+    // Pause from the page; a window sets its own, so that its signs follow.
+    std::function<void(bool)> SetPause;
     // Sends what changed since the last time (called after each pass).
     void Poll();
 
@@ -61,6 +63,7 @@ private:
     QTimer poll_;
     uint64_t lastPass_ = ~uint64_t(0);
     bool dirty_ = true;
+    bool lastPaused_ = false;
     QString layoutKey_;
     QString choiceFile_ = QStringLiteral("\n"); // no file name: read at the first poll
     int choiceRevision_ = -1;

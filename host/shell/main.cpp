@@ -115,8 +115,14 @@ int main(int argc, char **argv)
         if (cmd.Minimized || settings->StartMinimized)
             window.showMinimized();
         window.OpenStartDesktop(cmd.DesktopFile);
-        auto remote = TRemoteShow::Start(window.Session(), cmd.RemotePort);
-        TRemotePage::Applied = [&] { remote.reset(), remote = TRemoteShow::Start(window.Session(), -1); };
+        std::unique_ptr<TRemoteShow> remote;
+        auto startRemote = [&](int port) {
+            remote.reset();
+            if ((remote = TRemoteShow::Start(window.Session(), port)))
+                remote->SetPause = [&window](bool on) { window.SetPause(on); };
+        };
+        startRemote(cmd.RemotePort);
+        TRemotePage::Applied = [&] { startRemote(-1); };
         rc = app.exec();
         TRemotePage::Applied = {};
         remote.reset();

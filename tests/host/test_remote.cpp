@@ -292,3 +292,24 @@ TEST_F(RemoteTest, ConnectionsAreCountedUntilTheyEndWhateverTheyWere)
     again.open(QUrl(QString("ws://127.0.0.1:%1/ws").arg(port)));
     EXPECT_TRUE(until([&] { return again.state() == QAbstractSocket::ConnectedState; }));
 }
+
+TEST_F(RemoteTest, PauseGoesBothWaysBetweenTheWindowAndThePage)
+{
+    start();
+    remote->SetPause = [this](bool on) { window->SetPause(on); }; // as the program does
+    window->Clock().SetPaused(false);
+    window->SetPause(false);
+    pass();
+    // Paused at the window: no pass runs, and the page still hears of it.
+    received.clear();
+    window->SetPause(true);
+    ASSERT_TRUE(until([&] { return has("paused"); }));
+    EXPECT_TRUE(received.back().value("paused").toBool());
+    // Resumed from the page: the window's signs follow.
+    say({{"pause", false}});
+    ASSERT_TRUE(until([&] { return !window->Clock().Paused(); }));
+    EXPECT_FALSE(window->windowTitle().contains("PAUSED"));
+    say({{"pause", true}});
+    ASSERT_TRUE(until([&] { return window->Clock().Paused(); }));
+    EXPECT_TRUE(window->windowTitle().contains("[PAUSED]")) << window->windowTitle().toStdString();
+}

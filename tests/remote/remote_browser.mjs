@@ -93,12 +93,17 @@ async function section(name, body) {
 
 // The NetworkServer's channels as the show sends them.
 const channels = {};
+const seen = []; // channel 1's values as they came
 function readChannels() {
   const s = net.connect(netPort, "127.0.0.1");
   let rest = Buffer.alloc(0);
   s.on("data", (c) => {
     rest = Buffer.concat([rest, c]);
-    while (rest.length >= 4) { channels[rest[0]] = rest[2] | (rest[3] << 8); rest = rest.subarray(4); }
+    while (rest.length >= 4) {
+      channels[rest[0]] = rest[2] | (rest[3] << 8);
+      if (rest[0] === 1) seen.push(channels[1]);
+      rest = rest.subarray(4);
+    }
   });
   s.on("error", () => setTimeout(readChannels, 50));
 }
@@ -188,6 +193,20 @@ try {
     for (const p of pages)
       await until("the page follows", async () => Number(await p.locator('.ctl[data-id="1"] input[type=range]').inputValue()) === 4000);
     await until("the scene is marked", async () => (await a.locator("#scenes button.on").textContent()) === "Bright");
+  });
+
+  await section("a fade time set on one page reaches the other; Next scene glides there", async () => {
+    await a.fill("#fade", "600");
+    await a.press("#fade", "Enter");
+    await until("the other page shows the fade time", async () => (await b.locator("#fade").inputValue()) === "600");
+    await until("it holds for every scene", async () => (await b.locator("#override.on").count()) === 1);
+    seen.length = 0;
+    await b.click("#next");
+    await until("the next scene's level arrives", () => channels[1] === 1000, 5000);
+    assert.ok(seen.some((v) => v > 1000 && v < 4000), "no value between the scenes: no fade");
+    await until("the scene is marked", async () => (await a.locator("#scenes button.on").textContent()) === "Start");
+    await a.click("#override"); // back to each scene's own fade
+    await until("the other page follows", async () => (await b.locator("#override.on").count()) === 0);
   });
 
   await section("Pause stops the passes and shows on both pages", async () => {
