@@ -284,6 +284,11 @@ try {
   if (browser) await browser.close();
   show.kill("SIGTERM");
   await new Promise((r) => (show.exitCode !== null ? r() : show.on("exit", r)));
+  // A clean stop after all that (also no sanitizer report at exit).
+  if (show.exitCode !== 0) {
+    failures.push("clean stop");
+    console.log(`FAIL the show ended with ${show.exitCode} (signal ${show.signalCode})`);
+  }
   fs.rmSync(home, { recursive: true, force: true });
 }
 if (failures.length) {
