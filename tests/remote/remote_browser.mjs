@@ -68,7 +68,8 @@ fs.writeFileSync(desktop, [
   "in_pushkey.dll|10|120|2|||,Strobe||,0,0",
   `out_netsend.dll|200|10|3|||,||${netPort},,127.0.0.1`,
   "1", "2|1", "1", "2|2", "0", ""].join("\r\n"));
-fs.writeFileSync(path.join(home, "party.gxp"), "\r\n0\r\n");
+fs.writeFileSync(path.join(home, "party.gxp"), "\r\n0\r\n1\r\n");
+fs.writeFileSync(path.join(home, "party.001"), ["Late|0", "Dim|0|-1", "1|300", "", ""].join("\r\n"));
 fs.writeFileSync(path.join(home, "party.000"), [
   "Main|0", "Start|0|-1", "1|1000", "", "Bright|0|-1", "1|4000", "", ""].join("\r\n"));
 
@@ -207,6 +208,15 @@ try {
     await until("the scene is marked", async () => (await a.locator("#scenes button.on").textContent()) === "Start");
     await a.click("#override"); // back to each scene's own fade
     await until("the other page follows", async () => (await b.locator("#override.on").count()) === 0);
+  });
+
+  await section("a program chosen on the page opens with its first scene; the pages list its scenes", async () => {
+    await a.selectOption("#program", "1");
+    await until("the program's first scene reaches the show", () => channels[1] === 300);
+    await until("the other page shows the program", async () => (await b.locator("#program").inputValue()) === "1");
+    await until("and its scenes", async () => (await b.locator("#scenes button").allTextContents()).join() === "Dim");
+    await b.selectOption("#program", "0");
+    await until("back in the first program", () => channels[1] === 1000);
   });
 
   await section("Pause stops the passes and shows on both pages", async () => {
