@@ -14,7 +14,8 @@ packages=(cmake g++ make pkg-config ccache qt6-base-dev libgl-dev libgtest-dev l
   ola libola-dev libsdl2-dev qt6-serialport-dev socat qlcplus-data librsvg2-bin dpkg-dev
   file mandoc lintian appstream desktop-file-utils xvfb openbox wmctrl ableton-link-dev
   libasio-dev iproute2 libavahi-client-dev jackd2 libjack-jackd2-dev librtmidi-dev
-  liblo-dev liblo-tools fonts-dejavu-extra fonts-urw-base35)
+  liblo-dev liblo-tools fonts-dejavu-extra fonts-urw-base35 qt6-websockets-dev chromium
+  nodejs systemd)
 
 install_missing() {
   local missing=()
@@ -39,12 +40,22 @@ build() { # folder, extra cmake options...
   cmake --build "$dir" -j2 >/dev/null # fails loudly if the build failed
 }
 
+# Playwright's client for the remote page's browser test, beside the build (it
+# drives Debian's chromium; no browser is downloaded).
+browser_driver() { # folder
+  [ -d "$1/node/node_modules/playwright-core" ] && return 0
+  mkdir -p "$1/node"
+  (cd "$1/node" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --silent --no-audit --no-fund \
+    playwright-core@1.66.1 >/dev/null) || echo "playwright-core not installed: the browser test is skipped"
+}
+
 private_runtime() {
   export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/glimmerax-runtime.XXXXXX)}
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
 run_tests() { # folder
+  browser_driver "$1"
   private_runtime
   (cd "$1" && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure --timeout 300)
 }

@@ -88,7 +88,7 @@ typedef struct TModuleRecord {
 } TModuleRecord;
 
 /*
- * The exports. The first eight are required, the last four optional
+ * The exports. The first eight are required, the last five optional
  * (openscene and savescene come together).
  *
  * init       once per library at discovery; writes the descriptor ("POR|Logic")
@@ -111,6 +111,11 @@ typedef struct TModuleRecord {
  * keyboard   every key press and release: Windows virtual-key code and keyData
  *            (bit 31 released, bit 30 auto-repeat).
  * finish     once per library at exit, after the last destroy, before unloading.
+ * remote     the remote page's control (main thread, between passes): command,
+ *            when not NULL, is what the page did ("1", "0", "2560", "3,1" ...;
+ *            host-owned, valid during the call; the module applies it as if the
+ *            user had done it on the panel); then the module writes its control's
+ *            state into the host's buffer and answers its length.
  */
 typedef int32_t (*TInitProc)(char *buffer, int32_t maxLen);
 typedef TModuleRecord *(*TCreateProc)(void *hostWindow);
@@ -127,6 +132,8 @@ typedef void (*TOpenSceneProc)(TModuleRecord *record, const char *sceneText, int
 typedef int32_t (*TSaveSceneProc)(TModuleRecord *record, char *buffer, int32_t maxLen);
 typedef void (*TKeyboardProc)(TModuleRecord *record, int32_t virtualKey, int32_t keyData);
 typedef void (*TFinishProc)(void);
+typedef int32_t (*TRemoteProc)(TModuleRecord *record, const char *command, char *buffer,
+                               int32_t maxLen);
 
 #if defined(_WIN32)
 #define GX_EXPORT __declspec(dllexport)
@@ -155,6 +162,7 @@ GX_EXPORT void openscene(TModuleRecord *record, const char *sceneText, int32_t f
 GX_EXPORT int32_t savescene(TModuleRecord *record, char *buffer, int32_t maxLen);
 GX_EXPORT void keyboard(TModuleRecord *record, int32_t virtualKey, int32_t keyData);
 GX_EXPORT void finish(void);
+GX_EXPORT int32_t remote(TModuleRecord *record, const char *command, char *buffer, int32_t maxLen);
 #endif
 
 #ifdef __cplusplus

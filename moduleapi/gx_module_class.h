@@ -7,6 +7,7 @@
 //     GX_MODULE_SCENES(TOr)                  // openscene savescene (only scene-aware modules)
 //     GX_MODULE_KEYBOARD(TOr)                // keyboard (only modules that take keys)
 //     GX_MODULE_FINISH(FreeLibraryState)     // finish (only libraries with shared state)
+//     GX_MODULE_REMOTE(TOr)                  // remote (only controls the remote page shows)
 //
 // The class needs a constructor taking the panel handle (`void *hostWindow`) and
 // overrides what the module does; everything else keeps the defaults below (no
@@ -71,6 +72,9 @@ public:
     virtual void OpenScene(const char * /*sceneText*/, int32_t /*fadeMs*/) {}
     virtual std::string SaveScene() { return {}; }
     virtual void Keyboard(int32_t /*virtualKey*/, int32_t /*keyData*/) {}
+    // The remote page: what it did to the control, and the control's state.
+    virtual void RemoteCommand(const std::string & /*command*/) {}
+    virtual std::string RemoteState() { return {}; }
 
     // The calls whose exceptions the exports report, one bit each.
     enum TCall : unsigned {
@@ -83,6 +87,7 @@ public:
         callSaveScene = 1u << 6,
         callKeyboard = 1u << 7,
         callDestroy = 1u << 8,
+        callRemote = 1u << 9,
     };
     // Called inside the export's catch: reports the exception being handled
     // unless this module already reported one from the same call.
@@ -319,6 +324,22 @@ inline void NothingToFinish() {}
         } catch (...) {                                                                              \
             module->Fault(gx::TModuleBase::callKeyboard, "keyboard");                                \
         }                                                                                            \
+    }                                                                                                \
+    }
+
+#define GX_MODULE_REMOTE(Class)                                                                      \
+    extern "C" {                                                                                     \
+    GX_EXPORT int32_t remote(TModuleRecord *record, const char *command, char *buffer, int32_t maxLen) \
+    {                                                                                                \
+        gx::TModuleBase *module = gx::TModuleBase::Of(record);                                       \
+        try {                                                                                        \
+            if (command)                                                                             \
+                module->RemoteCommand(command);                                                      \
+        } catch (...) {                                                                              \
+            module->Fault(gx::TModuleBase::callRemote, "remote");                                    \
+        }                                                                                            \
+        return gx::SaveGuarded(module, gx::TModuleBase::callRemote, "remote",                        \
+                               [module] { return module->RemoteState(); }, buffer, maxLen);          \
     }                                                                                                \
     }
 

@@ -23,6 +23,7 @@ struct TModuleOps {
     TSaveSceneProc savescene = nullptr; // optional
     TKeyboardProc keyboard = nullptr;   // optional
     TFinishProc finish = nullptr;       // optional, per library
+    TRemoteProc remote = nullptr;       // optional: the remote page's control
 
     bool complete() const { return create && destroy && action && show && hide && open && save; }
 };

@@ -7,7 +7,26 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
     TCommandLine c;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
-        if (a == "--osc" || a.startsWith("--osc=")) {
+        if (a == "--remote" || a.startsWith("--remote=")) {
+            // The port is optional: a next argument of digits alone is the port.
+            const bool joined = a.startsWith("--remote=");
+            const QString next = joined ? a.mid(9) : arguments.value(i + 1);
+            bool number = !next.isEmpty();
+            for (const QChar ch : next)
+                number = number && ch.isDigit();
+            const int port = number && next.size() <= 5 ? next.toInt() : 0;
+            if (joined && (port < 1 || port > 65535)) {
+                c.Unknown << a;
+                continue;
+            }
+            if (number && !joined)
+                ++i;
+            if (number && (port < 1 || port > 65535)) {
+                c.Unknown << a + " " + next;
+                continue;
+            }
+            c.RemotePort = number ? port : 0;
+        } else if (a == "--osc" || a.startsWith("--osc=")) {
             const QString value = a == "--osc" ? (i + 1 < arguments.size() ? arguments[++i] : QString()) : a.mid(6);
             bool ok = false;
             const int port = value.toInt(&ok);
@@ -44,6 +63,8 @@ QString TCommandLine::Usage()
            "Options:\n"
            "  --headless   run the show without a screen: no windows are shown, messages go\n"
            "               to standard error, SIGINT, SIGTERM or SIGHUP stops it cleanly\n"
+           "  --remote [PORT]  switch the remote page on for this run, on PORT or the\n"
+           "               port of the settings (a PIN must be set in Configuration)\n"
            "  /M           start with the main window minimised\n"
            "  --osc PORT   take the host's OSC commands on UDP port PORT for this run\n"
            "               (/glimmerax/scene/next, /glimmerax/scene/recall N,\n"

@@ -11,6 +11,8 @@ struct TCommandLine {
     bool Help = false;
     bool Version = false;
     int OscPort = 0; // --osc PORT: the host's OSC commands on that UDP port; 0 = as configured
+    // --remote [PORT]: -1 not given, 0 given without a port, else the port.
+    int RemotePort = -1;
     QString DesktopFile;
     QStringList Unknown; // options not understood
 

@@ -94,6 +94,7 @@ void TDiscovery::DiscoverModuleLibraries()
         ops.savescene = sym<TSaveSceneProc>(handle, "savescene");
         ops.keyboard = sym<TKeyboardProc>(handle, "keyboard");
         ops.finish = sym<TFinishProc>(handle, "finish");
+        ops.remote = sym<TRemoteProc>(handle, "remote");
         if (!ops.complete()) {
             // Refused now rather than crashing when an instance is made.
             std::fprintf(stderr, "glimmerax: %s lacks a required export and is not used\n",

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 
+#include "TRemoteShow.h"
 #include "TDmxTools.h"
 #include "TGlimmeraxSettings.h"
 #include "TThemeMenu.h"
@@ -235,6 +236,10 @@ void TMainMenus::buildContextMenu()
             w_.session_->Store().ApplyModuleToAllScenes(contextModule_);
     });
     addCommand(contextMenu_, "contextColor", "Set &Module Color", {}, [this] { w_.editCommands_->SetModuleColor(); });
+    addCommand(contextMenu_, "contextShowOnRemote", "Show on Remote", {}, [this] {
+        if (contextModule_)
+            TRemoteShow::ToggleChoice(*w_.session_, *contextModule_);
+    })->setCheckable(true);
     contextMenu_->addSeparator();
     addCommand(contextMenu_, "contextHide", "&Hide", {}, [this] { w_.editCommands_->LayerHide(true); });
     addCommand(contextMenu_, "contextShow", "&Show", {}, [this] { w_.editCommands_->LayerHide(false); });
@@ -263,6 +268,8 @@ void TMainMenus::ContextMenu(TModule *module)
     Action("contextExcludeFromFade")->setVisible(scenes);
     Action("contextExcludeFromFade")->setChecked(module->ExcludeFromFade);
     Action("contextApplyToAllScenes")->setVisible(scenes);
+    Action("contextShowOnRemote")->setVisible(!TRemoteShow::KindOf(*module).isEmpty());
+    Action("contextShowOnRemote")->setChecked(TRemoteShow::ShownOnRemote(*w_.session_, *module));
     Action("contextHide")->setVisible(anyShown);
     Action("contextShow")->setVisible(anyHidden);
     contextMenu_->popup(QCursor::pos());

@@ -13,12 +13,13 @@
 
 #include "TDmxPage.h"
 #include "TDriverPage.h"
+#include "TRemotePage.h"
 #include "TGlimmeraxSettings.h"
 #include "gx_common.h"
 
 namespace {
 int g_lastPage = 0; // the dialog opens on the page it was closed on
-const char *kPages[5] = {"Appearance", "Performance", "Startup", "Smallport driver", "DMX"};
+const char *kPages[6] = {"Appearance", "Performance", "Startup", "Smallport driver", "DMX", "Remote"};
 
 QLabel *headerBar(const QString &text)
 {
@@ -84,6 +85,8 @@ TformConfiguration::TformConfiguration(QWidget *parent) : QDialog(parent)
     stack_->addWidget(startupPage());
     stack_->addWidget(driverPage());
     stack_->addWidget(page(kPages[4], new TDmxPage));
+    auto *remote = new TRemotePage;
+    stack_->addWidget(page(kPages[5], remote));
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0)
             return;
@@ -94,7 +97,12 @@ TformConfiguration::TformConfiguration(QWidget *parent) : QDialog(parent)
     });
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, remote] {
+        if (remote->Save())
+            accept();
+        else
+            list_->setCurrentRow(5); // where it says why
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *top = new QHBoxLayout;

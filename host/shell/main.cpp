@@ -18,6 +18,8 @@
 #include "THostOsc.h"
 #include "TDriverQuestion.h"
 #include "TStopSignals.h"
+#include "TRemotePage.h"
+#include "TRemoteShow.h"
 #include "engine/TMessages.h"
 #include "TformGlimmerax.h"
 
@@ -111,7 +113,12 @@ int run(int argc, char **argv)
         THostOsc osc(headless.Session());
         // A port that cannot be had is said; the show runs all the same.
         osc.Listen(HostOscPort(cmd.OscPort, settings->OscCommandPort));
-        rc = headless.Open(cmd.DesktopFile) ? app.exec() : 1;
+        if (headless.Open(cmd.DesktopFile)) {
+            const auto remote = TRemoteShow::Start(headless.Session(), cmd.RemotePort);
+            rc = app.exec();
+        } else {
+            rc = 1;
+        }
     } else {
         TformGlimmerax window(appDir, progress);
         splash.reset();
@@ -127,7 +134,17 @@ int run(int argc, char **argv)
         window.OpenStartDesktop(cmd.DesktopFile);
         THostOsc osc(window.Session(), [&](bool on) { window.ViewCommands().SetPause(on); });
         osc.Listen(HostOscPort(cmd.OscPort, settings->OscCommandPort));
+        std::unique_ptr<TRemoteShow> remote;
+        auto startRemote = [&](int port) {
+            remote.reset();
+            if ((remote = TRemoteShow::Start(window.Session(), port)))
+                remote->SetPause = [&window](bool on) { window.ViewCommands().SetPause(on); };
+        };
+        startRemote(cmd.RemotePort);
+        TRemotePage::Applied = [&] { startRemote(-1); };
         rc = app.exec();
+        TRemotePage::Applied = {};
+        remote.reset();
         window.Shutdown();
     }
     settings.reset(); // writes the settings

@@ -70,9 +70,10 @@ TEST_F(ConfigurationTest, PagesFollowTheListAndTheLastIsTheDriverPage)
     TformConfiguration dialog(nullptr);
     dialog.Load(*settings);
     dialog.show();
-    ASSERT_EQ(dialog.Pages()->count(), 5);
+    ASSERT_EQ(dialog.Pages()->count(), 6);
     EXPECT_EQ(dialog.Pages()->item(3)->text(), "Smallport driver");
     EXPECT_EQ(dialog.Pages()->item(4)->text(), "DMX");
+    EXPECT_EQ(dialog.Pages()->item(5)->text(), "Remote");
     dialog.Pages()->setCurrentRow(3);
     EXPECT_EQ(dialog.Stack()->currentIndex(), 3);
     auto *page = dialog.findChild<QWidget *>("DriverPage");

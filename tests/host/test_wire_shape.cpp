@@ -30,8 +30,7 @@ TEST(WireShape, TheBoundsHoldTheWholeCurveAndArrowheadWhereverTheInputLies)
         const QRectF bounds = WireShape::Bounds(c.from, c.to);
         const QPainterPath curve = WireShape::Curve(c.from, c.to);
         QRectF needed = curve.boundingRect();
-        for (const QLineF &row : WireShape::ArrowRows(c.to))
-            needed |= QRectF(row.p1(), row.p2()).normalized().adjusted(0, -0.5, 0, 0.5);
+        needed |= WireShape::Arrow(c.to).boundingRect();
         needed.adjust(-tolerance, -tolerance, tolerance, tolerance);
         EXPECT_TRUE(bounds.contains(needed)) << "bounds " << bounds.top() << ".." << bounds.bottom() << " x "
                                              << bounds.left() << ".." << bounds.right() << ", needed "

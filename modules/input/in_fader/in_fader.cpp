@@ -66,6 +66,18 @@ public:
 
     std::string SaveScene() override { return gx::Decimal(value); }
 
+    // The new value (0 to 5119) as a decimal; a hand on the fader ends a fade.
+    void RemoteCommand(const std::string &command) override
+    {
+        int32_t n = 0;
+        if (!ParseDecimal(command, n))
+            return;
+        fade = {};
+        value = gx::ToValue(n);
+        ShowLevelValue(this);
+    }
+    std::string RemoteState() override { return gx::Decimal(value); }
+
 private:
     gx::TManualOverride manualOverride; // scenes leave the module alone
 };
@@ -74,3 +86,4 @@ private:
 
 GX_MODULE(TLevel, "ILevel|Controls")
 GX_MODULE_SCENES(TLevel)
+GX_MODULE_REMOTE(TLevel)

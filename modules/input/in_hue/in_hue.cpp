@@ -81,6 +81,19 @@ public:
 
     std::string SaveScene() override { return gx::Decimal(colour); }
 
+    // The colour as the settings keep it (a decimal number).
+    void RemoteCommand(const std::string &command) override
+    {
+        int32_t n = 0;
+        if (!ParseDecimal(command, n) || n < 0)
+            return;
+        for (gx::SceneFade &f : fade)
+            f = {};
+        std::string list = command;
+        SetColour(this, NextColour(list));
+    }
+    std::string RemoteState() override { return gx::Decimal(colour); }
+
 private:
     gx::TManualOverride manualOverride; // scenes leave the module alone
 };
@@ -89,4 +102,5 @@ private:
 
 GX_MODULE(TColor, "IColor|Controls")
 GX_MODULE_SCENES(TColor)
+GX_MODULE_REMOTE(TColor)
 GX_MODULE_FINISH(gx::NothingToFinish)

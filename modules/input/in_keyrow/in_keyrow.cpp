@@ -107,6 +107,27 @@ public:
         }
     }
 
+    // "k,1" button k (0 to 7) pressed, "k,0" released, as a mouse does on the
+    // panel; the state: eight "1"/"0".
+    void RemoteCommand(const std::string &command) override
+    {
+        std::string list = command;
+        int32_t k = -1;
+        if (!ParseDecimal(NextItem(list, ','), k) || k < 0 || k >= kButtons)
+            return;
+        if (list == "1")
+            PressButton(this, k);
+        else if (list == "0" && !switches)
+            SetButton(this, k, false);
+    }
+    std::string RemoteState() override
+    {
+        std::string text;
+        for (int k = 0; k < kButtons; ++k)
+            text += on[k] ? '1' : '0';
+        return text;
+    }
+
 private:
     gx::TManualOverride manualOverride; // scenes leave the module alone
 };
@@ -116,3 +137,4 @@ private:
 GX_MODULE(TMultiButton, "IMultiButton|Controls")
 GX_MODULE_SCENES(TMultiButton)
 GX_MODULE_KEYBOARD(TMultiButton)
+GX_MODULE_REMOTE(TMultiButton)

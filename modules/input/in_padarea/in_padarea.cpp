@@ -73,6 +73,21 @@ public:
 
     std::string SaveScene() override { return gx::Decimal(x) + "," + gx::Decimal(y); }
 
+    // "x,y", each 0 to 5119.
+    void RemoteCommand(const std::string &command) override
+    {
+        std::string list = command;
+        int32_t nx = 0, ny = 0;
+        if (!ParseDecimal(NextItem(list, ','), nx) || !ParseDecimal(NextItem(list, ','), ny))
+            return;
+        fade[0] = {};
+        fade[1] = {};
+        x = gx::ToValue(nx);
+        y = gx::ToValue(ny);
+        RedrawPad(this);
+    }
+    std::string RemoteState() override { return gx::Decimal(x) + "," + gx::Decimal(y); }
+
 private:
     gx::TManualOverride manualOverride; // scenes leave the module alone
 };
@@ -81,4 +96,5 @@ private:
 
 GX_MODULE(TScreenStick, "IScreenStick|Controls")
 GX_MODULE_SCENES(TScreenStick)
+GX_MODULE_REMOTE(TScreenStick)
 GX_MODULE_FINISH(gx::NothingToFinish)

@@ -56,6 +56,10 @@ public:
             SetPressed(false);
     }
 
+    // "1" pressed, "0" released.
+    void RemoteCommand(const std::string &command) override { SetPressed(command == "1"); }
+    std::string RemoteState() override { return pressed_ ? "1" : "0"; }
+
 private:
     void SetPressed(bool pressed)
     {
@@ -75,3 +79,4 @@ private:
 
 GX_MODULE(TButton, "IButton|Controls")
 GX_MODULE_KEYBOARD(TButton)
+GX_MODULE_REMOTE(TButton)

@@ -122,6 +122,10 @@ public:
             SetOn(!on);
     }
 
+    // "1" on, "0" off; the group still holds one switch on at most.
+    void RemoteCommand(const std::string &command) override { SetOn(command == "1"); }
+    std::string RemoteState() override { return on ? "1" : "0"; }
+
 private:
     gx::TManualOverride manualOverride; // scenes leave the switch alone
     gx::TKeyFace face_;
@@ -132,4 +136,5 @@ private:
 GX_MODULE(TSwitch, "ISwitch|Controls")
 GX_MODULE_SCENES(TSwitch)
 GX_MODULE_KEYBOARD(TSwitch)
+GX_MODULE_REMOTE(TSwitch)
 GX_MODULE_FINISH(FreeSwitchList)
