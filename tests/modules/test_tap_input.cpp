@@ -143,6 +143,28 @@ TEST_F(TapInput, FourKeyTapsHalfASecondApartGive120BpmOnTheTapGrid)
     ExpectGrid(bars, 3000, 2000, 6000); // the first tap was beat 1 of a bar of 4
 }
 
+TEST_F(TapInput, TheRemotePagesTapButtonTapsAndReadsTheTempo)
+{
+    ASSERT_NE(Lib().remote, nullptr);
+    char state[64] = {};
+    auto remote = [&](const char *command) {
+        const int32_t n = Lib().remote(tap->record, command, state, sizeof state - 1);
+        return std::string(state, static_cast<size_t>(std::max(n, 0)));
+    };
+    EXPECT_EQ(remote(nullptr), "0") << "no tempo before any tap";
+    for (uint64_t t : {0u, 500u, 1000u, 1500u}) {
+        RunUntil(t);
+        remote("1");
+    }
+    RunUntil(3000);
+    EXPECT_EQ(lastBpm, 1200);
+    EXPECT_EQ(remote(nullptr), "1200");
+    ExpectGrid(beats, 500, 500, 3000); // the second tap is the first beat with a tempo
+    remote("0"); // a release taps nothing
+    RunUntil(3600);
+    EXPECT_EQ(remote(nullptr), "1200");
+}
+
 TEST_F(TapInput, TheKeyTapsOnlyOnAFreshPressWithItsModifiers)
 {
     tap->open("0,4,84,S"); // Shift+T

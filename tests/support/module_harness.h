@@ -36,6 +36,7 @@ public:
         openscene = bind<TOpenSceneProc>("openscene", false);
         savescene = bind<TSaveSceneProc>("savescene", false);
         keyboard = bind<TKeyboardProc>("keyboard", false);
+        remote = bind<TRemoteProc>("remote", false);
         finish = bind<TFinishProc>("finish", false);
     }
     ~ModuleLibrary()
@@ -66,6 +67,7 @@ public:
     TOpenSceneProc openscene = nullptr;
     TSaveSceneProc savescene = nullptr;
     TKeyboardProc keyboard = nullptr;
+    TRemoteProc remote = nullptr;
     TFinishProc finish = nullptr;
 
 private:

@@ -95,6 +95,15 @@ public:
         }
     }
 
+    // The remote page's Tap button: "1" is a tap, as a key press is. The state
+    // is the tempo (BPM x 10), so the page can show what the taps made.
+    void RemoteCommand(const std::string &command) override
+    {
+        if (command == "1")
+            TapAt(Now());
+    }
+    std::string RemoteState() override { return gx::Decimal(gx::TempoValue(tempo.Bpm())); }
+
 private:
     static double Now() { return static_cast<double>(ClockMs()); }
 
@@ -152,3 +161,4 @@ private:
 
 GX_MODULE(TTap, "ITap|Audio")
 GX_MODULE_KEYBOARD(TTap)
+GX_MODULE_REMOTE(TTap)
