@@ -32,12 +32,15 @@ install_missing() {
 
 # ccache keys on paths relative to the checkout, so every clone shares its cache.
 export CCACHE_BASEDIR="$PWD"
+# Every core for building; the tests at most six at a time (they start servers).
+jobs=$(nproc 2>/dev/null || echo 2)
+test_jobs=$(( jobs < 6 ? jobs : 6 ))
 
 build() { # folder, extra cmake options...
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$dir" -j2 2>&1 | grep -E 'warning|error|Error' || true
-  cmake --build "$dir" -j2 >/dev/null # fails loudly if the build failed
+  cmake --build "$dir" -j"$jobs" 2>&1 | grep -E 'warning|error|Error' || true
+  cmake --build "$dir" -j"$jobs" >/dev/null # fails loudly if the build failed
 }
 
 # Playwright's client for the remote page's browser test, beside the build (it
@@ -57,7 +60,7 @@ private_runtime() {
 run_tests() { # folder
   browser_driver "$1"
   private_runtime
-  (cd "$1" && QT_QPA_PLATFORM=offscreen ctest -j2 --output-on-failure --timeout 300)
+  (cd "$1" && QT_QPA_PLATFORM=offscreen ctest -j"$test_jobs" --output-on-failure --timeout 300)
 }
 
 # Runs every fuzz target at once for $1 seconds; a crash fails the run and
@@ -123,8 +126,8 @@ case "$verb" in
     fi
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERAX_FUZZ=ON \
       -DGLIMMERAX_TESTS=OFF -DGLIMMERAX_BENCH=OFF >/dev/null
-    cmake --build build-fuzz -j4 --target fuzz_all 2>&1 | grep -E 'error:|Error [0-9]' || true
-    cmake --build build-fuzz -j4 --target fuzz_all >/dev/null
+    cmake --build build-fuzz -j"$jobs" --target fuzz_all 2>&1 | grep -E 'error:|Error [0-9]' || true
+    cmake --build build-fuzz -j"$jobs" --target fuzz_all >/dev/null
     run_fuzzers "${2:-40}"
     ;;
   install)
