@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "fixture_library.h"
+#include "bench_process.h"
 #include "gx_dmxbridge.h"
 #include "gx_mailbox.h"
 #include "module_harness.h"
@@ -47,51 +48,10 @@ constexpr int kUniverses = 16;
 constexpr int kPerUniverse = 8;
 constexpr int kChannels = 64;
 
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-}
-
-double CpuSeconds(qint64 pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string f;
-    unsigned long utime = 0, stime = 0;
-    for (int k = 3; k <= 15 && fields >> f; ++k) {
-        if (k == 14)
-            utime = std::stoul(f);
-        if (k == 15)
-            stime = std::stoul(f);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long RssKb(qint64 pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
-void Pump(int ms)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-}
+using benchproc::CpuSeconds;
+using benchproc::Percentile;
+using benchproc::Pump;
+using benchproc::RssKb;
 
 void WriteStrip(const QString &folder)
 {

@@ -38,13 +38,7 @@ void TEditCommands::EditCut()
     if (!TMessages::Confirm("Confirmation", kCutQuestion, true))
         return;
     DesktopClipboard::CopySelection(*w_.desktop_);
-    TDesktopUndo::Group one(w_.Undo());
-    for (TModule *m : w_.desktop_->SelectedModules()) {
-        TClockHold hold(w_.session_.get());
-        w_.desktop_->BeginUpdate();
-        w_.desktop_->DeleteModule(m); // tells the store first (ModuleRemoving)
-        w_.desktop_->EndUpdate();
-    }
+    DeleteSelected();
 }
 
 void TEditCommands::EditDelete()
@@ -53,6 +47,12 @@ void TEditCommands::EditDelete()
         return;
     if (!TMessages::Confirm("Confirmation", kDeleteQuestion, true))
         return;
+    DeleteSelected();
+}
+
+// One undo step for the whole selection; the clock waits for each removal.
+void TEditCommands::DeleteSelected()
+{
     TDesktopUndo::Group one(w_.Undo());
     for (TModule *m : w_.desktop_->SelectedModules()) {
         TClockHold hold(w_.session_.get());

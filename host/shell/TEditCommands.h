@@ -31,5 +31,7 @@ public:
     TModule *ShowFound(TModule *module, const TExternal *entry, QPoint at);
 
 private:
+    void DeleteSelected();
+
     TformGlimmerax &w_;
 };

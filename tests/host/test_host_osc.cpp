@@ -14,22 +14,12 @@
 #include "shell/TCommandLine.h"
 #include "shell/THostOsc.h"
 #include "shell/TViewCommands.h"
+#include "free_udp_port.h"
 #include "show_fixture.h"
 
 namespace {
 
-int FreeUdpPort()
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
+using gxtest::FreeUdpPort;
 
 class HostOscTest : public ShowTest {
 protected:

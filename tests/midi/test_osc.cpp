@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "error_capture.h"
+#include "free_udp_port.h"
 #include "midi_support.h"
 #include "panel_support.h"
 
@@ -22,20 +23,6 @@ using namespace gxtest;
 namespace {
 
 constexpr int kPorts = 16;
-
-// A UDP port on loopback that was free a moment ago.
-int FreeUdpPort()
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 void SendRaw(int port, const std::string &bytes)
 {

@@ -10,6 +10,7 @@
 #include "gx_mailbox.h"
 #include "module_harness.h"
 #include "net_support.h"
+#include "private_mailbox_test.h"
 
 using gxtest::ModuleInstance;
 using gxtest::ModuleLibrary;
@@ -40,21 +41,7 @@ void PostBar(uint64_t place, const std::string &name = "glimmerax_bar")
     EXPECT_EQ(gx::mailbox::PostToClass(kBarClass, {name, place, 1200}), 1);
 }
 
-class BarInput : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        gxtest::net::EnsureQtApplication();
-        ASSERT_TRUE(runtime_.isValid());
-        chmod(runtime_.path().toLocal8Bit().constData(), 0700);
-        old_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", old_); }
-
-    QTemporaryDir runtime_;
-    QByteArray old_;
-};
+class BarInput : public gxtest::PrivateMailboxTest {};
 
 // The downbeat is one pass of pulse; every place shows as the beat number; a
 // place outside 1..4 (or 0, the detector's end) reads as unknown.

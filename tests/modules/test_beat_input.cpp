@@ -10,6 +10,7 @@
 #include "gx_mailbox.h"
 #include "module_harness.h"
 #include "net_support.h"
+#include "private_mailbox_test.h"
 
 using gxtest::ModuleInstance;
 using gxtest::ModuleLibrary;
@@ -46,22 +47,7 @@ bool ReceiverExists()
     return gx::mailbox::ReceiverExists(kClass, &kTitle);
 }
 
-// Each test gets its own mailbox folder, so other tests' receivers never answer.
-class BeatInput : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        gxtest::net::EnsureQtApplication();
-        ASSERT_TRUE(runtime_.isValid());
-        chmod(runtime_.path().toLocal8Bit().constData(), 0700);
-        old_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", old_); }
-
-    QTemporaryDir runtime_;
-    QByteArray old_;
-};
+class BeatInput : public gxtest::PrivateMailboxTest {};
 
 TEST_F(BeatInput, EachBeatIsOnePassOfPulseWithItsTempo)
 {

@@ -19,6 +19,7 @@
 
 #include "../../platform/mailbox/mailbox_folder.h"
 #include "../../platform/mailbox/mailbox_wire.h"
+#include "event_wait.h"
 #include "gx_mailbox.h"
 
 using gx::mailbox::TMessage;
@@ -27,16 +28,7 @@ using gx::mailbox::TReceiver;
 namespace {
 
 // Runs the event loop until pred holds or the deadline passes.
-bool WaitFor(const std::function<bool()> &pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using gxtest::WaitFor;
 
 // Each test gets its own runtime folder, so receivers of other tests never answer.
 class Mailbox : public ::testing::Test {

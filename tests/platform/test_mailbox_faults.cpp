@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "event_wait.h"
 #include "gx_mailbox.h"
 
 using gx::mailbox::TMessage;
@@ -20,16 +21,8 @@ using gx::mailbox::TReceiver;
 
 namespace {
 
-bool WaitFor(const std::function<bool()> &pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+// Runs the event loop until pred holds or the deadline passes.
+using gxtest::WaitFor;
 
 // One environment variable set (or unset) for a test, put back after it.
 class ScopedVariable {

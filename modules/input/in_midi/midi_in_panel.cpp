@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "gx_module_support.h"
+#include "midi_fields.h"
 #include "midi_in.h"
 #include "settings_box.h"
 
@@ -56,29 +57,10 @@ void ShowMidiInPanel(TDetails *d, void *parentWindow)
         return;
     auto *panel = new MidiInPanel{{box}, {}, {}, {}};
 
-    gx::panel::AddLabel(box, QStringLiteral("Port:"), 8, 20);
-    auto *port = new QComboBox(box);
-    port->setObjectName(QStringLiteral("port"));
-    port->setEditable(true);
-    port->addItem(QString());
-    for (const std::string &name : gx::midi::InputPortNames())
-        port->addItem(QString::fromStdString(gx::midi::StoredPortName(name)));
-    port->setEditText(QString::fromStdString(d->settings.port));
-    port->setGeometry(50, 16, 220, 22);
-
-    gx::panel::AddLabel(box, QStringLiteral("Channel:"), 280, 20);
-    QLineEdit *channel = gx::panel::AddEdit(box, gxmidi::ChannelText(d->settings.channel), 340, 16, 40);
-    channel->setObjectName(QStringLiteral("channel"));
-
-    gx::panel::AddLabel(box, QStringLiteral("Profile:"), 390, 20);
-    auto *profile = new QComboBox(box);
-    profile->setObjectName(QStringLiteral("profile"));
-    profile->setEditable(true);
-    profile->addItem(QString());
-    for (const gxmidi::TProfile &p : gxmidi::Profiles().profiles)
-        profile->addItem(QString::fromStdString(p.name));
-    profile->setEditText(QString::fromStdString(d->settings.profile));
-    profile->setGeometry(440, 16, 200, 22);
+    const gxmidi::TMidiFields fields = gxmidi::AddMidiFields(box, d->settings, gx::midi::InputPortNames());
+    QComboBox *port = fields.port;
+    QLineEdit *channel = fields.channel;
+    QComboBox *profile = fields.profile;
 
     auto *apply = new QPushButton(QStringLiteral("Update"), box);
     apply->setObjectName(QStringLiteral("update"));
@@ -119,10 +101,7 @@ void RefreshMidiInPanel(TDetails *d)
     if (!d->panel || !d->panel->status)
         return;
     const bool open = d->in && d->in->State() == gx::midi::TPortState::Open;
-    d->panel->status->setText(QString::fromStdString(
-        gx::midi::SystemName() + ": " +
-        gxmidi::PortStatus(d->settings.port, open, d->in ? d->in->OpenPorts() : std::string())));
-    d->panel->status->adjustSize();
+    gxmidi::ShowMidiStatus(d->panel->status, d->settings.port, open, d->in ? d->in->OpenPorts() : std::string());
     for (int k = 0; k < gxmidi::kPorts; ++k) {
         if (!d->panel->bindings[k])
             continue;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "gx_module_support.h"
+#include "midi_fields.h"
 #include "midi_out.h"
 #include "settings_box.h"
 
@@ -22,26 +23,10 @@ void ShowMidiOutPanel(TDetails *d, void *parentWindow)
         return;
     auto *panel = new MidiOutPanel{{box}, {}};
 
-    gx::panel::AddLabel(box, QStringLiteral("Port:"), 8, 20);
-    auto *port = new QComboBox(box);
-    port->setObjectName(QStringLiteral("port"));
-    port->setEditable(true);
-    port->addItem(QString());
-    for (const std::string &name : gx::midi::OutputPortNames())
-        port->addItem(QString::fromStdString(gx::midi::StoredPortName(name)));
-    port->setEditText(QString::fromStdString(d->settings.port));
-    port->setGeometry(50, 16, 220, 22);
-
-    gx::panel::AddLabel(box, QStringLiteral("Channel:"), 280, 20);
-    QLineEdit *channel = gx::panel::AddEdit(box, gxmidi::ChannelText(d->settings.channel), 340, 16, 40);
-    gx::panel::AddLabel(box, QStringLiteral("Profile:"), 390, 20);
-    auto *profile = new QComboBox(box);
-    profile->setEditable(true);
-    profile->addItem(QString());
-    for (const gxmidi::TProfile &p : gxmidi::Profiles().profiles)
-        profile->addItem(QString::fromStdString(p.name));
-    profile->setEditText(QString::fromStdString(d->settings.profile));
-    profile->setGeometry(440, 16, 200, 22);
+    const gxmidi::TMidiFields fields = gxmidi::AddMidiFields(box, d->settings, gx::midi::OutputPortNames());
+    QComboBox *port = fields.port;
+    QLineEdit *channel = fields.channel;
+    QComboBox *profile = fields.profile;
 
     QLineEdit *bindings[gxmidi::kPorts];
     for (int k = 0; k < gxmidi::kPorts; ++k) {
@@ -81,8 +66,5 @@ void RefreshMidiOutPanel(TDetails *d)
     if (!d->panel || !d->panel->status)
         return;
     const bool open = d->out && d->out->State() == gx::midi::TPortState::Open;
-    d->panel->status->setText(QString::fromStdString(
-        gx::midi::SystemName() + ": " +
-        gxmidi::PortStatus(d->settings.port, open, d->out ? d->out->OpenPorts() : std::string())));
-    d->panel->status->adjustSize();
+    gxmidi::ShowMidiStatus(d->panel->status, d->settings.port, open, d->out ? d->out->OpenPorts() : std::string());
 }
