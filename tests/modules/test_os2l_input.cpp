@@ -198,6 +198,17 @@ TEST_F(Os2lInput, GarbageHugeLinesAndManyConnectionsLeaveThePassesAndMemoryAlone
     for (int o = kButton1; o <= kOutputs; ++o)
         EXPECT_EQ(v[o], 0) << "output " << o;
 
+    // Positions and tempi far outside any integer's range (found by fuzzing):
+    // -5e50 is a whole multiple of 4, so the bar's first beat.
+    ASSERT_TRUE(dj.Send(R"({"evt":"beat","pos":-5e50,"bpm":1e300})"));
+    v = UntilBeat();
+    EXPECT_EQ(v[2], GX_VALUE_MAX);
+    EXPECT_EQ(v[3], 5119) << "the tempo is clamped";
+    ASSERT_TRUE(dj.Send(R"({"evt":"beat","pos":-3,"bpm":100})"));
+    v = UntilBeat();
+    EXPECT_EQ(v[2], 0) << "-3 is the second beat of its bar";
+    EXPECT_EQ(v[3], 1000);
+
     // A message of 10 MB and a runaway line of 10 MB, each followed by a beat:
     // each beat pulses, the big ones are dropped, memory stays put.
     // (The test's own copies exist before memory is first read.)

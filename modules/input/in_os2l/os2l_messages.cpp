@@ -51,8 +51,9 @@ bool ApplyBeat(const QJsonObject &o, TCells &cells)
     const uint64_t old = cells.beat.load();
     int inBar = 0;
     if (hasPos) {
-        const auto p = static_cast<int64_t>(std::floor(pos));
-        inBar = static_cast<int>(((p % 4) + 4) % 4);
+        // In doubles: a position past the integers' range is a peer's fault, not ours.
+        const double p = std::fmod(std::floor(pos), 4.0);
+        inBar = static_cast<int>(p < 0 ? p + 4.0 : p);
     } else {
         inBar = (BeatInBar(old) + 1) % 4; // counts on from the last one
     }
