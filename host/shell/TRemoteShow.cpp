@@ -13,6 +13,8 @@
 #include "TRemoteSettings.h"
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
+#include "engine/GxError.h"
+#include "engine/RegularFile.h"
 #include "engine/TMessages.h"
 #include "engine/TModuleRegistry.h"
 #include "engine/TProcessingClock.h"
@@ -91,11 +93,16 @@ QString TRemoteShow::ChoiceFile(const QString &desktopFile)
 std::set<QString> TRemoteShow::ReadChoice(const QString &desktopFile)
 {
     std::set<QString> ids;
-    QFile f(ChoiceFile(desktopFile));
-    if (desktopFile.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (desktopFile.isEmpty())
         return ids;
-    // A few ids, never more than a desktop holds: a large file is not ours.
-    const QByteArray text = f.read(64 * 1024);
+    // A few ids, never more than a desktop holds: a large file is not ours, and
+    // a FIFO or device at the path must not block the main thread.
+    QByteArray text;
+    try {
+        text = RegularFile::Read(ChoiceFile(desktopFile), 64 * 1024);
+    } catch (const EFOpenError &) {
+        return ids; // none, unreadable or not ours: no choice
+    }
     for (const QByteArray &line : text.split('\n')) {
         const QString id = QString::fromUtf8(line).trimmed();
         if (!id.isEmpty() && !id.startsWith('#'))

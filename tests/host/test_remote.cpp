@@ -16,6 +16,8 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 
+#include <sys/stat.h>
+
 #include "engine/TProcessingClock.h"
 #include "reserved_port.h"
 #include "shell/TCommandLine.h"
@@ -312,4 +314,27 @@ TEST_F(RemoteTest, PauseGoesBothWaysBetweenTheWindowAndThePage)
     say({{"pause", true}});
     ASSERT_TRUE(until([&] { return window->Clock().Paused(); }));
     EXPECT_TRUE(window->windowTitle().contains("[PAUSED]")) << window->windowTitle().toStdString();
+}
+
+// The choice beside the desktop is read back as written; what is not a plain
+// file of ours (a FIFO would block the main thread, a huge file is no choice)
+// reads as no choice.
+TEST(RemoteChoice, ReadBackAndOnlyFromAPlainFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString desktop = dir.filePath("show.gxd");
+    ASSERT_TRUE(TRemoteShow::WriteChoice(desktop, {"12", "34"}));
+    EXPECT_EQ(TRemoteShow::ReadChoice(desktop), (std::set<QString>{"12", "34"}));
+
+    const QString fifoDesktop = dir.filePath("fifo.gxd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(TRemoteShow::ChoiceFile(fifoDesktop)).constData(), 0600), 0);
+    EXPECT_TRUE(TRemoteShow::ReadChoice(fifoDesktop).empty());
+
+    const QString hugeDesktop = dir.filePath("huge.gxd");
+    QFile huge(TRemoteShow::ChoiceFile(hugeDesktop));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(QByteArray(70 * 1024, 'x'));
+    huge.close();
+    EXPECT_TRUE(TRemoteShow::ReadChoice(hugeDesktop).empty());
 }
