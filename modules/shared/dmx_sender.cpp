@@ -40,7 +40,7 @@ size_t Deliver(const std::vector<gx::mailbox::TMessage> &levels)
     const uint64_t now = ClockMs();
     if (now < gNextLook)
         return 0;
-    const std::string title = bridge::kBridgeTitle;
+    static const std::string title = bridge::kBridgeTitle;
     const size_t taken = gx::mailbox::PostBatchTo(bridge::kBridgeClass, title, levels);
     const bool seenLately = gBridgeSeenOnce && now - gBridgeSeen < kLookAgainMs;
     if (taken > 0 || (!seenLately && gx::mailbox::ReceiverExists(bridge::kBridgeClass, &title))) {
@@ -65,14 +65,17 @@ void PostQueue()
     if (gQueue.empty())
         return;
     // Delivered may queue again (a module that changes on destroy): the
-    // batch works on its own copy.
+    // batch works on its own copy. The batch's vectors keep their room from
+    // pass to pass, so a steady show posts without allocating.
     static std::vector<TQueued> queue;
+    static std::vector<gx::mailbox::TMessage> levels;
+    static std::vector<size_t> message; // the message of each queued slot
     queue.clear();
     queue.swap(gQueue);
     gQueue.reserve(gSlots);
-    std::vector<gx::mailbox::TMessage> levels;
+    levels.clear();
     levels.reserve(queue.size());
-    std::vector<size_t> message(queue.size(), SIZE_MAX); // the message of each queued slot
+    message.assign(queue.size(), SIZE_MAX);
     // Neighbouring channels of one universe, one after the other in the pass,
     // travel as one run message (a fixture's channels, a whole frame's).
     TLevel runStart{};

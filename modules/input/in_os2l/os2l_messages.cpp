@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "beat_window.h"
 #include "os2l_cells.h"
 
 namespace gx::os2l {
@@ -59,7 +60,7 @@ bool ApplyBeat(const QJsonObject &o, TCells &cells)
     }
     uint64_t tempo = TempoOf(old);
     if (Number(o.value(QLatin1String("bpm")), bpm) && bpm >= 0)
-        tempo = static_cast<uint64_t>(std::min(5119.0, std::round(bpm * 10.0)));
+        tempo = TempoValue(bpm);
     cells.beat.store((uint64_t(BeatCount(old) + 1) << 32) | (uint64_t(inBar) << 16) | tempo);
     return true;
 }

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "beat_window.h"
+
 namespace gx::djlink {
 
 namespace {
@@ -107,8 +109,7 @@ void TListener::Take(const unsigned char *bytes, size_t count, bool statusPort)
         p.playingSinceMs.store(now);
     p.lastBeatMs.store(now);
     const uint64_t old = p.beat.load();
-    const double tempo = std::round(beat.bpm * 10.0);
-    const uint64_t tempo10 = tempo > 5119.0 ? 5119 : static_cast<uint64_t>(tempo);
+    const uint64_t tempo10 = TempoValue(beat.bpm);
     p.beat.store((uint64_t(BeatCount(old) + 1) << 32) | (uint64_t(beat.beatInBar) << 16) | tempo10);
 }
 
