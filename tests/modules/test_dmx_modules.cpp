@@ -2,13 +2,11 @@
 // test receiver in place of the bridge and test posts in place of it.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <map>
@@ -19,6 +17,7 @@
 #include "gx_mailbox.h"
 #include "module_harness.h"
 #include "panel_support.h"
+#include "private_mailbox_test.h"
 #include "test_clock.h"
 
 using gxtest::Block;
@@ -29,17 +28,8 @@ namespace bridge = gx::dmxbridge;
 namespace {
 
 // A private mailbox for each test, so no other test's bridge answers.
-class DmxModules : public ::testing::Test {
+class DmxModules : public gxtest::PrivateMailboxTest {
 protected:
-    void SetUp() override
-    {
-        gxtest::EnsureApplication();
-        chmod(runtime_.path().toLocal8Bit().constData(), 0700);
-        old_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", old_); }
-
     // A receiver in place of the bridge; it reads only while Pump runs.
     void StandInBridge()
     {
@@ -69,8 +59,6 @@ protected:
         EXPECT_FALSE(m.action(input, 0, b));
     }
 
-    QTemporaryDir runtime_;
-    QByteArray old_;
     std::unique_ptr<gx::mailbox::TReceiver> bridge_;
     std::vector<int64_t> got_;
     std::vector<int64_t> wide_; // universe messages
