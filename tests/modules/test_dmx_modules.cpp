@@ -17,7 +17,7 @@
 #include "gx_mailbox.h"
 #include "module_harness.h"
 #include "panel_support.h"
-#include "private_mailbox_test.h"
+#include "stand_in_bridge.h"
 #include "test_clock.h"
 
 using gxtest::Block;
@@ -28,41 +28,7 @@ namespace bridge = gx::dmxbridge;
 namespace {
 
 // A private mailbox for each test, so no other test's bridge answers.
-class DmxModules : public gxtest::PrivateMailboxTest {
-protected:
-    // A receiver in place of the bridge; it reads only while Pump runs.
-    void StandInBridge()
-    {
-        bridge_ = gx::mailbox::TReceiver::Create(bridge::kBridgeClass, bridge::kBridgeTitle,
-                                                  [this](const gx::mailbox::TMessage &m) {
-                                                      if (m.name == bridge::kLevelMessage)
-                                                          got_.push_back(m.lParam);
-                                                      if (m.name == bridge::kRunMessage)
-                                                          for (int k = 0; k < bridge::RunCount(m.wParam); ++k)
-                                                              wide_.push_back(bridge::PackUniverse(
-                                                                  bridge::RunUniverse(m.wParam),
-                                                                  bridge::RunFirst(m.wParam) + k,
-                                                                  bridge::RunLevel(m.lParam, k)));
-                                                  });
-        ASSERT_NE(bridge_, nullptr);
-    }
-    // Everything the stand-in bridge received so far.
-    const std::vector<int64_t> &Pump()
-    {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-        return got_;
-    }
-    static void Send(ModuleInstance &m, int input, uint16_t value)
-    {
-        TValueBlock b = Block(value);
-        EXPECT_FALSE(m.action(input, 0, b));
-    }
-
-    std::unique_ptr<gx::mailbox::TReceiver> bridge_;
-    std::vector<int64_t> got_;
-    std::vector<int64_t> wide_; // universe messages
-};
+class DmxModules : public gxtest::StandInBridgeTest {};
 
 TEST_F(DmxModules, OutputPostsAChannelWhenItsValueChanges)
 {
