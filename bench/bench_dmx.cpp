@@ -278,10 +278,7 @@ void Load(gxtest::ModuleLibrary &lib, gxtest::OlaProbe &probe, qint64 bridgePid,
 
 int main(int argc, char **argv)
 {
-    int seconds = 60;
-    for (int k = 1; k + 1 < argc; ++k)
-        if (std::string(argv[k]) == "--seconds")
-            seconds = std::max(1, std::atoi(argv[k + 1]));
+    const int seconds = benchproc::SecondsOption(argc, argv, 60);
     const std::string network = gxtest::EnterPrivateNetwork();
     char folder[] = "/tmp/gx-bench-dmx.XXXXXX";
     if (!mkdtemp(folder))

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -54,6 +55,16 @@ inline long RssKb(qint64 pid)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return 0;
+}
+
+// The value of "--seconds S" on the command line (at least 1), else fallback.
+inline int SecondsOption(int argc, char **argv, int fallback)
+{
+    int seconds = fallback;
+    for (int k = 1; k + 1 < argc; ++k)
+        if (std::string(argv[k]) == "--seconds")
+            seconds = std::max(1, std::atoi(argv[k + 1]));
+    return seconds;
 }
 
 inline void Pump(int ms)

@@ -144,10 +144,7 @@ void Load(qint64 bridgePid, gxtest::OlaProbe &probe, int seconds)
 
 int main(int argc, char **argv)
 {
-    int seconds = 20;
-    for (int k = 1; k + 1 < argc; ++k)
-        if (std::string(argv[k]) == "--seconds")
-            seconds = std::max(1, std::atoi(argv[k + 1]));
+    const int seconds = benchproc::SecondsOption(argc, argv, 20);
     const std::string network = gxtest::EnterPrivateNetwork();
     char folder[] = "/tmp/gx-bench-universes.XXXXXX";
     if (!mkdtemp(folder))

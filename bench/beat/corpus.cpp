@@ -184,10 +184,10 @@ std::vector<TClip> Corpus()
     return clips;
 }
 
-bool WriteWav(const std::string &path, const std::vector<float> &samples)
+bool WriteWav(const std::string &path, const std::vector<float> &samples, int rate)
 {
     SF_INFO info{};
-    info.samplerate = kRate;
+    info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE *f = sf_open(path.c_str(), SFM_WRITE, &info);

@@ -21,6 +21,6 @@ struct TClip {
 
 std::vector<TClip> Corpus();
 // Writes the clip's audio as 16-bit mono WAV; false on failure.
-bool WriteWav(const std::string &path, const std::vector<float> &samples);
+bool WriteWav(const std::string &path, const std::vector<float> &samples, int rate = kRate);
 
 } // namespace beatbench

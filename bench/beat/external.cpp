@@ -1,4 +1,5 @@
 #include "external.h"
+#include "corpus.h"
 
 #include <sndfile.h>
 #include <unistd.h>
@@ -43,19 +44,6 @@ std::vector<float> ReadMono(const std::string &path, int &rate)
     }
     rate = info.samplerate;
     return mono;
-}
-
-bool WriteMono(const std::string &path, int rate, const std::vector<float> &samples)
-{
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f)
-        return false;
-    const sf_count_t n = sf_writef_float(f, samples.data(), sf_count_t(samples.size()));
-    return sf_close(f) == 0 && n == sf_count_t(samples.size());
 }
 
 bool Have(const std::string &tool)
@@ -388,7 +376,7 @@ std::vector<TExternalClip> ExternalCorpus(const std::string &folder)
             std::vector<float> out;
             while (out.size() < size_t(kLoopSeconds * rate))
                 out.insert(out.end(), loop.begin(), loop.end());
-            WriteMono(c.wav, rate, out);
+            WriteWav(c.wav, out, rate);
             const double period = double(loop.size()) / rate / l.beats;
             made = BeatsEvery(period, double(out.size()) / rate);
         }
@@ -431,7 +419,7 @@ std::vector<TExternalClip> ExternalCorpus(const std::string &folder)
                 continue;
             }
             mono.resize(std::min(mono.size(), size_t(kMidiSeconds * rate)));
-            WriteMono(c.wav, rate, mono);
+            WriteWav(c.wav, mono, rate);
         }
         keep(c, made);
     }
@@ -483,7 +471,7 @@ std::vector<TExternalClip> ExternalCorpus(const std::string &folder)
                 continue;
             }
             mono.resize(std::min(mono.size(), size_t(kSongSeconds * rate)));
-            WriteMono(c.wav, rate, mono);
+            WriteWav(c.wav, mono, rate);
             made = BeatsEvery(60.0 / tempo, double(mono.size()) / rate);
         }
         keep(c, made);

@@ -228,16 +228,23 @@ std::unique_ptr<QProcess> Listener(const QString &className = "TGlimmeraxBeat", 
     return p;
 }
 
-std::vector<long> Tempi(QProcess &p, QByteArray &seen)
+// One field (1 = wParam, 2 = lParam) of every message called name that the
+// listener printed so far.
+std::vector<long> ListenedField(QProcess &p, QByteArray &seen, const QByteArray &name, int field)
 {
     seen += p.readAllStandardOutput();
-    std::vector<long> tempi;
+    std::vector<long> values;
     for (const QByteArray &line : seen.split('\n')) {
         const QList<QByteArray> f = line.split(' ');
-        if (f.size() == 3 && f[0] == "glimmerax_beat")
-            tempi.push_back(f[2].toLong());
+        if (f.size() == 3 && f[0] == name)
+            values.push_back(f[field].toLong());
     }
-    return tempi;
+    return values;
+}
+
+std::vector<long> Tempi(QProcess &p, QByteArray &seen)
+{
+    return ListenedField(p, seen, "glimmerax_beat", 2);
 }
 
 TEST_F(Beatscan, BothBeatReceiversPulseAndClosingSendsTempoZero)
@@ -532,14 +539,7 @@ TEST_F(Beatscan, AJackServerThatEndsWhileRecordingDoesNotHoldUpTheEnd)
 // The places in the bar ("glimmerax_bar", wParam) that the listener saw.
 std::vector<long> BarPlaces(QProcess &p, QByteArray &seen)
 {
-    seen += p.readAllStandardOutput();
-    std::vector<long> places;
-    for (const QByteArray &line : seen.split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() == 3 && f[0] == "glimmerax_bar")
-            places.push_back(f[1].toLong());
-    }
-    return places;
+    return ListenedField(p, seen, "glimmerax_bar", 1);
 }
 
 // In Tracker mode every beat message is followed by a bar message; once the

@@ -2,13 +2,11 @@
 // test receiver in place of the bridge and test posts in place of it.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <map>
@@ -19,6 +17,7 @@
 #include "gx_mailbox.h"
 #include "module_harness.h"
 #include "panel_support.h"
+#include "stand_in_bridge.h"
 #include "test_clock.h"
 
 using gxtest::Block;
@@ -29,52 +28,7 @@ namespace bridge = gx::dmxbridge;
 namespace {
 
 // A private mailbox for each test, so no other test's bridge answers.
-class DmxModules : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        gxtest::EnsureApplication();
-        chmod(runtime_.path().toLocal8Bit().constData(), 0700);
-        old_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", old_); }
-
-    // A receiver in place of the bridge; it reads only while Pump runs.
-    void StandInBridge()
-    {
-        bridge_ = gx::mailbox::TReceiver::Create(bridge::kBridgeClass, bridge::kBridgeTitle,
-                                                  [this](const gx::mailbox::TMessage &m) {
-                                                      if (m.name == bridge::kLevelMessage)
-                                                          got_.push_back(m.lParam);
-                                                      if (m.name == bridge::kRunMessage)
-                                                          for (int k = 0; k < bridge::RunCount(m.wParam); ++k)
-                                                              wide_.push_back(bridge::PackUniverse(
-                                                                  bridge::RunUniverse(m.wParam),
-                                                                  bridge::RunFirst(m.wParam) + k,
-                                                                  bridge::RunLevel(m.lParam, k)));
-                                                  });
-        ASSERT_NE(bridge_, nullptr);
-    }
-    // Everything the stand-in bridge received so far.
-    const std::vector<int64_t> &Pump()
-    {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-        return got_;
-    }
-    static void Send(ModuleInstance &m, int input, uint16_t value)
-    {
-        TValueBlock b = Block(value);
-        EXPECT_FALSE(m.action(input, 0, b));
-    }
-
-    QTemporaryDir runtime_;
-    QByteArray old_;
-    std::unique_ptr<gx::mailbox::TReceiver> bridge_;
-    std::vector<int64_t> got_;
-    std::vector<int64_t> wide_; // universe messages
-};
+class DmxModules : public gxtest::StandInBridgeTest {};
 
 TEST_F(DmxModules, OutputPostsAChannelWhenItsValueChanges)
 {

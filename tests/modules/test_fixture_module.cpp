@@ -3,8 +3,6 @@
 // levels it hands a stand-in bridge.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -23,6 +21,7 @@
 #include "gx_mailbox.h"
 #include "module_harness.h"
 #include "panel_support.h"
+#include "stand_in_bridge.h"
 
 using gxtest::Block;
 using gxtest::ModuleInstance;
@@ -31,13 +30,11 @@ namespace bridge = gx::dmxbridge;
 
 namespace {
 
-class FixtureModule : public ::testing::Test {
+class FixtureModule : public gxtest::StandInBridgeTest {
 protected:
     void SetUp() override
     {
-        gxtest::EnsureApplication();
-        chmod(runtime_.path().toLocal8Bit().constData(), 0700);
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        gxtest::StandInBridgeTest::SetUp();
         qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
         qputenv("GLIMMERAX_QLCPLUS_FIXTURES", qlc_.path().toLocal8Bit()); // an empty QLC+ folder
         QDir().mkpath(data_.path() + "/Glimmerax/fixtures");
@@ -50,34 +47,7 @@ protected:
                 "<Mode Name=\"Long\"><Channel>Pan</Channel><Channel>Pan fine</Channel><Channel>Dimmer</Channel></Mode>"
                 "</FixtureDefinition>");
     }
-    void StandInBridge()
-    {
-        bridge_ = gx::mailbox::TReceiver::Create(bridge::kBridgeClass, bridge::kBridgeTitle,
-                                                  [this](const gx::mailbox::TMessage &m) {
-                                                      if (m.name == bridge::kRunMessage)
-                                                          for (int k = 0; k < bridge::RunCount(m.wParam); ++k)
-                                                              got_.push_back(bridge::PackUniverse(
-                                                                  bridge::RunUniverse(m.wParam),
-                                                                  bridge::RunFirst(m.wParam) + k,
-                                                                  bridge::RunLevel(m.lParam, k)));
-                                                  });
-        ASSERT_NE(bridge_, nullptr);
-    }
-    const std::vector<int64_t> &Pump()
-    {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-        return got_;
-    }
-    static void Send(ModuleInstance &m, int input, uint16_t value)
-    {
-        TValueBlock b = Block(value);
-        EXPECT_FALSE(m.action(input, 0, b));
-    }
-
-    QTemporaryDir runtime_, data_, qlc_;
-    std::unique_ptr<gx::mailbox::TReceiver> bridge_;
-    std::vector<int64_t> got_;
+    QTemporaryDir data_, qlc_;
 };
 
 TEST_F(FixtureModule, TheSettingsTextChoosesTheFixtureAndItsInputsAreTheModesChannels)
@@ -124,7 +94,7 @@ TEST_F(FixtureModule, AFixtureTheLibraryLacksKeepsItsTextAndPortsAndSendsNothing
     EXPECT_NE(gxtest::ReportedErrors().back().find("no fixture \"Beam 5R\" by \"Acme\""), std::string::npos)
         << gxtest::ReportedErrors().back();
     Send(m, 1, 5119);
-    EXPECT_TRUE(Pump().empty());
+    EXPECT_TRUE(PumpRuns().empty());
 
     ModuleInstance known(lib);
     known.open("3|40|Test|Head|Medium|1");
@@ -152,10 +122,10 @@ TEST_F(FixtureModule, SixteenBitInputsSpreadTheirValueOverCoarseAndFine)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pan);
-        got_.clear();
+        wide_.clear();
         Send(m, 1, c.pan);
         Send(m, 2, c.dimmer);
-        EXPECT_EQ(Pump(), c.messages);
+        EXPECT_EQ(PumpRuns(), c.messages);
     }
 }
 
@@ -209,7 +179,7 @@ TEST_F(FixtureModule, AFixtureGroupDrivesItsFixturesAtConsecutiveAddressesFromOn
     std::vector<int64_t> green;
     for (int k = 0; k < 4; ++k)
         green.push_back(bridge::PackUniverse(5, 100 + 3 * k + 1, 255));
-    EXPECT_EQ(Pump(), green);
+    EXPECT_EQ(PumpRuns(), green);
 
     const std::pair<const char *, const char *> clamped[] = {
         {"1|1|Generic|Generic RGB|RGB|3|200", "1|1|Generic|Generic RGB|RGB|3|170"}, // 510 channels fit
