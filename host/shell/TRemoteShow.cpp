@@ -263,12 +263,18 @@ void TRemoteShow::Poll()
         return;
     }
     QJsonObject out;
-    const QString key = layoutKey();
-    if (key != layoutKey_) {
-        layoutKey_ = key;
-        values_.clear();
-        show_ = {};
-        out.insert("layout", layout());
+    // A new choice of controls counts at once: what left the page must be out of reach.
+    const bool choiceChanged =
+        session_.Document().FileName() != choiceFile_ || ChoiceRevision != choiceRevision_;
+    if (layoutKey_.isEmpty() || choiceChanged || ++passesSinceLayout_ >= kLayoutEveryPasses) {
+        passesSinceLayout_ = 0;
+        const QString key = layoutKey();
+        if (key != layoutKey_) {
+            layoutKey_ = key;
+            values_.clear();
+            show_ = {};
+            out.insert("layout", layout());
+        }
     }
     const bool full = out.contains("layout");
     QJsonObject values;

@@ -65,6 +65,11 @@ private:
     bool dirty_ = true;
     bool lastPaused_ = false;
     QString layoutKey_;
+    // The layout (which controls, titles, programs, scenes) changes only by an
+    // edit: it is compared every tenth pass (and at once for a new choice of
+    // controls), the values every pass.
+    static constexpr int kLayoutEveryPasses = 10;
+    int passesSinceLayout_ = 0;
     QString choiceFile_ = QStringLiteral("\n"); // no file name: read at the first poll
     int choiceRevision_ = -1;
     std::set<QString> chosen_;
