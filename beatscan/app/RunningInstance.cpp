@@ -1,13 +1,16 @@
 #include "RunningInstance.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <string>
 
 #include "gx_mailbox.h"
+#include "settings_edit.h"
 
 namespace beatscan {
 
@@ -27,7 +30,13 @@ void StopStartingWithHost()
 {
     if (gx::mailbox::PostToClass("TformGlimmerax", {beatscan::kNotWithHostMessage, 0, 0}) > 0)
         return;
-    QSettings("Glimmerax", "Glimmerax").setValue("LaunchBeatscan", 0);
+    // The host's file, stored whole like the host stores it.
+    TSettingsEdit edit(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       "/Glimmerax/Glimmerax.conf");
+    edit.setValue("LaunchBeatscan", 0);
+    QString why;
+    if (edit.Changed() && !edit.Store(why))
+        std::fprintf(stderr, "beatscan: the host's settings could not be written (%s)\n", qPrintable(why));
 }
 
 namespace beatscan {

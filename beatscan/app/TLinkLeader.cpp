@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QSettings>
 
+#include "TStoredSettings.h"
+
 #include <ableton/Link.hpp>
 
 #include <algorithm>
@@ -90,6 +92,5 @@ void TLinkLeader::Beat(int tempo)
 
 void TLinkLeader::Save() const
 {
-    QSettings store = Store();
-    store.setValue(kKey, box_ && box_->isChecked() ? 1 : 0);
+    SaveStoredValue(kKey, box_ && box_->isChecked() ? 1 : 0);
 }

@@ -90,6 +90,19 @@ void WriteStoredSettings(const TStoredSettings &s, const TSettingWriter &write)
     write("tracker", s.tracker ? 1 : 0);
 }
 
+namespace {
+bool storeChecked(TSettingsEdit &store)
+{
+    QString why;
+    if (!store.Store(why)) {
+        std::fprintf(stderr, "beatscan: the settings could not be written (%s); the file keeps what it held\n",
+                     qPrintable(why));
+        return false;
+    }
+    return true;
+}
+}
+
 bool SaveStoredSettings(const TStoredSettings &s)
 {
     if (!usable())
@@ -99,11 +112,14 @@ bool SaveStoredSettings(const TStoredSettings &s)
     TSettingsEdit store(storeFile());
     WriteStoredSettings(s, [&store](const char *name, int value) { store.setValue(name, value); });
     store.setValue("soundcardname", QString::fromStdString(s.soundcardName));
-    QString why;
-    if (!store.Store(why)) {
-        std::fprintf(stderr, "beatscan: the settings could not be written (%s); the file keeps what it held\n",
-                     qPrintable(why));
+    return storeChecked(store);
+}
+
+bool SaveStoredValue(const char *name, int value)
+{
+    if (!usable())
         return false;
-    }
-    return true;
+    TSettingsEdit store(storeFile());
+    store.setValue(name, value);
+    return storeChecked(store);
 }

@@ -38,3 +38,5 @@ void WriteStoredSettings(const TStoredSettings &s, const TSettingWriter &write);
 // WriteStoredSettings into QSettings, synced; false (with a line on standard
 // error) when the settings file could not be written.
 bool SaveStoredSettings(const TStoredSettings &s);
+// One more integer into the same file, stored the same checked way.
+bool SaveStoredValue(const char *name, int value);

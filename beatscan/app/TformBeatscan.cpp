@@ -433,8 +433,10 @@ void TformBeatscan::Tick()
     bars_[2]->setValue(r.level);
     bars_[3]->setValue(r.selected);
     bars_[4]->setValue(r.smoothed);
-    tempo_ = result.tempo;
-    bpm_->setText(QString::number(tempo_ / 10.0));
+    if (result.tempo != tempo_) { // the text only when the tempo changes, not every tick
+        tempo_ = result.tempo;
+        bpm_->setText(QString::number(tempo_ / 10.0));
+    }
     history_->AddColumn(r.threshold, r.smoothed, result.beat);
     if (result.beat) {
         Beat(tempo_);

@@ -32,7 +32,8 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
     const int top = std::min(count, std::max(2, int(kTopHz / binHz)));
     const int kickTop = std::max(1, int(kKickTopHz / binHz));
     const int bodyTop = std::max(kickTop + 1, int(kBodyTopHz / binHz));
-    std::vector<float> spectrum(top);
+    std::vector<float> &spectrum = spectrum_;
+    spectrum.resize(top);
     double sum = 0;
     for (int k = 0; k < top; ++k) {
         sum += magnitudes[k];
@@ -81,8 +82,9 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
             o.phase += weight * rises[b] / mean;
         }
     }
-    previous_[1] = std::move(previous_[0]);
-    previous_[0] = std::move(spectrum);
+    // Rotated, not moved: the oldest spectrum's storage is the next frame's.
+    std::swap(previous_[1], previous_[0]);
+    std::swap(previous_[0], spectrum_);
     ++frames_;
     return o;
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     std::vector<float> previous_[2]; // log spectra one and two frames back
+    std::vector<float> spectrum_;    // this frame's log spectrum
     int frames_ = 0;
     double loudness_ = 0;
     double bandMean_[3] = {}, bandSquare_[3] = {}; // running mean of each band's rise and of its square
