@@ -614,10 +614,12 @@ TEST_F(Beatscan, CaptionsEndBeforeTheirBarsInAWideFont)
         for (const char *bar : {"pRunningAverage", "pSelectMax", "pLevel", "pSelectedLevel", "pRunningAverage2"}) {
             const QWidget *b = window.findChild<QWidget *>(bar);
             ASSERT_NE(b, nullptr) << bar;
-            for (const QLabel *l : window.findChildren<QLabel *>())
-                if (l->y() < b->geometry().bottom() && l->geometry().bottom() > b->y() && l->x() < b->x())
+            for (const QLabel *l : window.findChildren<QLabel *>()) {
+                if (l->y() < b->geometry().bottom() && l->geometry().bottom() > b->y() && l->x() < b->x()) {
                     EXPECT_LE(l->geometry().right(), b->x()) << size << " pt: \"" << l->text().toStdString()
                                                              << "\" runs into " << bar;
+                }
+            }
         }
         window.close();
     }
