@@ -89,7 +89,7 @@ TEST_F(DocumentTest, AFileThatDidNotLoadWholeIsNeverWrittenOver)
         EXPECT_EQ(fileText(path("show.gxd")), c.text);
         EXPECT_EQ(fileText(path("show.000")), "Kept|0\r\n");
         // A program switch asks to save first; declined, nothing is written either.
-        store().New();
+        store().Commands().New();
         EXPECT_EQ(fileText(path("show.gxp")), "\r\n0\r\n");
     }
     // Saved under a new name, the partial desktop is a document again.
@@ -132,7 +132,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
         {"program renamed",
          [&] {
              texts = {"Renamed"};
-             store().Rename(0);
+             store().Commands().Rename(0);
          }},
         {"settings in a details window",
          [&] {
@@ -157,7 +157,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
     // Selecting, recalling, switching programs and loading change nothing a save keeps.
     view()->SelectAll(true);
     store().RecallScene();
-    store().New();
+    store().Commands().New();
     ASSERT_TRUE(store().SwitchProgram(1));
     window->OpenSettings(ticker);
     window->CloseAllDetails();
@@ -263,7 +263,7 @@ TEST_F(DocumentTest, NamesWithFormatMarksReachEveryFileAsTheyAre)
         }
         // Program file: program and scene names, with the numbers after them intact.
         texts = {name};
-        store().Rename(0);
+        store().Commands().Rename(0);
         scenes().SetFadeTime(500);
         scenes().Add();
         texts = {name};

@@ -31,7 +31,7 @@ protected:
             sceneProbe(QString("m%1").arg(k));
         scenes().Add();
         window->Document().SaveDesktopAs(disk.Path("show.gxd"));
-        store().New();
+        store().Commands().New();
         DesktopXml::SaveDesktopXml(*view(), disk.Path("show.xml"), DesktopXml::DesktopRoot);
         // What is saved next is longer than what the files hold.
         for (int k = 0; k < 40; ++k)
@@ -138,8 +138,8 @@ TEST_F(ShowTest, AProgramThatDidNotLoadWholeIsNeverWrittenBackUnlessChanged)
     sceneProbe("a");
     scenes().Add();
     saveAs();
-    store().New();
-    store().New();
+    store().Commands().New();
+    store().Commands().New();
     const QString unreadable[] = {ProgramFiles::ProgramFileName(path("show.gxd"), 1),
                                   ProgramFiles::ProgramFileName(path("show.gxd"), 2)};
     // One file over the size limit (sparse, so nothing is really written), one FIFO.

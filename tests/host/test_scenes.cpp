@@ -414,7 +414,7 @@ TEST_F(ScenesTest, SceneControlOutputsActInAPass)
 
     // NextProgram with its default "+1", served by the load timer.
     saveAs();
-    store().New();
+    store().Commands().New();
     fedBy("out_advprogram.dll", 5119);
     window->Tick();
     window->ServeLoadTimer();
