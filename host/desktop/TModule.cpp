@@ -18,15 +18,13 @@ TModuleRecord *createRecord(TModule &module, const TExternal &entry, TModuleOps 
     if (entry.Kind == mkPlugin) {
         ops = entry.Ops;
         if (!ops.complete())
-            throw EGlimmerax(
-                QString("The module library \"%1\" cannot be used.").arg(module.FileName()).toStdString());
+            throw EGlimmerax(QString("The module library \"%1\" cannot be used.").arg(module.FileName()).toStdString());
         record = ops.create(static_cast<QWidget *>(&module));
     } else {
         TModuleAdapter *adapter = ModuleAdapter(entry.Kind);
         if (!adapter)
-            throw EGlimmerax(QString("Modules like \"%1\" are not supported by this version.")
-                                 .arg(module.FileName())
-                                 .toStdString());
+            throw EGlimmerax(
+                QString("Modules like \"%1\" are not supported by this version.").arg(module.FileName()).toStdString());
         record = adapter->Create(module, entry, ops);
     }
     if (!record)

@@ -59,8 +59,7 @@ void TModuleMouse::ApplyLock(bool locked)
     if (module_.underMouse()) {
         TDesktopView *desktop = module_.Desktop();
         // Through the desktop: at a zoom Qt's own mapping misses the scale.
-        const QPoint at =
-            module_.mapFrom(desktop->Canvas(), desktop->Scroller().CanvasFromGlobal(QCursor::pos()));
+        const QPoint at = module_.mapFrom(desktop->Canvas(), desktop->Scroller().CanvasFromGlobal(QCursor::pos()));
         setCursorFor(module_.Face().PartAt(at));
     }
 }
@@ -104,8 +103,7 @@ void TModuleMouse::DoubleClick(QMouseEvent *e)
 void TModuleMouse::Move(QMouseEvent *e)
 {
     const bool buttons = e->buttons() != Qt::NoButton;
-    const Part part =
-        buttons && grabbedBy_ != Part::None ? grabbedBy_ : module_.Face().PartAt(e->position().toPoint());
+    const Part part = buttons && grabbedBy_ != Part::None ? grabbedBy_ : module_.Face().PartAt(e->position().toPoint());
     if (!buttons) {
         setCursorFor(part);
         if (part != Part::Face)

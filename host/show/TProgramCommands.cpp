@@ -84,7 +84,7 @@ void TProgramCommands::Delete(int position)
     if (position < 0 || position >= s.numbers_.size())
         return;
     if (!s.Confirm("Confirmation", "The selected program will be permantently deleted\r\nand any changes to the "
-                                 "current program will be saved.\r\nAre you sure?"))
+                                   "current program will be saved.\r\nAre you sure?"))
         return;
     s.holdClock([&] {
         if (position == s.current_) {

@@ -248,7 +248,7 @@ void TProgramStore::loadProgram(const QString &fileName)
         currentWhole_ = true;
         if (scenes_->Count() > 0) {
             scenes_->Select(0);
-            scenes_->Recall(true);
+            scenes_->Playback().Recall(true);
         } else if (desktop_) {
             for (TModule *m : desktop_->Modules())
                 if (m->HasSceneSupport())
@@ -293,7 +293,8 @@ void TProgramStore::ModuleRemoving(TModule *module)
         return;
     holdClock([&] {
         const QString id = module->Id();
-        if (scenes_->RemoveModule(id) && !desktopFile().isEmpty() && current_ >= 0 && current_ < numbers_.size())
+        if (scenes_->Edits().RemoveModule(id) && !desktopFile().isEmpty() && current_ >= 0
+            && current_ < numbers_.size())
             saveProgram(ProgramFileName(current_), currentName_);
         if (numbers_.size() < 2 || desktopFile().isEmpty())
             return;

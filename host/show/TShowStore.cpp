@@ -5,47 +5,47 @@
 bool TShowStore::AutoAdvanceDue()
 {
     TSceneList *scenes = SceneList();
-    return scenes && scenes->CountdownDue();
+    return scenes && scenes->Playback().CountdownDue();
 }
 
 void TShowStore::NextScene()
 {
     if (TSceneList *scenes = SceneList())
-        scenes->NextScene();
+        scenes->Playback().NextScene();
 }
 
 void TShowStore::ApplyModuleToAllScenes(TModule *module)
 {
     if (TSceneList *scenes = SceneList())
-        scenes->ApplyModuleToAllScenes(module);
+        scenes->Edits().ApplyModuleToAllScenes(module);
 }
 
 void TShowStore::AddScene()
 {
     if (TSceneList *scenes = SceneList())
-        scenes->Add();
+        scenes->Edits().Add();
 }
 
 void TShowStore::StoreScene()
 {
     if (TSceneList *scenes = SceneList())
-        scenes->Store();
+        scenes->Edits().Store();
 }
 
 void TShowStore::RecallScene()
 {
     if (TSceneList *scenes = SceneList())
-        scenes->RecallSelected();
+        scenes->Playback().RecallSelected();
 }
 
 bool TShowStore::UndoStoreScene()
 {
     TSceneList *scenes = SceneList();
-    return scenes && scenes->UndoStore();
+    return scenes && scenes->Edits().UndoStore();
 }
 
 void TShowStore::ForgetStoreUndo()
 {
     if (TSceneList *scenes = SceneList())
-        scenes->ForgetUndoStore();
+        scenes->Edits().ForgetUndoStore();
 }

@@ -127,7 +127,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
          }},
         {"scene added", [&] { store().AddScene(); }},
         {"scene stored", [&] { setState(probe, "x"); store().StoreScene(); }},
-        {"scene fade times", [&] { scenes().ApplyFadeToAll(); }},
+        {"scene fade times", [&] { scenes().Edits().ApplyFadeToAll(); }},
         {"program fade time", [&] { programs().FadeBox()->setValue(300); }},
         {"program renamed",
          [&] {
@@ -265,10 +265,10 @@ TEST_F(DocumentTest, NamesWithFormatMarksReachEveryFileAsTheyAre)
         texts = {name};
         store().Commands().Rename(0);
         scenes().SetFadeTime(500);
-        scenes().Add();
+        scenes().Edits().Add();
         texts = {name};
         scenes().Select(0);
-        scenes().Rename();
+        scenes().Edits().Rename();
         saveAs();
         const QString programFile = ProgramFiles::ProgramFileName(file, 0);
         EXPECT_EQ(ProgramFiles::ReadLines(programFile),
@@ -287,7 +287,7 @@ TEST_F(DocumentTest, FreeingModulesClosesTheirContextMenu)
     // Another desktop whose module takes part in the one scene of its program.
     TModule *b = sceneProbe("b");
     setState(b, "stored");
-    scenes().Add();
+    scenes().Edits().Add();
     saveAs("other.gxd");
     window->Document().NewDesktop();
 

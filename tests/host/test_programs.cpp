@@ -75,12 +75,12 @@ TEST_F(ProgramsTest, ProgramFilesRoundTripThroughSaveAndOpen)
     b->ExcludeFromFade = true;
     programs().SetFadeTime(250);
     scenes().SetFadeTime(250);
-    scenes().Add();
+    scenes().Edits().Add();
     setState(a, "a2");
     scenes().SetFadeTime(800);
-    scenes().Add();
+    scenes().Edits().Add();
     texts = {"Chorus"};
-    scenes().Rename();
+    scenes().Edits().Rename();
     scenes().Scene(1).AdvanceAfter = 3000;
     texts = {"Night"};
     store().Commands().Rename(0);
@@ -136,14 +136,14 @@ TEST_F(ProgramsTest, NewProgramsAreNumberedAndTheRunningOneIsMarked)
 TEST_F(ProgramsTest, SwitchingSavesTheCurrentProgramAndRecallsTheOther)
 {
     TModule *a = sceneProbe("a");
-    scenes().Add();
+    scenes().Edits().Add();
     saveAs();
     store().Commands().New();
     EXPECT_EQ(fileText(programFile(1)), "Program 2|0\r\n");
     EXPECT_EQ(store().CurrentProgram(), 0) << "New keeps the current program";
 
     setState(a, "changed");
-    scenes().Store();
+    scenes().Edits().Store();
     ClearProbeCalls();
     ASSERT_TRUE(store().SwitchProgram(1));
     EXPECT_TRUE(fileText(programFile(0)).contains("|changed\r\n")) << "switching saved program 0 first";
@@ -160,7 +160,7 @@ TEST_F(ProgramsTest, SwitchingSavesTheCurrentProgramAndRecallsTheOther)
 TEST_F(ProgramsTest, AnUnsavedDesktopAsksBeforeNewAndDeclinedLeavesEverything)
 {
     sceneProbe("a");
-    scenes().Add();
+    scenes().Edits().Add();
     answers = {false};
     store().Commands().New();
     ASSERT_EQ(questions.size(), 1);
@@ -194,7 +194,7 @@ TEST_F(ProgramsTest, RenameDuplicateAndApplyFadeRewriteOtherProgramFiles)
 
     // Duplicating the current program copies its scenes as just saved.
     sceneProbe("a");
-    scenes().Add();
+    scenes().Edits().Add();
     store().Commands().Duplicate(0);
     EXPECT_EQ(store().ProgramNames(), (QStringList{"P0", "P1", "P2", "P0"}));
     EXPECT_EQ(fileText(programFile(3)), fileText(programFile(0)));
@@ -257,7 +257,7 @@ TEST_F(ProgramsTest, MovingPastTheCurrentProgramKeepsItsScenesWithItsFile)
     TModule *a = sceneProbe("a");
     ASSERT_TRUE(store().SwitchProgram(1));
     a->SetUsedForScene(true);
-    scenes().Add(); // a scene in P1
+    scenes().Edits().Add(); // a scene in P1
     store().Commands().MoveDown(0); // P0 passes P1: P1, P0, P2
     EXPECT_EQ(store().ProgramNames(), (QStringList{"P1", "P0", "P2"}));
     EXPECT_EQ(store().CurrentProgram(), 0);
@@ -466,12 +466,12 @@ TEST_F(ProgramsTest, ALoneSceneLineAtTheEndIsKeptWithoutModules)
 TEST_F(ProgramsTest, AFailedWriteLeavesTheOldFileIntact)
 {
     TModule *a = sceneProbe("a");
-    scenes().Add();
+    scenes().Edits().Add();
     saveAs();
     const QString before = fileText(programFile(0));
     // A scene text far beyond what the file system lets this process write.
     setState(a, QString(200000, 'x'));
-    scenes().Store();
+    scenes().Edits().Store();
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
@@ -501,8 +501,8 @@ TEST_F(ProgramsTest, RemovingAModuleRewritesEveryProgramFile)
         ASSERT_TRUE(store().SwitchProgram(k));
         a->SetUsedForScene(true);
         b->SetUsedForScene(true);
-        scenes().Add();
-        scenes().Add();
+        scenes().Edits().Add();
+        scenes().Edits().Add();
     }
     ASSERT_TRUE(store().SwitchProgram(1));
     saveAs();

@@ -276,7 +276,7 @@ TEST_F(UndoTest, KeysUndoTheLatestFirstAndAStoreRightAfterAnEditBeforeTheEdit)
     TModule *probe = view()->AddModule(400, 400, true, "66", "test_scene.dll");
     probe->Ops().open(probe->Record(), "p,,");
     probe->SetUsedForScene(true);
-    scenes().Add();
+    scenes().Edits().Add();
     window->Undo().Reset(); // the probe was put there by the test, not by an edit
     select({"22"});
     window->Action("actionHide")->trigger();
@@ -305,7 +305,7 @@ TEST_F(UndoTest, NewAndOpenClearTheHistoryAndUndoLeavesProgramFilesAlone)
     TModule *probe = view()->AddModule(400, 400, true, "66", "test_scene.dll");
     probe->Ops().open(probe->Record(), "p,,");
     probe->SetUsedForScene(true);
-    scenes().Add();
+    scenes().Edits().Add();
     const QString file = saveAs();
     window->Undo().Reset(); // the probe was put there by the test, not by an edit
     const QString program = ProgramFiles::ProgramFileName(file, 0);
