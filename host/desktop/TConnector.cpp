@@ -89,7 +89,7 @@ void TConnector::showValue()
 void TConnector::repaint()
 {
     faceChanged_ = true;
-    module_->PortFaceChanged();
+    module_->Ports().FaceChanged();
 }
 
 void TConnector::ResetDisplay()

@@ -57,7 +57,7 @@ TConnector *TDesktopMouse::connectorAt(const QPoint &canvasPos) const
 {
     for (QWidget *p = view_.Canvas()->childAt(canvasPos); p && p != view_.Canvas(); p = p->parentWidget())
         if (auto *m = qobject_cast<TModule *>(p))
-            return m->PortUnder(m->mapFrom(view_.Canvas(), canvasPos));
+            return m->Face().PortUnder(m->mapFrom(view_.Canvas(), canvasPos));
     return nullptr;
 }
 
@@ -112,7 +112,7 @@ void TDesktopMouse::ModuleMousePress(TModule *m, QMouseEvent *e)
         moving_ = m;
         grabOffset_ = e->position().toPoint();
         pressAt_ = e->globalPosition().toPoint();
-        pressOnTitle_ = m->TitleRect().contains(grabOffset_);
+        pressOnTitle_ = m->Face().TitleRect().contains(grabOffset_);
         moveStart_ = m->Place();
     }
 }
@@ -162,7 +162,7 @@ void TDesktopMouse::ModuleMouseRelease(TModule *m, QMouseEvent *e)
             for (TModule *other : view_.modules_)
                 if (other != m)
                     other->SetSelected(false);
-        if (pressOnTitle_ && m->TitleRect().contains(e->position().toPoint())) {
+        if (pressOnTitle_ && m->Face().TitleRect().contains(e->position().toPoint())) {
             // Asked once the mouse is done: the dialog runs its own event loop.
             QTimer::singleShot(0, &view_, [this, module = QPointer<TModule>(m)] {
                 if (module)

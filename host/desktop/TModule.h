@@ -2,7 +2,8 @@
 // desktop's patch. It paints its whole face in one paintEvent (bevel, ports, title,
 // colour strip, settings icon, "Use for scene" button) and hit-tests the mouse on
 // it; only the module library's own widgets are children. It keeps the
-// per-instance flags.
+// per-instance flags; its parts hold the ports (TModulePorts), the face's
+// geometry and painting (TModuleFace) and the mouse on it (TModuleMouse).
 #pragma once
 
 #include <QFrame>
@@ -13,13 +14,14 @@
 #include <vector>
 
 #include "TConnector.h"
-#include "TTitleFace.h"
+#include "TModuleFace.h"
+#include "TModuleMouse.h"
+#include "TModulePorts.h"
 #include "engine/TModuleRegistry.h"
 #include "engine/TPatch.h"
 #include "glimmerax_module.h"
 
 class TDesktopView;
-class TModuleChrome;
 
 class TModule : public QFrame {
     Q_OBJECT
@@ -45,11 +47,18 @@ public:
     const TModuleOps &Ops() const { return PatchModule().Ops; }
     bool HasSceneSupport() const { return Ops().openscene != nullptr; }
 
-    int InputCount() const { return static_cast<int>(inputs_.size()); }
-    int OutputCount() const { return static_cast<int>(outputs_.size()); }
+    // The panel's parts: its ports, and its face (where the title, colour strip,
+    // settings icon and scene button lie, and the painting).
+    TModulePorts &Ports() { return ports_; }
+    const TModulePorts &Ports() const { return ports_; }
+    TModuleFace &Face() { return face_; }
+    const TModuleFace &Face() const { return face_; }
+
+    int InputCount() const { return ports_.InputCount(); }
+    int OutputCount() const { return ports_.OutputCount(); }
     // 1-based; null outside 1..count.
-    TInput *Input(int i) const;
-    TOutput *Output(int i) const;
+    TInput *Input(int i) const { return ports_.Input(i); }
+    TOutput *Output(int i) const { return ports_.Output(i); }
 
     const std::string &InputConnections() const { return PatchModule().InputConnections; }
     const std::string &OutputConnections() const { return PatchModule().OutputConnections; }
@@ -66,9 +75,6 @@ public:
     QString Title() const { return PatchModule().Title; }
     void SetTitle(const QString &title);
     void Layout();
-    // Inputs as the record gives them now (a module whose inputs follow its
-    // settings, like Fixture): answers whether they changed (TModulePorts.cpp).
-    bool FollowRecordPorts();
     // The title dialog's answer: empty restores the default name.
     void Rename(const QString &newTitle);
 
@@ -85,87 +91,29 @@ public:
     bool ExcludeFromFade = false;
 
     // Lock on: no rename by clicking the title.
-    void ApplyLock(bool locked);
-
-    // Where the panel shows its parts (panel coordinates); the settings icon and
-    // the scene button are empty when the module has none.
-    QRect TitleRect() const { return titleRect_; }
-    QRect ColorStripRect() const { return QRect(1, 1, width() - 2, 5); }
-    QRect SettingsIconRect() const;
-    QRect SceneButtonRect() const;
+    void ApplyLock(bool locked) { mouse_.ApplyLock(locked); }
 
     // Saved settings text (the module's save export).
     std::string SaveSettings() const;
 
-    // The port at a panel point, or null.
-    TConnector *PortAt(const QPoint &at) const;
-    // Whether a wire dropped at a panel point reaches a port: ports lie above the
-    // module's own widgets and the title, below the colour strip, settings icon
-    // and scene button.
-    TConnector *PortUnder(const QPoint &at) const;
-    // A port's face changed: the panel repaints it at the desktop's next frame
-    // (TPortFrames), then only the changed squares and only when it can be seen.
-    void PortFaceChanged();
-    void FlushPorts();
-
 protected:
+    // The mouse, the leave and the tool tips go to the mouse part first.
     bool event(QEvent *) override;
     void paintEvent(QPaintEvent *) override;
-    void leaveEvent(QEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
-    void mouseDoubleClickEvent(QMouseEvent *) override;
 
 private:
-    // The parts of the face the mouse can meet, topmost first after None.
-    enum class Part : uint8_t { None, SettingsIcon, ColorStrip, SceneButton, Title, Face };
-    Part partAt(const QPoint &at) const;
-    bool titleRenames() const;
-    void setCursorFor(Part part);
-    // The face's own handling: ports first, then the desktop (select, move, menu).
-    void facePress(QMouseEvent *e);
-    void faceMove(QMouseEvent *e);
-    void faceRelease(QMouseEvent *e);
-    // The title, scene button, colour strip and settings icon, in that order.
-    void paintChrome(QPainter &p, const QRegion &dirty) const;
-    // Whether a port's square holds all of r; whether one meets r.
-    bool portCovers(const QRect &r) const;
-    bool portTouches(const QRect &r) const;
-    QRegion chromeRegion() const;
-    void updateChrome(const QRect &r);
-    void placeChrome();
     friend class TModuleChrome;
-    TModuleRecord *createRecord(const TExternal &entry, TModuleOps &ops);
-    void fillHostCallbacks();
-    void buildPanel();
 
     TDesktopView *desktop_;
     QString fileName_;
     TSlot slot_ = kNoSlot;
-    QFont titleFont_;
-    mutable TTitleFace titleFace_;
-    QRect titleRect_;
-    std::vector<TInput *> inputs_;
-    std::vector<TOutput *> outputs_;
-    bool hasSettingsIcon_ = false;
-    bool hasSceneButton_ = false;
-    int sceneButtonTop_ = 0;
-    // Only where the module's own widgets overlap those parts: a child above them
-    // that shows and hit-tests the parts, so they stay on top.
-    TModuleChrome *chrome_ = nullptr;
     int32_t color_ = clBtnFace;
     bool selected_ = false;
     bool hidden_ = false;
     bool usedForScene_ = false;
-    bool locked_ = false;
-    bool portsQueued_ = false;
-    TConnector *hoveredPort_ = nullptr;
-    // What the last press landed on: a port, the face, or nothing yet; and the
-    // part that keeps the mouse until every button is up.
-    TConnector *pressedPort_ = nullptr;
-    bool pressedPanel_ = false;
-    Part grabbedBy_ = Part::None;
+    TModuleMouse mouse_;
+    TModulePorts ports_;
+    TModuleFace face_;
 };
 
 // Converts a stored 0x00BBGGRR colour to a QColor; clBtnFace gives an invalid colour.

@@ -48,6 +48,6 @@ void TPortFrames::Flush()
     sinceFlush_.start();
     // A panel may queue again while its repaint is asked for: walk by index.
     for (size_t k = 0; k < queued_.size(); ++k)
-        queued_[k]->FlushPorts();
+        queued_[k]->Ports().Flush();
     queued_.clear();
 }

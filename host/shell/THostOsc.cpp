@@ -107,7 +107,7 @@ void THostOsc::Run(const QString &path, double number)
             TSceneList &scenes = session_.Programs().Scenes();
             if (n >= 1 && n <= scenes.Count()) {
                 scenes.Select(n - 1);
-                scenes.RecallSelected();
+                scenes.Playback().RecallSelected();
             } else {
                 ran = false;
             }

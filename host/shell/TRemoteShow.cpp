@@ -290,7 +290,7 @@ void TRemoteShow::Poll()
     TSceneList &scenes = session_.Programs().Scenes();
     const QJsonObject show{{"fade", scenes.FadeTime()},
                            {"override", scenes.Override()},
-                           {"scene", sceneIndex(scenes, scenes.CurrentScene())},
+                           {"scene", sceneIndex(scenes, scenes.Playback().CurrentScene())},
                            {"selected", scenes.Selected()},
                            {"paused", session_.Clock().Paused()}};
     for (auto it = show.begin(); it != show.end(); ++it)
@@ -325,7 +325,7 @@ void TRemoteShow::command(const QJsonObject &o, const std::function<void(const Q
         }
         session_.RunCommand([&] {
             scenes.Select(at);
-            scenes.RecallSelected();
+            scenes.Playback().RecallSelected();
         });
     } else if (o.contains("next")) {
         session_.RunCommand([&] { p.NextScene(); });

@@ -56,7 +56,7 @@ void TformDetails::checkSettings()
         return;
     const QString before = QString::fromStdString(seenSettings_);
     seenSettings_ = std::move(now);
-    module_->FollowRecordPorts();
+    module_->Ports().FollowRecord();
     emit SettingsEdited(module_, before);
 }
 

@@ -260,7 +260,7 @@ TModule *CreateStoredModule(TDesktopView &desktop, const StoredModule &stored)
     }
     const QByteArray bytes = stored.settings.toUtf8();
     m->Ops().open(m->Record(), bytes.constData());
-    m->FollowRecordPorts();
+    m->Ports().FollowRecord();
     return m;
 }
 

@@ -229,7 +229,7 @@ void TDesktopUndo::Apply(const TDesktopChange &change, bool after)
                 if (was.settings != now.settings && QString::fromStdString(m->SaveSettings()) != to.settings) {
                     const QByteArray bytes = to.settings.toUtf8();
                     m->Ops().open(m->Record(), bytes.constData());
-                    m->FollowRecordPorts();
+                    m->Ports().FollowRecord();
                     settingsPutBack.push_back(m);
                 }
             }

@@ -1,10 +1,8 @@
 #include "TProgramStore.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
-#include "NumberedName.h"
 #include "ProgramFiles.h"
 #include "TformProgramManager.h"
 #include "TformSceneManager.h"
@@ -250,7 +248,7 @@ void TProgramStore::loadProgram(const QString &fileName)
         currentWhole_ = true;
         if (scenes_->Count() > 0) {
             scenes_->Select(0);
-            scenes_->Recall(true);
+            scenes_->Playback().Recall(true);
         } else if (desktop_) {
             for (TModule *m : desktop_->Modules())
                 if (m->HasSceneSupport())
@@ -265,128 +263,6 @@ QString TProgramStore::ProgramName(int position) const
         return currentName_;
     const QStringList lines = ReadLines(ProgramFileName(position));
     return lines.isEmpty() ? QString() : FirstField(lines[0]);
-}
-
-void TProgramStore::New()
-{
-    newProgram(NumberedName("Program", names_));
-}
-
-void TProgramStore::newProgram(const QString &name)
-{
-    holdClock([&] {
-        if (!SaveCurrentProgram() || desktopFile().isEmpty())
-            return;
-        const QString n = FreeProgramNumber(numbers_);
-        WriteLines(ProgramFiles::ProgramFileName(desktopFile(), n), {name + "|0"});
-        numbers_ << n;
-        names_ << name;
-        WriteProgramList();
-        refreshList(programs_->Selected());
-    });
-}
-
-void TProgramStore::Rename(int position)
-{
-    if (position < 0 || position >= numbers_.size())
-        return;
-    const QString name = AskText("Rename", "Please enter new program name:", names_[position]);
-    if (position >= numbers_.size()) // the list changed while the box was open
-        return;
-    if (position != current_) {
-        const QString file = ProgramFileName(position);
-        QStringList lines = QFileInfo::exists(file) ? ReadLines(file) : QStringList();
-        if (lines.isEmpty())
-            lines << name + "|0";
-        else
-            lines[0] = RenamedFirstLine(lines[0], name);
-        WriteLines(file, lines);
-    } else {
-        currentName_ = name;
-        changed();
-    }
-    names_[position] = name;
-    refreshList(position);
-}
-
-void TProgramStore::Duplicate(int position)
-{
-    if (position < 0 || position >= numbers_.size())
-        return;
-    holdClock([&] {
-        if (!SaveCurrentProgram() || desktopFile().isEmpty())
-            return;
-        const QString n = FreeProgramNumber(numbers_);
-        const QString name = ProgramName(position);
-        CopyFile(ProgramFileName(position), ProgramFiles::ProgramFileName(desktopFile(), n));
-        numbers_ << n;
-        names_ << name;
-        WriteProgramList();
-        refreshList(position);
-    });
-}
-
-void TProgramStore::Delete(int position)
-{
-    if (position < 0 || position >= numbers_.size())
-        return;
-    if (!Confirm("Confirmation", "The selected program will be permantently deleted\r\nand any changes to the "
-                                 "current program will be saved.\r\nAre you sure?"))
-        return;
-    holdClock([&] {
-        if (position == current_) {
-            if (numbers_.size() == 1) {
-                newProgram("Program"); // the only one again, as a fresh desktop has it
-                if (numbers_.size() < 2 || !SwitchProgram(1))
-                    return;
-            } else if (!SwitchProgram(position > 0 ? position - 1 : 1)) {
-                return;
-            }
-        }
-        if (!desktopFile().isEmpty())
-            QFile::remove(ProgramFileName(position));
-        numbers_.removeAt(position);
-        names_.removeAt(position);
-        if (position < current_)
-            --current_;
-        WriteProgramList();
-        refreshList(current_);
-    });
-}
-
-void TProgramStore::move(int position, int step)
-{
-    const int to = position + step;
-    if (position < 0 || position >= numbers_.size() || to < 0 || to >= numbers_.size())
-        return;
-    holdClock([&] {
-        numbers_.swapItemsAt(position, to);
-        names_.swapItemsAt(position, to);
-        if (current_ == position)
-            current_ = to;
-        else if (current_ == to)
-            current_ = position;
-        refreshList(to);
-        WriteProgramList();
-    });
-}
-
-void TProgramStore::ApplyFadeToAllPrograms()
-{
-    if (numbers_.size() < 2)
-        return;
-    const QString fade = QString::number(programs_->FadeTime());
-    for (int position = 0; position < numbers_.size(); ++position) {
-        if (position == current_)
-            continue;
-        const QString file = ProgramFileName(position);
-        QStringList lines = QFileInfo::exists(file) ? ReadLines(file) : QStringList();
-        const QString name = lines.isEmpty() ? names_[position] : FirstField(lines[0]);
-        if (lines.isEmpty())
-            lines << QString();
-        lines[0] = name + "|" + fade;
-        WriteLines(file, lines);
-    }
 }
 
 void TProgramStore::Open(const QString &desktopFile)
@@ -404,16 +280,6 @@ void TProgramStore::CopyPrograms(const QString &fromDesktopFile, const QString &
     }
 }
 
-bool TProgramStore::AutoAdvanceDue()
-{
-    return scenes_->CountdownDue();
-}
-
-void TProgramStore::NextScene()
-{
-    scenes_->NextScene();
-}
-
 void TProgramStore::SelectProgram(int value, bool absolute)
 {
     if (programs_->NoAutomaticSwitch() || numbers_.isEmpty())
@@ -427,7 +293,8 @@ void TProgramStore::ModuleRemoving(TModule *module)
         return;
     holdClock([&] {
         const QString id = module->Id();
-        if (scenes_->RemoveModule(id) && !desktopFile().isEmpty() && current_ >= 0 && current_ < numbers_.size())
+        if (scenes_->Edits().RemoveModule(id) && !desktopFile().isEmpty() && current_ >= 0
+            && current_ < numbers_.size())
             saveProgram(ProgramFileName(current_), currentName_);
         if (numbers_.size() < 2 || desktopFile().isEmpty())
             return;
@@ -447,11 +314,6 @@ void TProgramStore::ModuleRemoving(TModule *module)
     });
 }
 
-void TProgramStore::ApplyModuleToAllScenes(TModule *module)
-{
-    scenes_->ApplyModuleToAllScenes(module);
-}
-
 void TProgramStore::SetManagerVisible(bool programManager, bool on)
 {
     if (!HasManagers())
@@ -460,29 +322,4 @@ void TProgramStore::SetManagerVisible(bool programManager, bool on)
                                      : static_cast<QWidget *>(sceneWindow_);
     // Without a screen the managers stay closed whatever the setting says.
     window->setVisible(on && TMessages::Interactive());
-}
-
-void TProgramStore::AddScene()
-{
-    scenes_->Add();
-}
-
-void TProgramStore::StoreScene()
-{
-    scenes_->Store();
-}
-
-void TProgramStore::RecallScene()
-{
-    scenes_->RecallSelected();
-}
-
-bool TProgramStore::UndoStoreScene()
-{
-    return scenes_->UndoStore();
-}
-
-void TProgramStore::ForgetStoreUndo()
-{
-    scenes_->ForgetUndoStore();
 }

@@ -1,6 +1,7 @@
 // The program store of the main window: the ordered programs of the desktop
 // (numbers and names), the current program, and the operations that save,
-// switch, create and reorder programs in their files beside the desktop file.
+// switch, create and reorder programs in their files beside the desktop file
+// (the Program Manager's commands are TProgramCommands).
 // With a window it owns the Program Manager and the Scene Manager windows;
 // without one (a headless run) it keeps the same lists with no window at all.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include <functional>
 
+#include "TProgramCommands.h"
 #include "TShowStore.h"
 
 class QWidget;
@@ -61,15 +63,8 @@ public:
     void loadProgram(const QString &fileName);
     QString ProgramName(int position) const;
 
-    // Program Manager commands on a list position.
-    void New();
-    void openCommand(int position) { SwitchProgram(position); }
-    void Rename(int position);
-    void Duplicate(int position);
-    void Delete(int position);
-    void MoveUp(int position) { move(position, -1); }
-    void MoveDown(int position) { move(position, 1); }
-    void ApplyFadeToAllPrograms();
+    // The Program Manager's commands on a list position.
+    TProgramCommands &Commands() { return commands_; }
 
     // TShowStore
     void Reset() override { ResetProgramStore(); }
@@ -77,23 +72,16 @@ public:
     void CopyPrograms(const QString &fromDesktopFile, const QString &toDesktopFile) override;
     void SaveCurrentProgram(const QString &desktopFile) override;
     void WriteProgramList(const QString &desktopFile) override;
-    bool AutoAdvanceDue() override;
-    void NextScene() override;
     void SelectProgram(int value, bool absolute) override;
     void ModuleRemoving(TModule *module) override;
-    void ApplyModuleToAllScenes(TModule *module) override;
     void SetManagerVisible(bool programManager, bool on) override;
-    void AddScene() override;
-    void StoreScene() override;
-    void RecallScene() override;
-    bool UndoStoreScene() override;
-    void ForgetStoreUndo() override;
+    TSceneList *SceneList() override { return scenes_; }
 
 private:
-    void newProgram(const QString &name);
+    // The commands change the list and the program files.
+    friend class TProgramCommands;
     QString desktopFile() const;
     void refreshList(int select);
-    void move(int position, int step);
     void holdClock(const std::function<void()> &step);
     void changed();
 
@@ -109,4 +97,5 @@ private:
     // False while the current program is not what its file holds (the file could
     // not be read): it is then never written back unless the user changes it.
     bool currentWhole_ = true;
+    TProgramCommands commands_{*this};
 };

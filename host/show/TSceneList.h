@@ -1,6 +1,6 @@
-// The scenes of the current program and their operations (add, store, recall,
-// next scene, automatic advance), with the selection, the fade time and the
-// two switches. The Scene Manager window shows and edits them; a show without
+// The scenes of the current program with the selection, the fade time and the
+// two switches; its parts do the editing (TSceneEdits) and the recall, next
+// scene and automatic advance (TScenePlayback). The Scene Manager window shows and edits them; a show without
 // a screen runs them alone.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "TScene.h"
+#include "TSceneEdits.h"
+#include "TScenePlayback.h"
 
 class TDesktopView;
 class TModule;
@@ -30,9 +32,6 @@ public:
     // Position selected, -1 for none.
     int Selected() const { return selected_; }
     void Select(int index);
-    // The scene last recalled, or null.
-    TScene *CurrentScene() const { return current_; }
-    int32_t RecallFade() const { return recallFade_; }
 
     // The fade time (0 to 32767 ms) and the two switches.
     int FadeTime() const { return fadeTime_; }
@@ -42,37 +41,15 @@ public:
     bool NoAutomaticSwitch() const { return noSwitch_; }
     void SetNoAutomaticSwitch(bool on);
 
-    // Commands.
-    void Add();
-    void Store();
-    void RecallSelected() { Recall(false); }
-    void Recall(bool keepFadeTime);
-    void Rename();
-    void Delete();
-    void MoveUp() { move(-1); }
-    void MoveDown() { move(1); }
-    void ApplyFadeToAll();
-    void Properties();
     void Cleanup();
     // Replaces the list with the scenes of a program just read; nothing selected.
     void SetScenes(std::vector<TScene> scenes);
 
-    // A step to the next scene (module request or automatic advance).
-    void NextScene();
-    // Once per tick: whether the current scene's automatic advance is due.
-    bool CountdownDue();
-
-    // The module's present scene text into every scene that holds it.
-    void ApplyModuleToAllScenes(TModule *module);
-    // Removes the module's entries from every scene; answers whether any went.
-    bool RemoveModule(const QString &id);
-
-    // Ctrl+Z right after a Store: the scene stored into gets back what it held
-    // before (contents and fade time). Answers whether there was a Store to undo;
-    // any other change of the scenes ends the chance.
-    bool UndoStore();
-    bool CanUndoStore() const { return undoScene_ != nullptr; }
-    void ForgetUndoStore() { undoScene_ = nullptr; }
+    // The parts: the commands that change the scenes, and the scene on stage.
+    TSceneEdits &Edits() { return edits_; }
+    const TSceneEdits &Edits() const { return edits_; }
+    TScenePlayback &Playback() { return playback_; }
+    const TScenePlayback &Playback() const { return playback_; }
 
     // Called when the user changes what the next save of the program would write.
     std::function<void()> Changed;
@@ -97,11 +74,9 @@ protected:
     void TakeNoAutomaticSwitch(bool on) { noSwitch_ = on; }
 
 private:
-    void storeInto(TScene &scene);
-    void move(int step);
+    friend class TSceneEdits;
+    friend class TScenePlayback;
     void clockHold(const std::function<void()> &step);
-    // A user's change of the scenes: no Store to undo any more; tell the owner.
-    void edited();
 
     TDesktopView *desktop_ = nullptr;
     std::vector<std::unique_ptr<TScene>> scenes_;
@@ -109,10 +84,6 @@ private:
     int fadeTime_ = 0;
     bool override_ = false;
     bool noSwitch_ = false;
-    TScene *current_ = nullptr;
-    TScene *undoScene_ = nullptr; // the scene of the last Store, while undoable
-    TScene undoBefore_;
-    uint64_t recallTime_ = 0;
-    int32_t recallFade_ = 0;
-    uint64_t countdownTime_ = 0;
+    TSceneEdits edits_{*this};
+    TScenePlayback playback_{*this};
 };

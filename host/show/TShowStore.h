@@ -1,6 +1,8 @@
 // The programs and scenes that live in files beside a desktop file. The desktop
 // procedures and the tick talk to the show through this interface; without
 // programs (the base class) a desktop has one implicit program and no scenes.
+// The scene calls go to the scenes of the current program (SceneList), and do
+// nothing without them (TShowStore.cpp).
 #pragma once
 
 #include <QString>
@@ -8,6 +10,7 @@
 #include <functional>
 
 class TModule;
+class TSceneList;
 
 class TShowStore {
 public:
@@ -30,11 +33,13 @@ public:
     virtual void SaveCurrentProgram(const QString &desktopFile) { (void)desktopFile; }
     // SaveDesktopAs, after the desktop file.
     virtual void WriteProgramList(const QString &desktopFile) { (void)desktopFile; }
+    // The scenes of the current program; none without programs.
+    virtual TSceneList *SceneList() { return nullptr; }
     // Tick: whether the current scene's automatic advance is due; the next scene.
-    virtual bool AutoAdvanceDue() { return false; }
-    virtual void NextScene() {}
+    bool AutoAdvanceDue();
+    void NextScene();
     // Context menu: the module's current state into every scene of the program.
-    virtual void ApplyModuleToAllScenes(TModule *module) { (void)module; }
+    void ApplyModuleToAllScenes(TModule *module);
     // View menu: the Program Manager (true) or Scene Manager (false) window.
     virtual void SetManagerVisible(bool programManager, bool on)
     {
@@ -42,14 +47,14 @@ public:
         (void)on;
     }
     // Scene hot keys F2, F3, F4.
-    virtual void AddScene() {}
-    virtual void StoreScene() {}
-    virtual void RecallScene() {}
+    void AddScene();
+    void StoreScene();
+    void RecallScene();
     // Ctrl+Z right after a Store: the scene gets back what it held before.
     // Answers whether there was such a Store.
-    virtual bool UndoStoreScene() { return false; }
+    bool UndoStoreScene();
     // A later edit of the desktop ends the chance to take a Store back.
-    virtual void ForgetStoreUndo() {}
+    void ForgetStoreUndo();
     // Load timer: serve a program request (index or offset).
     virtual void SelectProgram(int value, bool absolute)
     {

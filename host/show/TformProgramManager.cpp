@@ -27,20 +27,20 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
         a->setToolTip(text);
     };
     bar = new QToolBar(this);
-    button("New", [this] { store_.New(); });
-    button("Open", [this] { onSelected(&TProgramStore::openCommand); });
-    button("Rename", [this] { onSelected(&TProgramStore::Rename); });
-    button("Delete", [this] { onSelected(&TProgramStore::Delete); });
+    button("New", [this] { store_.Commands().New(); });
+    button("Open", [this] { onSelected(&TProgramCommands::Open); });
+    button("Rename", [this] { onSelected(&TProgramCommands::Rename); });
+    button("Delete", [this] { onSelected(&TProgramCommands::Delete); });
     layout->addWidget(bar);
     bar = new QToolBar(this);
-    button("Duplicate", [this] { onSelected(&TProgramStore::Duplicate); });
-    button("Move up", [this] { onSelected(&TProgramStore::MoveUp); });
-    button("Move down", [this] { onSelected(&TProgramStore::MoveDown); });
+    button("Duplicate", [this] { onSelected(&TProgramCommands::Duplicate); });
+    button("Move up", [this] { onSelected(&TProgramCommands::MoveUp); });
+    button("Move down", [this] { onSelected(&TProgramCommands::MoveDown); });
     layout->addWidget(bar);
 
     list_ = new QListWidget(this);
     connect(list_, &QListWidget::itemDoubleClicked, this,
-            [this] { RunShowCommand([this] { onSelected(&TProgramStore::openCommand); }); });
+            [this] { RunShowCommand([this] { onSelected(&TProgramCommands::Open); }); });
     layout->addWidget(list_);
 
     auto *row = new QHBoxLayout;
@@ -50,7 +50,7 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
     fadeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *popup = new QMenu(this);
     popup->addAction("Apply to All Programs", this,
-                     [this] { RunShowCommand([this] { store_.ApplyFadeToAllPrograms(); }); });
+                     [this] { RunShowCommand([this] { store_.Commands().ApplyFadeToAllPrograms(); }); });
     connect(fadeBox_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &at) { popup->popup(fadeBox_->mapToGlobal(at)); });
     row->addWidget(fadeBox_);
@@ -71,11 +71,11 @@ TformProgramManager::TformProgramManager(TProgramStore &store, QWidget *parent)
 
 TformProgramManager::~TformProgramManager() = default;
 
-void TformProgramManager::onSelected(void (TProgramStore::*command)(int))
+void TformProgramManager::onSelected(void (TProgramCommands::*command)(int))
 {
     const int at = Selected();
     if (at >= 0)
-        (store_.*command)(at);
+        (store_.Commands().*command)(at);
 }
 
 void TformProgramManager::closeEvent(QCloseEvent *e)

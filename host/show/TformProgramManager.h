@@ -14,6 +14,7 @@ class QCheckBox;
 class QListWidget;
 class QSpinBox;
 class TManagerControls;
+class TProgramCommands;
 class TProgramStore;
 
 class TformProgramManager : public QWidget, public TProgramList {
@@ -40,7 +41,7 @@ protected:
 private:
 
     // Runs a command on the selected entry; errors go to the status bar.
-    void onSelected(void (TProgramStore::*command)(int));
+    void onSelected(void (TProgramCommands::*command)(int));
 
     TProgramStore &store_;
     QListWidget *list_;

@@ -32,21 +32,21 @@ TformSceneManager::TformSceneManager(QWidget *parent) : QWidget(parent, Qt::Tool
     auto *layout = new QVBoxLayout(this);
     // Two rows, so that no command hides behind the bar's overflow button.
     auto *bar = new QToolBar(this);
-    toolButton(bar, "Add (F2)", [this] { Add(); });
-    toolButton(bar, "Recall (F4)", [this] { RecallSelected(); });
-    toolButton(bar, "Store (F3)", [this] { Store(); });
-    toolButton(bar, "Rename", [this] { Rename(); });
+    toolButton(bar, "Add (F2)", [this] { Edits().Add(); });
+    toolButton(bar, "Recall (F4)", [this] { Playback().RecallSelected(); });
+    toolButton(bar, "Store (F3)", [this] { Edits().Store(); });
+    toolButton(bar, "Rename", [this] { Edits().Rename(); });
     layout->addWidget(bar);
     bar = new QToolBar(this);
-    toolButton(bar, "Delete", [this] { Delete(); });
-    toolButton(bar, "Move up", [this] { MoveUp(); });
-    toolButton(bar, "Move down", [this] { MoveDown(); });
-    toolButton(bar, "Properties", [this] { Properties(); })->setVisible(false);
+    toolButton(bar, "Delete", [this] { Edits().Delete(); });
+    toolButton(bar, "Move up", [this] { Edits().MoveUp(); });
+    toolButton(bar, "Move down", [this] { Edits().MoveDown(); });
+    toolButton(bar, "Properties", [this] { Edits().Properties(); })->setVisible(false);
     toolButton(bar, "Duplicate", [] {})->setVisible(false);
     layout->addWidget(bar);
 
     list_ = new QListWidget(this);
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { RecallSelected(); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Playback().RecallSelected(); });
     layout->addWidget(list_);
 
     auto *row = new QHBoxLayout;
@@ -55,7 +55,7 @@ TformSceneManager::TformSceneManager(QWidget *parent) : QWidget(parent, Qt::Tool
     fadeBox_->setRange(0, 32767);
     fadeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *popup = new QMenu(this);
-    popup->addAction("Apply to All Scenes in Current Program", this, [this] { ApplyFadeToAll(); });
+    popup->addAction("Apply to All Scenes in Current Program", this, [this] { Edits().ApplyFadeToAll(); });
     connect(fadeBox_, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &at) { popup->popup(fadeBox_->mapToGlobal(at)); });
     fadeBox_->setToolTip("The fade time Add and Store give a scene. Recall fades with the scene's own fade time;"

@@ -369,7 +369,7 @@ TEST_F(ComfortsTest, AClickSelectsAloneWithARingAndTheTitleRenamesOnAClickButMov
         ++asked;
         return std::optional<QString>("Renamed");
     };
-    const QPoint onTitle = b->TitleRect().center();
+    const QPoint onTitle = b->Face().TitleRect().center();
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, onTitle);
     for (int i = 0; i < 50 && asked == 0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -378,8 +378,8 @@ TEST_F(ComfortsTest, AClickSelectsAloneWithARingAndTheTitleRenamesOnAClickButMov
 
     // A drag that starts on the title moves the module and renames nothing.
     const QPoint start = b->pos();
-    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->TitleRect().center());
-    const QPoint grab = b->TitleRect().center();
+    QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, b->Face().TitleRect().center());
+    const QPoint grab = b->Face().TitleRect().center();
     const QPoint to = grab + QPoint(60, 30);
     QMouseEvent move(QEvent::MouseMove, to, b->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(b, &move);

@@ -59,7 +59,7 @@ TEST_F(DlopTest, LoadedPlugInInitialisesEveryChannelToZero)
     EXPECT_EQ(m->OutputCount(), 0);
     EXPECT_STREQ(m->Record()->InputNames,
                  "DLOP input 1 status|DLOP input 2 status|DLOP input 3 status|DLOP input 4 status|");
-    EXPECT_FALSE(m->SettingsIconRect().isEmpty());
+    EXPECT_FALSE(m->Face().SettingsIconRect().isEmpty());
     EXPECT_EQ(DesktopText::ModuleLine(*m, false), "test_dlop4.dll|10|10||||,||") << "no settings";
     // Only the low 8 bits of the channel count: 300 channels are 44.
     EXPECT_EQ(Add("test_dlopwide.dll")->InputCount(), 300 & 0xFF);
@@ -130,7 +130,7 @@ TEST_F(DlopTest, PlugInsThatDoNotLoadGiveAnEmptyModule)
         TModule *m = Add(file);
         EXPECT_EQ(m->DefaultName(), "DLOP not loaded") << file.toStdString();
         EXPECT_EQ(m->InputCount(), 0);
-        EXPECT_TRUE(m->SettingsIconRect().isEmpty());
+        EXPECT_TRUE(m->Face().SettingsIconRect().isEmpty());
         m->Ops().show(m->Record(), nullptr);
         desktop->Pass();
         EXPECT_TRUE(DlopCalls().empty()) << "not even DLO_init";

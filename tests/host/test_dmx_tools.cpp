@@ -48,21 +48,21 @@ TEST_F(DmxTools, AFixturesInputsFollowItsModeAndWiresIntoInputsThatWentAreRemove
 {
     TModule *source = Add("test_src1.dll");
     TModule *fixture = Add("out_fixture.dll", "1|1|Generic|Generic RGB|RGB");
-    EXPECT_TRUE(fixture->FollowRecordPorts());
+    EXPECT_TRUE(fixture->Ports().FollowRecord());
     ASSERT_EQ(fixture->InputCount(), 3);
     EXPECT_EQ(fixture->Input(3)->Hint(), "Blue");
-    EXPECT_FALSE(fixture->FollowRecordPorts()) << "nothing changed";
+    EXPECT_FALSE(fixture->Ports().FollowRecord()) << "nothing changed";
     source->Output(1)->Connect(fixture, 3);
     ASSERT_TRUE(source->Output(1)->Connected());
 
     fixture->Ops().open(fixture->Record(), "1|1|Generic|Generic RGB|RGB Dimmer");
-    EXPECT_TRUE(fixture->FollowRecordPorts());
+    EXPECT_TRUE(fixture->Ports().FollowRecord());
     ASSERT_EQ(fixture->InputCount(), 4);
     EXPECT_EQ(fixture->Input(4)->Hint(), "Dimmer");
     EXPECT_TRUE(source->Output(1)->Connected()) << "a wire into an input that stays, stays";
 
     fixture->Ops().open(fixture->Record(), "1|1|Generic|Generic Dimmer|1 Channel");
-    EXPECT_TRUE(fixture->FollowRecordPorts());
+    EXPECT_TRUE(fixture->Ports().FollowRecord());
     ASSERT_EQ(fixture->InputCount(), 1);
     EXPECT_EQ(fixture->Input(1)->Hint(), "Dimmer");
     EXPECT_FALSE(source->Output(1)->Connected());
@@ -76,7 +76,7 @@ TEST_F(DmxTools, ADesktopFileKeepsAFixturesSettingsAndTheWiresIntoItsInputs)
 {
     TModule *source = Add("test_src1.dll");
     TModule *fixture = Add("out_fixture.dll", "3|500|Generic|Generic RGBW|RGBW Dimmer"); // 5 inputs
-    ASSERT_TRUE(fixture->FollowRecordPorts());
+    ASSERT_TRUE(fixture->Ports().FollowRecord());
     source->Output(1)->Connect(fixture, 5);
     const QString text = DesktopText::DesktopText(*desktop);
     desktop->Clear();

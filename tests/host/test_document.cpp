@@ -89,7 +89,7 @@ TEST_F(DocumentTest, AFileThatDidNotLoadWholeIsNeverWrittenOver)
         EXPECT_EQ(fileText(path("show.gxd")), c.text);
         EXPECT_EQ(fileText(path("show.000")), "Kept|0\r\n");
         // A program switch asks to save first; declined, nothing is written either.
-        store().New();
+        store().Commands().New();
         EXPECT_EQ(fileText(path("show.gxp")), "\r\n0\r\n");
     }
     // Saved under a new name, the partial desktop is a document again.
@@ -127,12 +127,12 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
          }},
         {"scene added", [&] { store().AddScene(); }},
         {"scene stored", [&] { setState(probe, "x"); store().StoreScene(); }},
-        {"scene fade times", [&] { scenes().ApplyFadeToAll(); }},
+        {"scene fade times", [&] { scenes().Edits().ApplyFadeToAll(); }},
         {"program fade time", [&] { programs().FadeBox()->setValue(300); }},
         {"program renamed",
          [&] {
              texts = {"Renamed"};
-             store().Rename(0);
+             store().Commands().Rename(0);
          }},
         {"settings in a details window",
          [&] {
@@ -157,7 +157,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
     // Selecting, recalling, switching programs and loading change nothing a save keeps.
     view()->SelectAll(true);
     store().RecallScene();
-    store().New();
+    store().Commands().New();
     ASSERT_TRUE(store().SwitchProgram(1));
     window->OpenSettings(ticker);
     window->CloseAllDetails();
@@ -263,12 +263,12 @@ TEST_F(DocumentTest, NamesWithFormatMarksReachEveryFileAsTheyAre)
         }
         // Program file: program and scene names, with the numbers after them intact.
         texts = {name};
-        store().Rename(0);
+        store().Commands().Rename(0);
         scenes().SetFadeTime(500);
-        scenes().Add();
+        scenes().Edits().Add();
         texts = {name};
         scenes().Select(0);
-        scenes().Rename();
+        scenes().Edits().Rename();
         saveAs();
         const QString programFile = ProgramFiles::ProgramFileName(file, 0);
         EXPECT_EQ(ProgramFiles::ReadLines(programFile),
@@ -287,7 +287,7 @@ TEST_F(DocumentTest, FreeingModulesClosesTheirContextMenu)
     // Another desktop whose module takes part in the one scene of its program.
     TModule *b = sceneProbe("b");
     setState(b, "stored");
-    scenes().Add();
+    scenes().Edits().Add();
     saveAs("other.gxd");
     window->Document().NewDesktop();
 

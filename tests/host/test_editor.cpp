@@ -283,7 +283,7 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
     QTest::mouseRelease(other, Qt::LeftButton);
     EXPECT_EQ(other->pos(), before) << "no moving";
 
-    QTest::mouseRelease(pulse, Qt::LeftButton, {}, pulse->SettingsIconRect().center());
+    QTest::mouseRelease(pulse, Qt::LeftButton, {}, pulse->Face().SettingsIconRect().center());
     EXPECT_EQ(window->DetailsWindows().size(), 1u) << "settings still open";
 
     window->Action("actionLock")->trigger();
@@ -301,14 +301,14 @@ TEST_F(EditorTest, ThePanelsPartsTakeTheMouseAsBefore)
     // release opens the settings.
     struct Case {
         const char *part;
-        QRect (TModule::*where)() const;
+        QRect (TModuleFace::*where)() const;
         bool selects, flipsScene, opensSettings;
     };
     const Case cases[] = {
-        {"colour strip", &TModule::ColorStripRect, true, false, false},
-        {"title", &TModule::TitleRect, true, false, false},
-        {"scene button", &TModule::SceneButtonRect, false, true, false},
-        {"settings icon", &TModule::SettingsIconRect, true, false, true},
+        {"colour strip", &TModuleFace::ColorStripRect, true, false, false},
+        {"title", &TModuleFace::TitleRect, true, false, false},
+        {"scene button", &TModuleFace::SceneButtonRect, false, true, false},
+        {"settings icon", &TModuleFace::SettingsIconRect, true, false, true},
     };
     TModule *m = d->AddModule(20, 20, true, "s", "in_toggle.dll");
     for (const Case &c : cases) {
@@ -316,7 +316,7 @@ TEST_F(EditorTest, ThePanelsPartsTakeTheMouseAsBefore)
         window->CloseAllDetails();
         m->SetSelected(false);
         m->SetUsedForScene(false);
-        const QRect r = (m->*c.where)();
+        const QRect r = (m->Face().*c.where)();
         ASSERT_FALSE(r.isEmpty());
         QTest::mouseClick(m, Qt::LeftButton, Qt::ControlModifier, r.center());
         EXPECT_EQ(m->Selected(), c.selects);
@@ -325,12 +325,12 @@ TEST_F(EditorTest, ThePanelsPartsTakeTheMouseAsBefore)
     }
 
     // The pointing hand over the parts that act.
-    hover(m, m->TitleRect().center());
+    hover(m, m->Face().TitleRect().center());
     EXPECT_EQ(m->cursor().shape(), Qt::PointingHandCursor) << "the title renames";
     window->Action("actionLock")->trigger();
-    hover(m, m->TitleRect().center());
+    hover(m, m->Face().TitleRect().center());
     EXPECT_EQ(m->cursor().shape(), Qt::ArrowCursor) << "locked: the title does not rename";
-    hover(m, m->SettingsIconRect().center());
+    hover(m, m->Face().SettingsIconRect().center());
     EXPECT_EQ(m->cursor().shape(), Qt::PointingHandCursor);
     window->Action("actionLock")->trigger();
 }

@@ -32,7 +32,7 @@ TEST_F(FadeLimitsTest, ProgramSceneAndModuleFadeTimesAreHeldWithinTheBoxes)
         ASSERT_EQ(scenes().Count(), 1);
         EXPECT_EQ(scenes().Scene(0).FadeTime, c.asked) << "the scene keeps what its file says";
         ClearProbeCalls();
-        scenes().RecallSelected();
+        scenes().Playback().RecallSelected();
         EXPECT_EQ(scenes().FadeTime(), c.held);
         EXPECT_EQ(recalls(), QStringList{"a=x@" + held}) << "a recall with the scene's own time";
 
@@ -42,7 +42,7 @@ TEST_F(FadeLimitsTest, ProgramSceneAndModuleFadeTimesAreHeldWithinTheBoxes)
         ASSERT_EQ(THostRequests::Instance().FadeTimeOverride, c.asked);
         scenes().SetFadeTime(1);
         ClearProbeCalls();
-        scenes().NextScene();
+        scenes().Playback().NextScene();
         EXPECT_EQ(scenes().FadeTime(), c.held);
         EXPECT_EQ(recalls(), QStringList{"a=x@" + held}) << "a recall with the module's time";
     }

@@ -63,9 +63,9 @@ TEST_F(HostOscTest, PauseScenesAndProgramsFromATablet)
 
     TModule *a = sceneProbe("a");
     setState(a, "a0");
-    scenes().Add();
+    scenes().Edits().Add();
     setState(a, "a1");
-    scenes().Add();
+    scenes().Edits().Add();
     ClearProbeCalls();
     lo_send(target, "/glimmerax/scene/recall", "i", 1);
     ASSERT_TRUE(ServedReaches(3));

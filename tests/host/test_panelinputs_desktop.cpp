@@ -107,7 +107,7 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     for (TModule *m : {level, color, stick, map}) {
         ASSERT_NE(m->Record()->Services, nullptr);
         EXPECT_EQ(m->Record()->Services->Present, 1);
-        EXPECT_FALSE(m->SceneButtonRect().isEmpty()) << "offered for scenes";
+        EXPECT_FALSE(m->Face().SceneButtonRect().isEmpty()) << "offered for scenes";
     }
 
     ClearProbeCalls();
@@ -136,8 +136,8 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     EXPECT_EQ(SinkValues(), faded);
 
     // ScreenStick's settings in the host's details window.
-    ASSERT_FALSE(stick->SettingsIconRect().isEmpty());
-    QTest::mouseRelease(stick, Qt::LeftButton, {}, stick->SettingsIconRect().center());
+    ASSERT_FALSE(stick->Face().SettingsIconRect().isEmpty());
+    QTest::mouseRelease(stick, Qt::LeftButton, {}, stick->Face().SettingsIconRect().center());
     ASSERT_EQ(window.DetailsWindows().size(), 1u);
     auto *box = window.DetailsWindows()[0]->Client()->findChild<QGroupBox *>();
     ASSERT_NE(box, nullptr);

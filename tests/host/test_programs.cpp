@@ -29,11 +29,11 @@ protected:
     void threePrograms()
     {
         saveAs();
-        store().New();
-        store().New();
+        store().Commands().New();
+        store().Commands().New();
         texts = {"P0", "P1", "P2"};
         for (int k = 0; k < 3; ++k)
-            store().Rename(k);
+            store().Commands().Rename(k);
     }
     QString programFile(int number) const { return ProgramFileName(path("show.gxd"), number); }
     void clickTool(QWidget *window, const QString &text)
@@ -75,15 +75,15 @@ TEST_F(ProgramsTest, ProgramFilesRoundTripThroughSaveAndOpen)
     b->ExcludeFromFade = true;
     programs().SetFadeTime(250);
     scenes().SetFadeTime(250);
-    scenes().Add();
+    scenes().Edits().Add();
     setState(a, "a2");
     scenes().SetFadeTime(800);
-    scenes().Add();
+    scenes().Edits().Add();
     texts = {"Chorus"};
-    scenes().Rename();
+    scenes().Edits().Rename();
     scenes().Scene(1).AdvanceAfter = 3000;
     texts = {"Night"};
-    store().Rename(0);
+    store().Commands().Rename(0);
     const QString file = saveAs();
 
     const QString expected = QString("Night|250\r\nScene 1|250|-1\r\n%1|a\r\n%2|b\r\n\r\n"
@@ -114,8 +114,8 @@ TEST_F(ProgramsTest, ProgramFilesRoundTripThroughSaveAndOpen)
 TEST_F(ProgramsTest, NewProgramsAreNumberedAndTheRunningOneIsMarked)
 {
     saveAs();
-    store().New();
-    store().New();
+    store().Commands().New();
+    store().Commands().New();
     EXPECT_EQ(store().ProgramNames(), (QStringList{"Program", "Program 2", "Program 3"}));
     EXPECT_EQ(fileText(programFile(2)), "Program 3|0\r\n");
     auto bold = [&] {
@@ -129,21 +129,21 @@ TEST_F(ProgramsTest, NewProgramsAreNumberedAndTheRunningOneIsMarked)
     ASSERT_TRUE(store().SwitchProgram(2));
     EXPECT_EQ(bold(), QList<int>{2});
     texts = {"Finale"};
-    store().Rename(2);
+    store().Commands().Rename(2);
     EXPECT_EQ(bold(), QList<int>{2}) << "the mark stays on the running program when the list is refilled";
 }
 
 TEST_F(ProgramsTest, SwitchingSavesTheCurrentProgramAndRecallsTheOther)
 {
     TModule *a = sceneProbe("a");
-    scenes().Add();
+    scenes().Edits().Add();
     saveAs();
-    store().New();
+    store().Commands().New();
     EXPECT_EQ(fileText(programFile(1)), "Program 2|0\r\n");
     EXPECT_EQ(store().CurrentProgram(), 0) << "New keeps the current program";
 
     setState(a, "changed");
-    scenes().Store();
+    scenes().Edits().Store();
     ClearProbeCalls();
     ASSERT_TRUE(store().SwitchProgram(1));
     EXPECT_TRUE(fileText(programFile(0)).contains("|changed\r\n")) << "switching saved program 0 first";
@@ -160,9 +160,9 @@ TEST_F(ProgramsTest, SwitchingSavesTheCurrentProgramAndRecallsTheOther)
 TEST_F(ProgramsTest, AnUnsavedDesktopAsksBeforeNewAndDeclinedLeavesEverything)
 {
     sceneProbe("a");
-    scenes().Add();
+    scenes().Edits().Add();
     answers = {false};
-    store().New();
+    store().Commands().New();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0], "Confirmation: In order to be able to continue, the current desktop must be saved.\r\n"
                             "Would you like to continue?");
@@ -172,14 +172,14 @@ TEST_F(ProgramsTest, AnUnsavedDesktopAsksBeforeNewAndDeclinedLeavesEverything)
     int saves = 0;
     store().SaveDesktop = [&] { ++saves; return false; };
     answers = {true};
-    store().Duplicate(0);
+    store().Commands().Duplicate(0);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(store().ProgramNumbers(), QStringList{"0"});
 
     // Renaming the current program asks nothing and writes nothing.
     questions.clear();
     texts = {"Live"};
-    store().Rename(0);
+    store().Commands().Rename(0);
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_EQ(store().CurrentProgramName(), "Live");
     EXPECT_EQ(prompts.last(), "Rename: Please enter new program name: [Program]");
@@ -194,15 +194,15 @@ TEST_F(ProgramsTest, RenameDuplicateAndApplyFadeRewriteOtherProgramFiles)
 
     // Duplicating the current program copies its scenes as just saved.
     sceneProbe("a");
-    scenes().Add();
-    store().Duplicate(0);
+    scenes().Edits().Add();
+    store().Commands().Duplicate(0);
     EXPECT_EQ(store().ProgramNames(), (QStringList{"P0", "P1", "P2", "P0"}));
     EXPECT_EQ(fileText(programFile(3)), fileText(programFile(0)));
     EXPECT_TRUE(fileText(programFile(3)).contains("Scene 1|0|-1\r\n"));
     EXPECT_EQ(fileText(path("show.gxp")), "\r\n0\r\n1\r\n2\r\n3\r\n");
 
     programs().SetFadeTime(1500);
-    store().ApplyFadeToAllPrograms();
+    store().Commands().ApplyFadeToAllPrograms();
     EXPECT_EQ(fileText(programFile(1)), "P1|1500\r\n");
     EXPECT_TRUE(fileText(programFile(3)).startsWith("P0|1500\r\nScene 1|0|-1\r\n"));
     EXPECT_TRUE(fileText(programFile(0)).startsWith("P0|0\r\n")) << "the current one takes it when saved";
@@ -213,7 +213,7 @@ TEST_F(ProgramsTest, ApplyFadeWithASingleProgramChangesNothing)
     saveAs();
     const QString before = fileText(programFile(0));
     programs().SetFadeTime(900);
-    store().ApplyFadeToAllPrograms();
+    store().Commands().ApplyFadeToAllPrograms();
     EXPECT_EQ(fileText(programFile(0)), before);
 }
 
@@ -222,11 +222,11 @@ TEST_F(ProgramsTest, DeletingMovesAwayFromTheCurrentProgramFirst)
     threePrograms();
     ASSERT_TRUE(store().SwitchProgram(1));
     answers = {false};
-    store().Delete(1);
+    store().Commands().Delete(1);
     EXPECT_EQ(store().ProgramNumbers().size(), 3) << "No keeps the program";
 
     answers = {true};
-    store().Delete(1);
+    store().Commands().Delete(1);
     EXPECT_EQ(questions.last(), "Confirmation: The selected program will be permantently deleted\r\nand any changes "
                                 "to the current program will be saved.\r\nAre you sure?");
     EXPECT_EQ(store().ProgramNames(), (QStringList{"P0", "P2"}));
@@ -238,13 +238,13 @@ TEST_F(ProgramsTest, DeletingMovesAwayFromTheCurrentProgramFirst)
     // Deleting a program before the current one keeps the current one current.
     ASSERT_TRUE(store().SwitchProgram(1));
     answers = {true};
-    store().Delete(0);
+    store().Commands().Delete(0);
     EXPECT_EQ(store().ProgramNames(), QStringList{"P2"});
     EXPECT_EQ(store().CurrentProgram(), 0);
 
     // The only program: a fresh "Program" takes its place.
     answers = {true};
-    store().Delete(0);
+    store().Commands().Delete(0);
     EXPECT_EQ(store().ProgramNames(), QStringList{"Program"});
     EXPECT_EQ(store().CurrentProgram(), 0);
     EXPECT_EQ(fileText(ProgramFileName(path("show.gxd"), store().ProgramNumbers()[0])), "Program|0\r\n");
@@ -257,16 +257,16 @@ TEST_F(ProgramsTest, MovingPastTheCurrentProgramKeepsItsScenesWithItsFile)
     TModule *a = sceneProbe("a");
     ASSERT_TRUE(store().SwitchProgram(1));
     a->SetUsedForScene(true);
-    scenes().Add(); // a scene in P1
-    store().MoveDown(0); // P0 passes P1: P1, P0, P2
+    scenes().Edits().Add(); // a scene in P1
+    store().Commands().MoveDown(0); // P0 passes P1: P1, P0, P2
     EXPECT_EQ(store().ProgramNames(), (QStringList{"P1", "P0", "P2"}));
     EXPECT_EQ(store().CurrentProgram(), 0);
     EXPECT_EQ(programs().Selected(), 1);
-    store().MoveDown(0); // P1 itself moves: P0, P1, P2
+    store().Commands().MoveDown(0); // P1 itself moves: P0, P1, P2
     EXPECT_EQ(store().CurrentProgram(), 1);
     EXPECT_EQ(fileText(path("show.gxp")), "\r\n0\r\n1\r\n2\r\n");
-    store().MoveUp(0);   // first entry: nothing
-    store().MoveDown(2); // last entry: nothing
+    store().Commands().MoveUp(0);   // first entry: nothing
+    store().Commands().MoveDown(2); // last entry: nothing
     EXPECT_EQ(store().ProgramNames(), (QStringList{"P0", "P1", "P2"}));
 
     ASSERT_TRUE(store().SwitchProgram(2));
@@ -438,7 +438,7 @@ TEST_F(ProgramsTest, AListWithOnlyItsEmptyFirstLineOpensNoProgram)
     // Saving writes no program; a new one can still be made.
     saveAs();
     EXPECT_EQ(fileText(path("show.gxp")), "\r\n");
-    store().New();
+    store().Commands().New();
     EXPECT_EQ(store().ProgramNumbers(), QStringList{"0"});
     EXPECT_TRUE(store().SwitchProgram(0));
     EXPECT_EQ(store().CurrentProgramName(), "Program 1");
@@ -466,12 +466,12 @@ TEST_F(ProgramsTest, ALoneSceneLineAtTheEndIsKeptWithoutModules)
 TEST_F(ProgramsTest, AFailedWriteLeavesTheOldFileIntact)
 {
     TModule *a = sceneProbe("a");
-    scenes().Add();
+    scenes().Edits().Add();
     saveAs();
     const QString before = fileText(programFile(0));
     // A scene text far beyond what the file system lets this process write.
     setState(a, QString(200000, 'x'));
-    scenes().Store();
+    scenes().Edits().Store();
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
@@ -501,8 +501,8 @@ TEST_F(ProgramsTest, RemovingAModuleRewritesEveryProgramFile)
         ASSERT_TRUE(store().SwitchProgram(k));
         a->SetUsedForScene(true);
         b->SetUsedForScene(true);
-        scenes().Add();
-        scenes().Add();
+        scenes().Edits().Add();
+        scenes().Edits().Add();
     }
     ASSERT_TRUE(store().SwitchProgram(1));
     saveAs();

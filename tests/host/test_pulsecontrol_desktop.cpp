@@ -173,9 +173,9 @@ TEST_F(PulseControlDesktop, SettingsOpenInADetailsWindowAndSurviveTheDesktopFile
 
     // TimeLimit's settings in the host's details window, caption as the module has it.
     TModule *limit = d->FindByFileName("proc_maxtime.dll");
-    ASSERT_FALSE(limit->SettingsIconRect().isEmpty());
-    EXPECT_TRUE(d->FindByFileName("proc_versus.dll")->SettingsIconRect().isEmpty()) << "no settings, no icon";
-    QTest::mouseRelease(limit, Qt::LeftButton, {}, limit->SettingsIconRect().center());
+    ASSERT_FALSE(limit->Face().SettingsIconRect().isEmpty());
+    EXPECT_TRUE(d->FindByFileName("proc_versus.dll")->Face().SettingsIconRect().isEmpty()) << "no settings, no icon";
+    QTest::mouseRelease(limit, Qt::LeftButton, {}, limit->Face().SettingsIconRect().center());
     ASSERT_EQ(window.DetailsWindows().size(), 1u);
     auto *box = window.DetailsWindows()[0]->Client()->findChild<QGroupBox *>();
     ASSERT_NE(box, nullptr);

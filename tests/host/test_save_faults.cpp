@@ -29,15 +29,15 @@ protected:
     {
         for (int k = 0; k < 12; ++k)
             sceneProbe(QString("m%1").arg(k));
-        scenes().Add();
+        scenes().Edits().Add();
         window->Document().SaveDesktopAs(disk.Path("show.gxd"));
-        store().New();
+        store().Commands().New();
         DesktopXml::SaveDesktopXml(*view(), disk.Path("show.xml"), DesktopXml::DesktopRoot);
         // What is saved next is longer than what the files hold.
         for (int k = 0; k < 40; ++k)
             sceneProbe(QString("more%1").arg(k));
-        scenes().Add();
-        scenes().Add();
+        scenes().Edits().Add();
+        scenes().Edits().Add();
     }
     QStringList showFiles() const
     {
@@ -136,10 +136,10 @@ TEST_F(FullDiskTest, TheSettingsFileKeepsWhatItHeldOnAFullDisk)
 TEST_F(ShowTest, AProgramThatDidNotLoadWholeIsNeverWrittenBackUnlessChanged)
 {
     sceneProbe("a");
-    scenes().Add();
+    scenes().Edits().Add();
     saveAs();
-    store().New();
-    store().New();
+    store().Commands().New();
+    store().Commands().New();
     const QString unreadable[] = {ProgramFiles::ProgramFileName(path("show.gxd"), 1),
                                   ProgramFiles::ProgramFileName(path("show.gxd"), 2)};
     // One file over the size limit (sparse, so nothing is really written), one FIFO.
@@ -169,7 +169,7 @@ TEST_F(ShowTest, AProgramThatDidNotLoadWholeIsNeverWrittenBackUnlessChanged)
     EXPECT_TRUE(QFileInfo(unreadable[1]).isFile() == false) << "the FIFO was overwritten";
     switchTo(2);
     // The user changes the program that did not load: now it is saved.
-    scenes().Add();
+    scenes().Edits().Add();
     switchTo(0);
     EXPECT_TRUE(QFileInfo(unreadable[1]).isFile());
     EXPECT_TRUE(bytesOf(unreadable[1]).contains("\r\n")) << bytesOf(unreadable[1]).toStdString();

@@ -33,7 +33,7 @@ TEST_F(SceneIndexTest, ABigSceneIsIndexedOnceAndRecallsMatchTheFirstEntryOfAnId)
     for (int round = 0; round < 20; ++round) {
         ClearProbeCalls();
         scenes().Select(0);
-        scenes().RecallSelected();
+        scenes().Playback().RecallSelected();
         ASSERT_EQ(recalls().size(), 100) << "round " << round;
     }
     const TScene &scene = scenes().Scene(0);
@@ -46,7 +46,7 @@ TEST_F(SceneIndexTest, ABigSceneIsIndexedOnceAndRecallsMatchTheFirstEntryOfAnId)
     scenes().Scene(0).ModuleIds << probes[1]->Id();
     scenes().Scene(0).ModuleTexts << "now";
     ClearProbeCalls();
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     EXPECT_EQ(recalls().size(), 101);
     EXPECT_TRUE(recalls().contains("p1=now@0"));
     EXPECT_EQ(scenes().Scene(0).IndexBuilds(), 2);

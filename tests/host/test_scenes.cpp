@@ -26,11 +26,11 @@ protected:
         setState(a, "a0");
         setState(b, "b0");
         scenes().SetFadeTime(100);
-        scenes().Add();
+        scenes().Edits().Add();
         setState(a, "a1");
         b->SetUsedForScene(false);
         scenes().SetFadeTime(200);
-        scenes().Add();
+        scenes().Edits().Add();
         ClearProbeCalls();
     }
     // A source probe that sends `value` wired into input 1 of a new module.
@@ -54,24 +54,24 @@ TEST_F(ScenesTest, RecallHandsEachMemberItsTextAndClearsTheOthers)
     twoScenes();
     b->ExcludeFromFade = true;
     scenes().Select(0);
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     EXPECT_EQ(recalls(), (QStringList{"a=a0@100", "b=b0@0"}));
     EXPECT_TRUE(b->UsedForScene());
     ClearProbeCalls();
     scenes().Select(1);
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     EXPECT_EQ(recalls(), QStringList{"a=a1@200"});
     EXPECT_FALSE(b->UsedForScene());
-    EXPECT_EQ(scenes().CurrentScene(), &scenes().Scene(1));
+    EXPECT_EQ(scenes().Playback().CurrentScene(), &scenes().Scene(1));
 
     // Nothing marked: an empty scene, whose recall clears every flag and calls none.
     a->SetUsedForScene(false);
-    scenes().Add();
+    scenes().Edits().Add();
     EXPECT_TRUE(scenes().Scene(2).ModuleIds.isEmpty());
     ClearProbeCalls();
     a->SetUsedForScene(true);
     b->SetUsedForScene(true);
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     EXPECT_TRUE(recalls().isEmpty());
     EXPECT_FALSE(a->UsedForScene());
     EXPECT_FALSE(b->UsedForScene());
@@ -79,7 +79,7 @@ TEST_F(ScenesTest, RecallHandsEachMemberItsTextAndClearsTheOthers)
     scenes().Scene(0).ModuleIds << "424242";
     scenes().Scene(0).ModuleTexts << "ghost";
     scenes().Select(0);
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     EXPECT_EQ(scenes().Scene(0).ModuleIds.size(), 3);
 }
 
@@ -87,13 +87,13 @@ TEST_F(ScenesTest, FadeTimeBoxFollowsScenesUnlessOverriddenOrAModuleSetsIt)
 {
     twoScenes();
     scenes().Select(0);
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     EXPECT_EQ(scenes().FadeTime(), 100);
     scenes().OverrideBox()->setChecked(true);
     scenes().SetFadeTime(50);
     scenes().Select(1);
     ClearProbeCalls();
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     EXPECT_EQ(scenes().FadeTime(), 50);
     EXPECT_EQ(recalls(), QStringList{"a=a1@50"});
     scenes().OverrideBox()->setChecked(false);
@@ -123,27 +123,27 @@ TEST_F(ScenesTest, NextSceneWrapsAndWaitsForFadesWhenAsked)
     SetFakeClockMs(1000);
     twoScenes();
     scenes().Select(-1);
-    scenes().NextScene();
+    scenes().Playback().NextScene();
     EXPECT_EQ(scenes().Selected(), 0) << "no selection: the first";
-    scenes().NextScene();
-    scenes().NextScene();
+    scenes().Playback().NextScene();
+    scenes().Playback().NextScene();
     EXPECT_EQ(scenes().Selected(), 0) << "wraps from the last";
 
     scenes().NoSwitchBox()->setChecked(true);
-    scenes().NextScene();
+    scenes().Playback().NextScene();
     EXPECT_EQ(scenes().Selected(), 0);
     scenes().NoSwitchBox()->setChecked(false);
 
     GxSettings()->AlwaysFinishFades = true;
     SetFakeClockMs(10000);
     scenes().Scene(1).FadeTime = 2000;
-    scenes().NextScene(); // scene 1, fade 2000, at 10000
-    ASSERT_EQ(scenes().RecallFade(), 2000);
+    scenes().Playback().NextScene(); // scene 1, fade 2000, at 10000
+    ASSERT_EQ(scenes().Playback().RecallFade(), 2000);
     SetFakeClockMs(11500);
-    scenes().NextScene();
+    scenes().Playback().NextScene();
     EXPECT_EQ(scenes().Selected(), 1) << "still fading: dropped";
     SetFakeClockMs(12500);
-    scenes().NextScene();
+    scenes().Playback().NextScene();
     EXPECT_EQ(scenes().Selected(), 0);
 }
 
@@ -153,7 +153,7 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     scenes().Scene(0).AdvanceAfter = 3000;
     SetFakeClockMs(1000);
     scenes().Select(0);
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     int64_t now = 1000;
     int advancedAt = -1;
     while (now < 6000 && advancedAt < 0) {
@@ -176,7 +176,7 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     // 0 advances at the second tick after the recall.
     scenes().Scene(0).AdvanceAfter = 0;
     scenes().Select(0);
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     window->Tick();
     EXPECT_EQ(scenes().Selected(), 0);
     window->Tick();
@@ -186,13 +186,13 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     int32_t asked = 0;
     scenes().AskAdvance = [&](int32_t &value) { asked = value; value = 100; return true; };
     scenes().Select(1);
-    scenes().Properties();
+    scenes().Edits().Properties();
     EXPECT_EQ(asked, -1);
     EXPECT_EQ(scenes().Scene(1).AdvanceAfter, 100);
-    scenes().RecallSelected();
-    scenes().Add(); // scene 2 becomes current, then goes
-    scenes().Delete();
-    EXPECT_EQ(scenes().CurrentScene(), nullptr);
+    scenes().Playback().RecallSelected();
+    scenes().Edits().Add(); // scene 2 becomes current, then goes
+    scenes().Edits().Delete();
+    EXPECT_EQ(scenes().Playback().CurrentScene(), nullptr);
     const int selected = scenes().Selected();
     ClearProbeCalls();
     for (int k = 0; k < 5; ++k) {
@@ -207,7 +207,7 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     // A refused advance is not repeated until the scene is recalled again.
     scenes().NoSwitchBox()->setChecked(true);
     scenes().Select(1);
-    scenes().RecallSelected();
+    scenes().Playback().RecallSelected();
     for (int k = 0; k < 4; ++k) {
         now += 100;
         SetFakeClockMs(now);
@@ -226,30 +226,30 @@ TEST_F(ScenesTest, EditingTheListKeepsTheCurrentSceneAndStoresModuleStates)
 {
     twoScenes();
     scenes().Select(0);
-    scenes().RecallSelected();
-    TScene *current = scenes().CurrentScene();
-    scenes().MoveDown();
+    scenes().Playback().RecallSelected();
+    TScene *current = scenes().Playback().CurrentScene();
+    scenes().Edits().MoveDown();
     EXPECT_EQ(scenes().Selected(), 1);
-    EXPECT_EQ(scenes().CurrentScene(), current);
+    EXPECT_EQ(scenes().Playback().CurrentScene(), current);
     EXPECT_EQ(&scenes().Scene(1), current);
     EXPECT_EQ(scenes().List()->item(1)->text(), "Scene 1");
-    scenes().MoveDown(); // last: nothing
-    scenes().MoveUp();
+    scenes().Edits().MoveDown(); // last: nothing
+    scenes().Edits().MoveUp();
     EXPECT_EQ(&scenes().Scene(0), current);
 
     texts = {"Intro"};
-    scenes().Rename();
+    scenes().Edits().Rename();
     EXPECT_EQ(prompts.last(), "Rename: Please enter new scene name: [Scene 1]");
     EXPECT_EQ(scenes().List()->item(0)->text(), "Intro");
 
     scenes().SetFadeTime(999);
-    scenes().ApplyFadeToAll();
+    scenes().Edits().ApplyFadeToAll();
     EXPECT_EQ(scenes().Scene(0).FadeTime, 999);
     EXPECT_EQ(scenes().Scene(1).FadeTime, 999);
 
     // The module's present state goes into every scene that holds it, only those.
     setState(b, "b9");
-    scenes().ApplyModuleToAllScenes(b);
+    scenes().Edits().ApplyModuleToAllScenes(b);
     EXPECT_EQ(scenes().Scene(0).ModuleTexts, (QStringList{"a0", "b9"}));
     EXPECT_EQ(scenes().Scene(1).ModuleIds, QStringList{a->Id()});
 }
@@ -258,7 +258,7 @@ TEST_F(ScenesTest, NewScenesAreNumberedAndTheListShowsEachFadeTimeAndWhatStoreSt
 {
     twoScenes(); // "Scene 1" at 100 ms, "Scene 2" at 200 ms
     scenes().SetFadeTime(0);
-    scenes().Add();
+    scenes().Edits().Add();
     QStringList names, notes;
     for (int i = 0; i < scenes().List()->count(); ++i) {
         names << scenes().List()->item(i)->text();
@@ -270,10 +270,10 @@ TEST_F(ScenesTest, NewScenesAreNumberedAndTheListShowsEachFadeTimeAndWhatStoreSt
     // number is one no scene has.
     scenes().Select(0);
     texts = {"Scene 3"};
-    scenes().Rename();
+    scenes().Edits().Rename();
     scenes().Select(1);
-    scenes().Delete();
-    scenes().Add();
+    scenes().Edits().Delete();
+    scenes().Edits().Add();
     EXPECT_EQ(scenes().Scene(scenes().Count() - 1).Name, "Scene 4");
 
     // Store reports what it stored, and the new fade time shows at once.
@@ -281,7 +281,7 @@ TEST_F(ScenesTest, NewScenesAreNumberedAndTheListShowsEachFadeTimeAndWhatStoreSt
     scenes().Tell = [&](const QString &text) { told << text; };
     scenes().Select(0);
     scenes().SetFadeTime(750);
-    scenes().Store();
+    scenes().Edits().Store();
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0], "Stored 1 module in \"Scene 3\", fade time 750 ms");
     EXPECT_EQ(scenes().List()->item(0)->data(TManagerNoteDelegate::NoteRole).toString(), "750 ms");
@@ -365,13 +365,13 @@ TEST_F(ScenesTest, CtrlZRightAfterAStoreTakesItBack)
     EXPECT_EQ(contents(0), before);
     QTest::keyClick(window.get(), Qt::Key_F3);
     texts = {"Renamed"};
-    scenes().Rename();
+    scenes().Edits().Rename();
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(contents(0), (QStringList{"999", a->Id(), "oops"}));
     // A Store into a scene that is then deleted cannot be undone into nothing.
     scenes().Select(1);
     QTest::keyClick(window.get(), Qt::Key_F3);
-    scenes().Delete();
+    scenes().Edits().Delete();
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(scenes().Count(), 1);
 }
@@ -414,7 +414,7 @@ TEST_F(ScenesTest, SceneControlOutputsActInAPass)
 
     // NextProgram with its default "+1", served by the load timer.
     saveAs();
-    store().New();
+    store().Commands().New();
     fedBy("out_advprogram.dll", 5119);
     window->Tick();
     window->ServeLoadTimer();

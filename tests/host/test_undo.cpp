@@ -126,7 +126,7 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
         {"rename by a click on the title",
          [&] {
              view()->AskTitle = [](const QString &) { return std::optional<QString>("Renamed"); };
-             QTest::mouseClick(m("33"), Qt::LeftButton, Qt::NoModifier, m("33")->TitleRect().center());
+             QTest::mouseClick(m("33"), Qt::LeftButton, Qt::NoModifier, m("33")->Face().TitleRect().center());
              waitFor([&] { return m("33")->Title() == "Renamed"; });
          }},
         {"colour",
@@ -156,7 +156,7 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
          }},
         {"settings in the details window",
          [&] {
-             QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->SettingsIconRect().center());
+             QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->Face().SettingsIconRect().center());
              ASSERT_EQ(window->DetailsWindows().size(), 1u);
              auto *spin = window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>();
              ASSERT_NE(spin, nullptr);
@@ -212,7 +212,7 @@ TEST_F(UndoTest, UndoingAWireTellsItsTargetThatNothingFeedsItAnyMore)
 TEST_F(UndoTest, UndoPutsSettingsBackIntoTheOpenDetailsWindow)
 {
     restart();
-    QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->SettingsIconRect().center());
+    QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->Face().SettingsIconRect().center());
     auto spin = [this] { return window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>(); };
     spin()->setValue(300);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
@@ -230,7 +230,7 @@ TEST_F(UndoTest, UndoOfADetailsEditKeepsWhatTheModulesOwnPanelChangedBefore)
     TModule *s = view()->AddModule(400, 20, true, "66", "in_toggle.dll");
     window->Undo().Reset();
     ASSERT_EQ(s->SaveSettings(), ",0,,,0,");
-    QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, s->SettingsIconRect().center());
+    QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, s->Face().SettingsIconRect().center());
     ASSERT_EQ(window->DetailsWindows().size(), 1u);
     // The switch is turned on on its panel while its details are open...
     QWidget *face = s->childAt(QPoint(16, 40)); // the button face, 16 x 16 at (8, 32)
@@ -276,7 +276,7 @@ TEST_F(UndoTest, KeysUndoTheLatestFirstAndAStoreRightAfterAnEditBeforeTheEdit)
     TModule *probe = view()->AddModule(400, 400, true, "66", "test_scene.dll");
     probe->Ops().open(probe->Record(), "p,,");
     probe->SetUsedForScene(true);
-    scenes().Add();
+    scenes().Edits().Add();
     window->Undo().Reset(); // the probe was put there by the test, not by an edit
     select({"22"});
     window->Action("actionHide")->trigger();
@@ -305,7 +305,7 @@ TEST_F(UndoTest, NewAndOpenClearTheHistoryAndUndoLeavesProgramFilesAlone)
     TModule *probe = view()->AddModule(400, 400, true, "66", "test_scene.dll");
     probe->Ops().open(probe->Record(), "p,,");
     probe->SetUsedForScene(true);
-    scenes().Add();
+    scenes().Edits().Add();
     const QString file = saveAs();
     window->Undo().Reset(); // the probe was put there by the test, not by an edit
     const QString program = ProgramFiles::ProgramFileName(file, 0);

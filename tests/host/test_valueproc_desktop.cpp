@@ -144,8 +144,8 @@ TEST_F(ValueProcDesktop, TheHostOffersTheModulesUnderTheirCategories)
     EXPECT_EQ(Entries(menus.Process, "Value Processing"),
               (QStringList{"Blackout", "ChangeDetect", "Chart", "Conversion", "Zoom"}));
     // Conversion and Chart have settings: their panels carry the settings icon.
-    EXPECT_FALSE(Add("proc_remap.dll")->SettingsIconRect().isEmpty());
-    EXPECT_TRUE(Add("proc_tally.dll")->SettingsIconRect().isEmpty());
+    EXPECT_FALSE(Add("proc_remap.dll")->Face().SettingsIconRect().isEmpty());
+    EXPECT_TRUE(Add("proc_tally.dll")->Face().SettingsIconRect().isEmpty());
 }
 
 TEST_F(ValueProcDesktop, ADesktopOfTheModulesWorksTogetherPassByPass)

@@ -87,12 +87,12 @@ TEST_F(VisualsDesktop, TheHostOffersTheModulesAndLaysOutTheirPanels)
     EXPECT_GE(meterPanel->width(), 48) << "wider only when the title needs it";
     EXPECT_EQ(meterPanel->height(), 168);
     EXPECT_EQ(meterPanel->Title(), "Level");
-    EXPECT_EQ(meterPanel->TitleRect().y(), 144);
+    EXPECT_EQ(meterPanel->Face().TitleRect().y(), 144);
     TModule *lamps = Add("out_glowlamps.dll");
     EXPECT_GE(lamps->width(), 13 + 560) << "the row of lamps fits on the panel";
     EXPECT_EQ(lamps->height(), 98);
-    EXPECT_FALSE(Add("out_bars.dll")->SettingsIconRect().isEmpty());
-    EXPECT_TRUE(Add("out_smallbars.dll")->SettingsIconRect().isEmpty());
+    EXPECT_FALSE(Add("out_bars.dll")->Face().SettingsIconRect().isEmpty());
+    EXPECT_TRUE(Add("out_smallbars.dll")->Face().SettingsIconRect().isEmpty());
 }
 
 TEST_F(VisualsDesktop, ASourceDrivesAMeterAndADisplayThroughAPassAndTheyLoadBack)

@@ -58,8 +58,8 @@ TEST_F(WindowTest, SettingsOpenInADetailsWindowAndCloseWithTheModule)
     TDesktopView *d = window.Desktop();
     TModule *pulse = d->AddModule(20, 20, true, "1", "in_ticker.dll");
     TModule *pulse2 = d->AddModule(20, 200, true, "2", "in_ticker.dll");
-    ASSERT_FALSE(pulse->SettingsIconRect().isEmpty()) << "Pulse has settings";
-    QTest::mouseRelease(pulse, Qt::LeftButton, {}, pulse->SettingsIconRect().center());
+    ASSERT_FALSE(pulse->Face().SettingsIconRect().isEmpty()) << "Pulse has settings";
+    QTest::mouseRelease(pulse, Qt::LeftButton, {}, pulse->Face().SettingsIconRect().center());
     ASSERT_EQ(window.DetailsWindows().size(), 1u);
     TformDetails *details = window.DetailsWindows()[0];
     auto *box = details->Client()->findChild<QGroupBox *>();
@@ -67,7 +67,7 @@ TEST_F(WindowTest, SettingsOpenInADetailsWindowAndCloseWithTheModule)
     EXPECT_EQ(box->title(), "Pulse Settings");
     // A pinned window stays; the second module gets a window of its own.
     details->SetPinned(true);
-    QTest::mouseRelease(pulse2, Qt::LeftButton, {}, pulse2->SettingsIconRect().center());
+    QTest::mouseRelease(pulse2, Qt::LeftButton, {}, pulse2->Face().SettingsIconRect().center());
     ASSERT_EQ(window.DetailsWindows().size(), 2u);
     // Deleting a module closes its window (hide runs before destroy).
     d->DeleteModule(pulse);

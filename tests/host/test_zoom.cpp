@@ -120,7 +120,7 @@ TEST_F(ZoomTest, AClickSelectsTheModuleShownThereAndATitleDragMovesByTheUnscaled
         EXPECT_EQ(selected(), QStringList{"a"});
 
         const QPoint start = b->pos();
-        drag(on(b, b->TitleRect().center()), on(b, b->TitleRect().center()) + QPoint(60, 40));
+        drag(on(b, b->Face().TitleRect().center()), on(b, b->Face().TitleRect().center()) + QPoint(60, 40));
         EXPECT_EQ(b->pos(), start + QPoint(60, 40));
         EXPECT_EQ(selected(), QStringList{"b"});
     }
