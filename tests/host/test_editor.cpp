@@ -265,8 +265,9 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
     window->Action("actionLock")->trigger();
     EXPECT_TRUE(GxSettings()->Lock);
     for (QAction *top : window->menuBar()->actions()) {
-        if (top->text() == "&Edit" || top->text() == "&Layer" || top->text() == "&Process")
+        if (top->text() == "&Edit" || top->text() == "&Layer" || top->text() == "&Process") {
             EXPECT_FALSE(top->isVisible()) << top->text().toStdString();
+        }
     }
 
     QTest::mouseClick(other, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
