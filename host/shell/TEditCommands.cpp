@@ -53,7 +53,7 @@ void TEditCommands::EditDelete()
 // One undo step for the whole selection; the clock waits for each removal.
 void TEditCommands::DeleteSelected()
 {
-    TDesktopUndo::Group one(w_.Undo());
+    TDesktopUndo::Group one(w_.Session().Undo());
     for (TModule *m : w_.desktop_->SelectedModules()) {
         TClockHold hold(w_.session_.get());
         w_.desktop_->BeginUpdate();
@@ -132,14 +132,14 @@ void TEditCommands::EditUndo()
     // Ctrl+Z while a placed or pasted group follows the cursor takes it back.
     if (w_.desktop_->Carrying())
         w_.desktop_->DropCarry();
-    w_.Undo().Undo();
+    w_.Session().Undo().Undo();
 }
 
 void TEditCommands::EditRedo()
 {
     if (w_.BlockedByLock() || w_.desktop_->Carrying())
         return;
-    w_.Undo().Redo();
+    w_.Session().Undo().Redo();
 }
 
 void TEditCommands::LayerHide(bool hide)
@@ -189,6 +189,6 @@ TModule *TEditCommands::ShowFound(TModule *module, const TExternal *entry, QPoin
     w_.desktop_->SelectAll(false);
     m->SetSelected(true);
     w_.desktop_->Scroller().UpdateCanvasSize();
-    w_.DesktopEdited();
+    w_.Session().DesktopEdited();
     return m;
 }

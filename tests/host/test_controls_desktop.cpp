@@ -118,7 +118,7 @@ TEST_F(ControlsDesktopTest, BindingsAndStatesTravelThroughTheDesktopFile)
     const QString path = dir.path() + "/controls.gxd";
     DesktopText::SaveDesktopText(*window->Desktop(), path);
     send(QEvent::KeyRelease, Qt::Key_B);
-    window->Document().OpenDesktop(path);
+    window->Session().Document().OpenDesktop(path);
     ASSERT_EQ(window->Desktop()->Count(), 4);
     EXPECT_EQ(pass(), (Levels{{"button", 0}, {"switch", 5119}})) << "a Button always starts released";
 

@@ -83,7 +83,7 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
 
     SetFakeClockMs(kStart);
     TformGlimmerax window(TestAppDir());
-    window.Clock().SetPaused(true); // ticks by hand only
+    window.Session().Clock().SetPaused(true); // ticks by hand only
     TDesktopView *d = window.Desktop();
     TModule *level = Place(d, "in_fader.dll", "1000,");
     TModule *color = Place(d, "in_hue.dll", "255");
@@ -111,7 +111,7 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     }
 
     ClearProbeCalls();
-    window.Tick();
+    window.Session().Tick();
     const std::map<std::string, unsigned> first = {{"level", 1000}, {"red", 5100}, {"green", 0}, {"blue", 0},
                                                    {"x", 100},       {"y", 200},    {"map", 20}};
     EXPECT_EQ(SinkValues(), first);
@@ -124,7 +124,7 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     for (int64_t t = 20; t <= 2000; t += 20) {
         SetFakeClockMs(kStart + t);
         ClearProbeCalls();
-        window.Tick();
+        window.Session().Tick();
         const auto values = SinkValues();
         ASSERT_EQ(values.at("level"), 1000 + t) << t;
         ASSERT_EQ(values.at("x"), 100 + t) << t;
@@ -138,18 +138,18 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     // ScreenStick's settings in the host's details window.
     ASSERT_FALSE(stick->SettingsIconRect().isEmpty());
     QTest::mouseRelease(stick, Qt::LeftButton, {}, stick->SettingsIconRect().center());
-    ASSERT_EQ(window.DetailsWindows().size(), 1u);
-    auto *box = window.DetailsWindows()[0]->Client()->findChild<QGroupBox *>();
+    ASSERT_EQ(window.Details().Windows().size(), 1u);
+    auto *box = window.Details().Windows()[0]->Client()->findChild<QGroupBox *>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title(), "ScreenStick Control");
     auto *centre = box->findChild<QPushButton *>("centre");
     ASSERT_NE(centre, nullptr);
     centre->click();
     ClearProbeCalls();
-    window.Tick();
+    window.Session().Tick();
     EXPECT_EQ(SinkValues().at("x"), 2559u);
     EXPECT_EQ(SinkValues().at("y"), 2559u);
-    window.CloseAllDetails();
+    window.Details().CloseAll();
 
     // Saved and loaded with the desktop file: the same text, the same values.
     QTemporaryDir dir;

@@ -82,7 +82,7 @@ TEST_F(PulseControlDesktop, ChainsOfPulseModulesWorkTogetherInThePass)
 {
     SetFakeClockMs(kStart);
     TformGlimmerax window(TestAppDir());
-    window.Clock().SetPaused(true); // ticks by hand only
+    window.Session().Clock().SetPaused(true); // ticks by hand only
     TDesktopView *d = window.Desktop();
 
     // Tempo chain: 120 BPM -> BPMPulse -> Keep 100 ms -> Split -> PulseBPM ->
@@ -134,7 +134,7 @@ TEST_F(PulseControlDesktop, ChainsOfPulseModulesWorkTogetherInThePass)
     for (int64_t t = 0; t <= 1600; t += 10) {
         SetFakeClockMs(kStart + t);
         ClearProbeCalls();
-        window.Tick();
+        window.Session().Tick();
         for (const ProbeCall &c : ProbeCalls()) {
             if (c.output != 0)
                 continue; // the sources' own calls
@@ -176,11 +176,11 @@ TEST_F(PulseControlDesktop, SettingsOpenInADetailsWindowAndSurviveTheDesktopFile
     ASSERT_FALSE(limit->SettingsIconRect().isEmpty());
     EXPECT_TRUE(d->FindByFileName("proc_versus.dll")->SettingsIconRect().isEmpty()) << "no settings, no icon";
     QTest::mouseRelease(limit, Qt::LeftButton, {}, limit->SettingsIconRect().center());
-    ASSERT_EQ(window.DetailsWindows().size(), 1u);
-    auto *box = window.DetailsWindows()[0]->Client()->findChild<QGroupBox *>();
+    ASSERT_EQ(window.Details().Windows().size(), 1u);
+    auto *box = window.Details().Windows()[0]->Client()->findChild<QGroupBox *>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title(), "Keep Settings");
-    window.CloseAllDetails();
+    window.Details().CloseAll();
 
     const QString text = DesktopText::DesktopText(*d);
     TDesktopView other(nullptr, nullptr);

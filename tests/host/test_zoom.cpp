@@ -239,12 +239,12 @@ TEST_F(ZoomTest, KeysAndCtrlWheelStepTheZoomWithinItsLimitsAndShowIt)
         QTest::keyClick(window.get(), p.key, Qt::ControlModifier);
         EXPECT_EQ(view()->Zoom(), p.expected) << "after Ctrl+key " << int(p.key);
         EXPECT_EQ(GxSettings()->Zoom, p.expected);
-        EXPECT_EQ(window->ZoomSign()->isVisible(), p.expected != 100);
+        EXPECT_EQ(window->StatusPanels().ZoomSign()->isVisible(), p.expected != 100);
         if (p.expected != 100) {
-            EXPECT_EQ(window->ZoomSign()->text(), QString("Zoom %1 %").arg(p.expected));
+            EXPECT_EQ(window->StatusPanels().ZoomSign()->text(), QString("Zoom %1 %").arg(p.expected));
         }
     }
-    EXPECT_EQ(window->Action("actionZoomIn")->shortcuts(),
+    EXPECT_EQ(window->MainMenus().Action("actionZoomIn")->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")}));
 
     // Ctrl+wheel over a fader zooms about the mouse and leaves the fader be; a
@@ -312,10 +312,10 @@ TEST_F(ZoomTest, TheZoomIsStoredOnlyOnceChangedAndComesBackAtTheNextStart)
     settings->WriteOnDestroy = false;
     SetGxSettings(settings.get());
     window = std::make_unique<TformGlimmerax>(TestAppDir());
-    window->Clock().SetPaused(true);
+    window->Session().Clock().SetPaused(true);
     open();
     EXPECT_EQ(view()->Zoom(), 75);
-    EXPECT_TRUE(window->ZoomSign()->isVisible());
+    EXPECT_TRUE(window->StatusPanels().ZoomSign()->isVisible());
 }
 
 TEST_F(ZoomTest, AnEditFieldOnTheDesktopKeepsItsKeysAtEveryZoom)
@@ -342,14 +342,14 @@ TEST_F(ZoomTest, ZoomingChangesNothingASaveWrites)
     b->Output(1)->Connect(a, 1);
     const QString file = saveAs();
     const QString before = fileText(file);
-    const int undoSteps = window->Undo().Stack().count();
+    const int undoSteps = window->Session().Undo().Stack().count();
     for (int zoom : {50, 200, 25, 100}) {
         view()->SetZoom(zoom);
         view()->horizontalScrollBar()->setValue(40);
     }
     view()->SetZoom(67);
-    EXPECT_FALSE(window->Document().Modified());
-    EXPECT_EQ(window->Undo().Stack().count(), undoSteps);
-    window->Document().SaveDesktopAs(file);
+    EXPECT_FALSE(window->Session().Document().Modified());
+    EXPECT_EQ(window->Session().Undo().Stack().count(), undoSteps);
+    window->Session().Document().SaveDesktopAs(file);
     EXPECT_EQ(fileText(file), before);
 }
