@@ -14,6 +14,7 @@
 #include "engine/TProcessingClock.h"
 #include "show/TShowStore.h"
 #include "show/TDesktopUndo.h"
+#include "desktop/TDesktopSelection.h"
 
 QAction *TMainMenus::addCommand(QMenu *menu, const QString &name, const QString &caption,
                                     const QKeySequence &key, std::function<void()> command)
@@ -264,7 +265,7 @@ void TMainMenus::ContextMenu(TModule *module)
     // only where the selection has a module to hide or to show.
     const bool scenes = module->HasSceneSupport();
     bool anyShown = false, anyHidden = false;
-    for (TModule *m : w_.desktop_->SelectedModules())
+    for (TModule *m : w_.desktop_->Selection().SelectedModules())
         (m->Hidden() ? anyHidden : anyShown) = true;
     Action("contextExcludeFromFade")->setVisible(scenes);
     Action("contextExcludeFromFade")->setChecked(module->ExcludeFromFade);

@@ -9,6 +9,8 @@
 #include "desktop/TModule.h"
 #include "engine/TProcessingClock.h"
 #include "show/TShowStore.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TDesktopScroller.h"
 
 void TViewCommands::SetShowHiddenModules(bool on)
 {
@@ -27,14 +29,14 @@ void TViewCommands::SetDataFlow(bool on)
     w_.MainMenus().Action("actionAllShades")->setEnabled(on);
     for (int i = 0; i < 4; ++i)
         w_.MainMenus().ScaleAction(i)->setEnabled(on);
-    w_.desktop_->ResetAllPortDisplays();
+    w_.desktop_->Selection().ResetAllPortDisplays();
 }
 
 void TViewCommands::SetAllShades(bool on)
 {
     GxSettings()->VisualiseUsingAllPossibleShades = on;
     w_.MainMenus().Action("actionAllShades")->setChecked(on);
-    w_.desktop_->ResetAllPortDisplays();
+    w_.desktop_->Selection().ResetAllPortDisplays();
 }
 
 void TViewCommands::ChooseDisplayScale(int scale)
@@ -44,7 +46,7 @@ void TViewCommands::ChooseDisplayScale(int scale)
     const int scales[4] = {512, 256, 128, 100};
     for (int i = 0; i < 4; ++i)
         w_.MainMenus().ScaleAction(i)->setChecked(s->DisplayValues == scales[i]);
-    w_.desktop_->ResetAllPortDisplays();
+    w_.desktop_->Selection().ResetAllPortDisplays();
 }
 
 void TViewCommands::SetLineOption(int which, bool on)
@@ -61,8 +63,8 @@ void TViewCommands::SetLock(bool on)
 {
     GxSettings()->Lock = on;
     w_.MainMenus().Action("actionLock")->setChecked(on);
-    if (on && w_.desktop_->Carrying())
-        w_.desktop_->DropCarry();
+    if (on && w_.desktop_->Mouse().Carrying())
+        w_.desktop_->Mouse().DropCarry();
     w_.MainMenus().ApplyLock();
     w_.desktop_->Selection().ApplyLock(on);
     w_.status_->UpdateStateSigns();
@@ -112,15 +114,15 @@ void TViewCommands::ApplyViewSettings()
     SetAlwaysFinishFades(s->AlwaysFinishFades);
     w_.status_->SetVisible(s->StatusBar);
     SetLock(s->Lock);
-    w_.desktop_->SetZoom(s->Zoom);
+    w_.desktop_->Scroller().SetZoom(s->Zoom);
     ApplyWindowSettings();
     w_.StatusPanels().UpdateScrollLockPanel();
 }
 
 void TViewCommands::ZoomStep(int direction)
 {
-    const int now = w_.desktop_->Zoom();
-    w_.desktop_->SetZoom(direction > 0   ? TDesktopZoom::StepIn(now)
-                         : direction < 0 ? TDesktopZoom::StepOut(now)
-                                         : TDesktopZoom::ActualSize);
+    const int now = w_.desktop_->Scroller().Zoom();
+    w_.desktop_->Scroller().SetZoom(direction > 0   ? TDesktopZoom::StepIn(now)
+                                    : direction < 0 ? TDesktopZoom::StepOut(now)
+                                                    : TDesktopZoom::ActualSize);
 }

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMenuBar>
-#include <QLocale>
 #include <QStatusBar>
 
 #include <QGuiApplication>
@@ -20,7 +19,6 @@
 #include "engine/TMessages.h"
 #include "TModuleMenus.h"
 #include "TformDLOP.h"
-#include "TformDetails.h"
 #include "TformTrace.h"
 #include "TStatusPanels.h"
 #include "TToolWindowPlaces.h"
@@ -35,6 +33,7 @@
 #include "show/TShowStore.h"
 #include "desktop/TDesktopMouse.h"
 #include "desktop/TDesktopScroller.h"
+#include "desktop/TDesktopSelection.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
     : appDir_(appDir), mainMenus_(std::make_unique<TMainMenus>(*this)), status_(std::make_unique<TStatusPanels>(*this)),
@@ -157,7 +156,7 @@ TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
     if (fromPopup) {
         TModule *m = desktop_->AddModule(popupPoint_.y(), popupPoint_.x(), true, desktop_->NewModuleId(),
                                          entry.FileName);
-        desktop_->SelectAll(false);
+        desktop_->Selection().SelectAll(false);
         session_->DesktopEdited();
         return m;
     }
@@ -167,7 +166,7 @@ TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
         activateWindow();
     }
     TModule *m = desktop_->AddModule(10, 300, false, desktop_->NewModuleId(), entry.FileName);
-    desktop_->SelectAll(false);
+    desktop_->Selection().SelectAll(false);
     desktop_->Mouse().StartCarry(m, QPoint(0, 0));
     return m;
 }

@@ -31,6 +31,8 @@
 #include "shell/TformFindModule.h"
 #include "shell/TformHelp.h"
 #include "gx_mailbox.h"
+#include "desktop/TDesktopScroller.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(ComfortsTest, PauseAndLockShowTheirSignsUntilTurnedOff)
         EXPECT_EQ(window->Session().Clock().Paused(), on);
         EXPECT_EQ(window->StatusPanels().PausedSign()->isVisible(), on);
         EXPECT_EQ(window->windowTitle().contains("PAUSED"), on);
-        EXPECT_EQ(view()->BannerText().contains("PAUSED"), on);
+        EXPECT_EQ(view()->Scroller().BannerText().contains("PAUSED"), on);
         if (lock->isChecked() != on)
             lock->trigger();
         EXPECT_EQ(window->StatusPanels().LockSign()->isVisible(), on);
@@ -312,21 +314,21 @@ TEST_F(ComfortsTest, TheEmptyDesktopSaysWhereToBeginUntilAModuleIsPlaced)
                 n += image.pixel(x, y) != ground;
         return n;
     };
-    EXPECT_TRUE(view()->ShowsStartHint());
+    EXPECT_TRUE(view()->Canvas()->ShowsStartHint());
     EXPECT_GT(inked(), 200) << "no hint on the empty desktop";
     TModule *m = view()->AddModule(400, 600, true, "1", "test_1x1.dll");
     QCoreApplication::processEvents();
-    EXPECT_FALSE(view()->ShowsStartHint());
+    EXPECT_FALSE(view()->Canvas()->ShowsStartHint());
     EXPECT_EQ(inked(), 0) << "the hint stays under the first module";
     view()->DeleteModule(m, false);
-    EXPECT_TRUE(view()->ShowsStartHint()) << "an empty desktop again";
+    EXPECT_TRUE(view()->Canvas()->ShowsStartHint()) << "an empty desktop again";
 }
 
 TEST_F(ComfortsTest, ALongerTitleRedrawsTheWiresAndTheBandAtTheMovedPorts)
 {
     TModule *level = view()->AddModule(40, 40, true, "1", "test_1x1.dll");
     TModule *lamp = view()->AddModule(60, 240, true, "2", "test_1x1.dll");
-    ASSERT_TRUE(view()->ConnectLoaded(level, 1, lamp, 1));
+    ASSERT_TRUE(view()->Wiring().ConnectLoaded(level, 1, lamp, 1));
     level->SetSelected(true);
     QCoreApplication::processEvents();
     TPaintedRegion region(view()->Canvas());

@@ -16,6 +16,8 @@
 #include "show/DesktopTextFile.h"
 #include "show/DesktopXmlFile.h"
 #include "show/ProgramFiles.h"
+#include "desktop/TDesktopSelection.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -107,13 +109,13 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
     TModule *ticker = place("in_ticker.dll", "");
     saveAs();
     const std::pair<const char *, std::function<void()>> edits[] = {
-        {"wire", [&] { view()->MakeWire(src->Output(1), probe->Input(1)); }},
+        {"wire", [&] { view()->Wiring().MakeWire(src->Output(1), probe->Input(1)); }},
         {"wire removed by right click",
          [&] { QTest::mouseRelease(probe, Qt::RightButton, {}, probe->Input(1)->pos() + QPoint(8, 8)); }},
         {"module placed", [&] { window->PlaceModule(*GxRegistry().Find("test_sink.dll"), true); }},
         {"module deleted",
          [&] {
-             view()->SelectAll(false);
+             view()->Selection().SelectAll(false);
              view()->Modules().back()->SetSelected(true);
              window->EditCommands().EditDelete();
          }},
@@ -123,7 +125,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
              window->EditCommands().EditBringToFront();
          }},
         {"layer", [&] { window->EditCommands().LayerHide(true); }},
-        {"colour", [&] { view()->SetSelectedColor(255); }},
+        {"colour", [&] { view()->Selection().SetSelectedColor(255); }},
         {"excluded from fades",
          [&] {
              window->MainMenus().ContextMenu(probe);
@@ -163,7 +165,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
         EXPECT_EQ(window->windowTitle(), "Glimmerax - show.gxd");
     }
     // Selecting, recalling, switching programs and loading change nothing a save keeps.
-    view()->SelectAll(true);
+    view()->Selection().SelectAll(true);
     store().RecallScene();
     store().New();
     ASSERT_TRUE(store().SwitchProgram(1));
@@ -341,7 +343,7 @@ TEST_F(DocumentTest, TheContextMenuShowsWhatAppliesToTheModuleAndSelection)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        view()->SelectAll(false);
+        view()->Selection().SelectAll(false);
         for (TModule *m : c.selected)
             m->SetSelected(true);
         window->MainMenus().ContextMenu(c.clicked);

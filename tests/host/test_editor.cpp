@@ -13,6 +13,9 @@
 #include "shell/TformDetails.h"
 #include "shell/TformGlimmerax.h"
 #include "show/DesktopClipboard.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TDesktopSelection.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -87,7 +90,7 @@ TEST_F(EditorTest, GroupCannotBeDraggedPastTheDesktopsTopLeft)
 {
     TModule *a = d->AddModule(100, 100, true, "a", "test_1x1.dll");
     TModule *b = d->AddModule(30, 200, true, "b", "test_1x1.dll");
-    d->SelectAll(true);
+    d->Selection().SelectAll(true);
     QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     moveHeld(a, QPoint(5, 5), canvas()); // 100 left and up: b may move only 30 up
     QTest::mouseRelease(a, Qt::LeftButton);
@@ -138,17 +141,17 @@ TEST_F(EditorTest, BringToFrontAndSendToBackKeepTheDocumentedOrder)
     EXPECT_EQ(order(), (std::vector<QString>{"C", "A", "B"}));
 
     // Order A, B, C with B and C selected: send to back gives C, B, A.
-    d->SelectAll(false);
+    d->Selection().SelectAll(false);
     window->MainMenus().Action("actionSendToBack")->trigger(); // nothing selected: nothing moves
     EXPECT_EQ(order(), (std::vector<QString>{"C", "A", "B"}));
     a->SetSelected(true);
     window->MainMenus().Action("actionSendToBack")->trigger();
     EXPECT_EQ(order(), (std::vector<QString>{"A", "C", "B"}));
-    d->SelectAll(false);
+    d->Selection().SelectAll(false);
     c->SetSelected(true);
     window->MainMenus().Action("actionBringToFront")->trigger();
     EXPECT_EQ(order(), (std::vector<QString>{"A", "B", "C"}));
-    d->SelectAll(false);
+    d->Selection().SelectAll(false);
     b->SetSelected(true);
     c->SetSelected(true);
     window->MainMenus().Action("actionSendToBack")->trigger();
@@ -187,8 +190,8 @@ TEST_F(EditorTest, CopyAndPasteOfTwoWiredModulesGivesFreshUnwiredCopiesThatFollo
     TModule *src = d->AddModule(40, 40, true, "src", "test_src1.dll");
     src->Ops().open(src->Record(), "src,,7");
     TModule *dst = d->AddModule(40, 300, true, "dst", "test_1x1.dll");
-    ASSERT_TRUE(d->ConnectLoaded(src, 1, dst, 1));
-    d->SelectAll(true);
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(src, 1, dst, 1));
+    d->Selection().SelectAll(true);
     window->MainMenus().Action("actionCopy")->trigger();
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     ASSERT_NE(clip, nullptr);
@@ -210,14 +213,14 @@ TEST_F(EditorTest, CopyAndPasteOfTwoWiredModulesGivesFreshUnwiredCopiesThatFollo
     EXPECT_TRUE(src->Output(1)->Connected()) << "the originals keep their wire";
 
     // The pasted pair is hidden and follows the cursor, then stays where clicked.
-    EXPECT_TRUE(d->Carrying());
+    EXPECT_TRUE(d->Mouse().Carrying());
     EXPECT_FALSE(srcCopy->isVisible());
     hover(canvas(), QPoint(500, 100));
     EXPECT_TRUE(srcCopy->isVisible());
     EXPECT_EQ(srcCopy->pos(), QPoint(500, 100));
     EXPECT_EQ(dstCopy->pos() - srcCopy->pos(), dst->pos() - src->pos());
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 100));
-    EXPECT_FALSE(d->Carrying());
+    EXPECT_FALSE(d->Mouse().Carrying());
     hover(canvas(), QPoint(600, 300));
     EXPECT_EQ(srcCopy->pos(), QPoint(500, 100));
 }
@@ -232,8 +235,8 @@ TEST_F(EditorTest, PasteArrayPlacesCopiesOneGroupWidthPlusDistanceApart)
     ASSERT_EQ(d->Count(), 4);
     EXPECT_EQ(d->Modules()[2]->pos() - d->Modules()[1]->pos(), QPoint(w + 10, 0));
     EXPECT_EQ(d->Modules()[3]->pos() - d->Modules()[1]->pos(), QPoint(2 * (w + 10), 0));
-    EXPECT_TRUE(d->Carrying());
-    d->DropCarry();
+    EXPECT_TRUE(d->Mouse().Carrying());
+    d->Mouse().DropCarry();
     window->EditCommands().PasteArray(2, 0, false);
     ASSERT_EQ(d->Count(), 6);
     EXPECT_EQ(d->Modules()[5]->pos() - d->Modules()[4]->pos(), QPoint(0, h));
@@ -251,8 +254,8 @@ TEST_F(EditorTest, CutAndDeleteAskFirstAndRemoveTheSelection)
     EXPECT_EQ(d->Modules()[0]->Id(), "b");
     window->MainMenus().Action("actionPaste")->trigger();
     EXPECT_EQ(d->Count(), 2) << "cut modules come back from the clipboard";
-    d->DropCarry();
-    d->SelectAll(true);
+    d->Mouse().DropCarry();
+    d->Selection().SelectAll(true);
     window->MainMenus().Action("actionDelete")->trigger();
     EXPECT_EQ(d->Count(), 0);
     EXPECT_TRUE(messages.last().startsWith("Confirmation: This will permanently delete all selected modules."));
@@ -363,12 +366,12 @@ TEST_F(EditorTest, PlacingFromTheMainMenuCarriesTheModuleUntilDropped)
     ASSERT_NE(entry, nullptr);
     TModule *m = window->PlaceModule(*entry, false);
     EXPECT_FALSE(m->isVisible());
-    EXPECT_TRUE(d->Carrying());
+    EXPECT_TRUE(d->Mouse().Carrying());
     hover(canvas(), QPoint(222, 111));
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->pos(), QPoint(222, 111));
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(222, 111));
-    EXPECT_FALSE(d->Carrying());
+    EXPECT_FALSE(d->Mouse().Carrying());
 }
 
 } // namespace

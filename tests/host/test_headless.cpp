@@ -401,9 +401,10 @@ TEST_F(HeadlessRun, RunsTheShowWithTheDesktopViewAsItsOnlyWindow)
     THostRequests::Instance().Program = {true, 1, false};
     QElapsedTimer timer;
     timer.start();
-    while ((view->PassCount() < 3 || programs.CurrentProgramName() != "Second") && timer.elapsed() < kDeadlineMs)
+    while ((view->Patch().PassCount() < 3 || programs.CurrentProgramName() != "Second")
+           && timer.elapsed() < kDeadlineMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_GE(view->PassCount(), 3u);
+    EXPECT_GE(view->Patch().PassCount(), 3u);
     EXPECT_EQ(programs.CurrentProgramName(), "Second");
     // Nobody sees the ports: the pass keeps no values for their display.
     EXPECT_FALSE(view->Shown());

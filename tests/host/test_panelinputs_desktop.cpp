@@ -19,6 +19,7 @@
 #include "shell/TformDetails.h"
 #include "shell/TformGlimmerax.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -92,13 +93,13 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     std::map<std::string, TModule *> sinks;
     for (const char *label : kSinks)
         sinks[label] = Place(d, "test_sink.dll", label);
-    ASSERT_TRUE(d->ConnectLoaded(level, 1, sinks["level"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(color, 1, sinks["red"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(color, 2, sinks["green"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(color, 3, sinks["blue"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(stick, 1, sinks["x"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(stick, 2, sinks["y"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(map, 1, sinks["map"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(level, 1, sinks["level"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(color, 1, sinks["red"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(color, 2, sinks["green"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(color, 3, sinks["blue"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(stick, 1, sinks["x"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(stick, 2, sinks["y"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(map, 1, sinks["map"], 1));
 
     // The panels as the records ask, with the marker shown: the host offers scenes.
     EXPECT_GE(level->width(), 48) << "48, or wider for the title in this font";

@@ -16,6 +16,7 @@
 #include "shell/TformDetails.h"
 #include "shell/TformGlimmerax.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -99,17 +100,17 @@ TEST_F(PulseControlDesktop, ChainsOfPulseModulesWorkTogetherInThePass)
     TModule *inWindow = Place(d, "test_sink.dll", "inwindow");
     TModule *kept = Place(d, "test_sink.dll", "kept");
     TModule *steady = Place(d, "test_sink.dll", "steady");
-    ASSERT_TRUE(d->ConnectLoaded(tempo, 1, bpmPulse, 1));
-    ASSERT_TRUE(d->ConnectLoaded(bpmPulse, 1, keep, 1));
-    ASSERT_TRUE(d->ConnectLoaded(keep, 1, split, 1));
-    ASSERT_TRUE(d->ConnectLoaded(split, 1, pulseBpm, 1));
-    ASSERT_TRUE(d->ConnectLoaded(split, 2, kept, 1));
-    ASSERT_TRUE(d->ConnectLoaded(split, 3, stabilize, 1));
-    ASSERT_TRUE(d->ConnectLoaded(stabilize, 1, steady, 1));
-    ASSERT_TRUE(d->ConnectLoaded(pulseBpm, 1, comparator, 3));
-    ASSERT_TRUE(d->ConnectLoaded(minimum, 1, comparator, 1));
-    ASSERT_TRUE(d->ConnectLoaded(maximum, 1, comparator, 2));
-    ASSERT_TRUE(d->ConnectLoaded(comparator, 1, inWindow, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(tempo, 1, bpmPulse, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(bpmPulse, 1, keep, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(keep, 1, split, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(split, 1, pulseBpm, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(split, 2, kept, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(split, 3, stabilize, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(stabilize, 1, steady, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(pulseBpm, 1, comparator, 3));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(minimum, 1, comparator, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(maximum, 1, comparator, 2));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(comparator, 1, inWindow, 1));
 
     // Spectrum chain: band 11 at 3000 -> Beat -> Require 50 -> TimeLimit 100 -> Extend 50.
     TModule *spectrum = Place(d, "test_src1.dll", "spectrum,T,3000");
@@ -119,12 +120,12 @@ TEST_F(PulseControlDesktop, ChainsOfPulseModulesWorkTogetherInThePass)
     TModule *extend = Place(d, "proc_stretch.dll", "50");
     TModule *stretched = Place(d, "test_sink.dll", "stretched");
     TModule *level = Place(d, "test_sink.dll", "level");
-    ASSERT_TRUE(d->ConnectLoaded(spectrum, 1, beat, 1));
-    ASSERT_TRUE(d->ConnectLoaded(beat, 1, require, 1));
-    ASSERT_TRUE(d->ConnectLoaded(beat, 2, level, 1));
-    ASSERT_TRUE(d->ConnectLoaded(require, 1, limit, 1));
-    ASSERT_TRUE(d->ConnectLoaded(limit, 1, extend, 1));
-    ASSERT_TRUE(d->ConnectLoaded(extend, 1, stretched, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(spectrum, 1, beat, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(beat, 1, require, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(beat, 2, level, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(require, 1, limit, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(limit, 1, extend, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(extend, 1, stretched, 1));
 
     ASSERT_NE(stabilize->Record()->Services, nullptr);
     EXPECT_EQ(stabilize->Record()->Services->Present, 1) << "the host fills the services record";

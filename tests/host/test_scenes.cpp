@@ -13,6 +13,7 @@
 #include "show/TManagerControls.h"
 #include "show/ProgramFiles.h"
 #include "show/TformSceneProperties.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     {
         TModule *src = place("test_src1.dll", QString("src,,%1").arg(value));
         TModule *m = place(fileName);
-        EXPECT_TRUE(view()->ConnectLoaded(src, 1, m, 1));
+        EXPECT_TRUE(view()->Wiring().ConnectLoaded(src, 1, m, 1));
         if (source)
             *source = src;
         return m;

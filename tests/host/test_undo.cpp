@@ -16,6 +16,8 @@
 #include "show/DesktopTextFile.h"
 #include "show/ProgramFiles.h"
 #include "show/TDesktopUndo.h"
+#include "desktop/TDesktopSelection.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ protected:
         view()->AddModule(150, 200, true, "44", "test_1x1.dll")->SetHidden(true);
         TModule *p = view()->AddModule(260, 20, true, "55", "in_ticker.dll");
         p->Ops().open(p->Record(), "250");
-        view()->ConnectLoaded(a, 1, b, 1);
+        view()->Wiring().ConnectLoaded(a, 1, b, 1);
         startFile = saveAs();
     }
     // Opens the start file afresh: a desktop without history.
@@ -47,7 +49,7 @@ protected:
     TModule *m(const char *id) const { return window->Desktop()->FindById(id); }
     void select(std::initializer_list<const char *> ids)
     {
-        view()->SelectAll(false);
+        view()->Selection().SelectAll(false);
         for (const char *id : ids)
             m(id)->SetSelected(true);
     }
@@ -132,7 +134,7 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
         {"colour",
          [&] {
              select({"11", "22"});
-             view()->SetSelectedColor(0x0000FF);
+             view()->Selection().SetSelectedColor(0x0000FF);
          }},
         {"hide",
          [&] {
