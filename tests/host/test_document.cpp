@@ -119,11 +119,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
              view()->Modules().back()->SetSelected(true);
              window->EditCommands().EditDelete();
          }},
-        {"order",
-         [&] {
-             src->SetSelected(true);
-             window->EditCommands().EditBringToFront();
-         }},
+        {"order", [&] { src->SetSelected(true); window->EditCommands().EditBringToFront(); }},
         {"layer", [&] { window->EditCommands().LayerHide(true); }},
         {"colour", [&] { view()->Selection().SetSelectedColor(255); }},
         {"excluded from fades",
@@ -132,11 +128,7 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
              window->MainMenus().Action("contextExcludeFromFade")->trigger();
          }},
         {"scene added", [&] { store().AddScene(); }},
-        {"scene stored",
-         [&] {
-             setState(probe, "x");
-             store().StoreScene();
-         }},
+        {"scene stored", [&] { setState(probe, "x"); store().StoreScene(); }},
         {"scene fade times", [&] { scenes().ApplyFadeToAll(); }},
         {"program fade time", [&] { programs().FadeBox()->setValue(300); }},
         {"program renamed",
