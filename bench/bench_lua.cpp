@@ -20,6 +20,7 @@
 #include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TGlimmeraxSettings.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::unique_ptr<TDesktopView> chain(int scripts, const QString &file = "bench.lu
     TModule *last = view->AddModule(0, 0, true, view->NewModuleId(), bench::Pulse);
     for (int k = 0; k < scripts; ++k) {
         TModule *next = view->AddModule(60 * (k + 1), 0, true, view->NewModuleId(), file);
-        view->ConnectLoaded(last, 1, next, 1);
+        view->Wiring().ConnectLoaded(last, 1, next, 1);
         last = next;
     }
     return view;

@@ -32,6 +32,7 @@
 #include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TGlimmeraxSettings.h"
+#include "desktop/TDesktopSelection.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void passBenchmark(benchmark::State &state, Shape shape, int modules, DisplayMod
     GxSettings()->VisualiseDataFlow = display != DisplayMode::Off;
     // Shown, as on screen: a hidden port's repaint request costs nothing.
     view.show();
-    view.ResetAllPortDisplays();
+    view.Selection().ResetAllPortDisplays();
     view.Pass();
     view.Pass();
     QApplication::processEvents();

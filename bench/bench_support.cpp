@@ -16,6 +16,7 @@
 #include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "shell/TDiscovery.h"
+#include "desktop/TDesktopWiring.h"
 
 TBenchEnvironment::TBenchEnvironment()
 {
@@ -61,7 +62,7 @@ TModule *add(TDesktopView &view, const QString &file)
 
 void wire(TDesktopView &view, TModule *from, int output, TModule *to)
 {
-    if (!view.ConnectLoaded(from, output, to, 1))
+    if (!view.Wiring().ConnectLoaded(from, output, to, 1))
         throw std::runtime_error("a benchmark wire was refused");
 }
 

@@ -10,6 +10,7 @@
 #include "desktop/TConnector.h"
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TGxBool componentAction(TModuleRecord *record, int32_t a, int32_t o, const char 
     const int outputs = r->OutputCount;
     const bool entry = o == a || (outputs < a && o == (outputs > 0 ? 1 : 0));
     if (entry && nested && r->inputModule && a <= r->inputModule->OutputCount())
-        nested->PushOut(r->inputModule, 0, a, *block);
+        nested->Wiring().PushOut(r->inputModule, 0, a, *block);
     return 0;
 }
 
@@ -86,7 +87,7 @@ TGxBool componentOutputAction(TModuleRecord *record, int32_t k, int32_t, const c
         return 0;
     auto *component = qobject_cast<TModule *>(desktop->parentWidget());
     if (component && k >= 1 && k <= component->OutputCount())
-        component->Desktop()->PushOut(component, 0, k, *block);
+        component->Desktop()->Wiring().PushOut(component, 0, k, *block);
     return 0;
 }
 

@@ -126,7 +126,7 @@ void TConnector::Paint(QPainter &p, TPortFaces &faces, TPortNumbers &numbers) co
 void TConnector::MousePress(Qt::MouseButton button)
 {
     TDesktopView *d = Desktop();
-    if (!d || button != Qt::LeftButton || d->RefuseIfLocked())
+    if (!d || button != Qt::LeftButton || d->Mouse().RefuseIfLocked())
         return;
     d->Mouse().EndHighlight();
     dragging_ = true;

@@ -15,6 +15,11 @@ TDesktopCanvas::TDesktopCanvas(TDesktopView *view) : QWidget(nullptr), view_(vie
     setAutoFillBackground(true);
 }
 
+bool TDesktopCanvas::ShowsStartHint() const
+{
+    return view_->Modules().empty() && !view_->Nested() && view_->Shown();
+}
+
 void TDesktopCanvas::paintEvent(QPaintEvent *e)
 {
     if (view_->UpdateCount() > 0)
@@ -24,7 +29,7 @@ void TDesktopCanvas::paintEvent(QPaintEvent *e)
     const QRect seen = parentWidget() ? QRect(-pos(), parentWidget()->size()) : rect();
     view_->Wires().Paint(p, e->rect() & seen);
     view_->Wires().PaintSelection(p, e->rect());
-    if (view_->ShowsStartHint())
+    if (ShowsStartHint())
         paintStartHint(p, seen);
 }
 
@@ -60,7 +65,7 @@ void TDesktopCanvas::mousePressEvent(QMouseEvent *e)
         mouse.DropCarry();
         return;
     }
-    if (view_->RefuseIfLocked())
+    if (view_->Mouse().RefuseIfLocked())
         return;
     if (e->button() == Qt::LeftButton)
         mouse.BeginBand(e->position().toPoint(), e->modifiers() & Qt::ControlModifier);

@@ -12,6 +12,9 @@ class TDesktopCanvas : public QWidget {
 public:
     explicit TDesktopCanvas(TDesktopView *view);
 
+    // The empty top-level desktop of a window says where to begin.
+    bool ShowsStartHint() const;
+
     // What the empty desktop says.
     static constexpr const char *StartHint =
         "An empty desktop. Place a module from the Input, Process or Output menu, or right-click here"

@@ -17,6 +17,15 @@
 #include "TModule.h"
 #include "TWirePainter.h"
 #include "engine/TMessages.h"
+#include "TDesktopWiring.h"
+
+bool TDesktopMouse::RefuseIfLocked() const
+{
+    if (!view_.Locked())
+        return false;
+    view_.Host()->RefusedWhileLocked();
+    return true;
+}
 
 void TDesktopMouse::SetHighlightedOutput(TOutput *output)
 {
@@ -85,7 +94,7 @@ void TDesktopMouse::EndWireDrag(TConnector *from, const QPoint &canvasPos)
         return;
     auto *out = static_cast<TOutput *>(from->IsInput() ? to : from);
     auto *in = static_cast<TInput *>(from->IsInput() ? from : to);
-    view_.MakeWire(out, in);
+    view_.Wiring().MakeWire(out, in);
 }
 
 void TDesktopMouse::ModuleMousePress(TModule *m, QMouseEvent *e)
@@ -94,7 +103,7 @@ void TDesktopMouse::ModuleMousePress(TModule *m, QMouseEvent *e)
         DropCarry();
         return;
     }
-    if (view_.RefuseIfLocked())
+    if (RefuseIfLocked())
         return;
     if (e->button() == Qt::LeftButton) {
         if (e->modifiers() & Qt::ControlModifier) {
@@ -261,7 +270,7 @@ void TDesktopMouse::DropCarry()
 
 void TDesktopMouse::AskRename(TModule *m)
 {
-    if (!m || view_.RefuseIfLocked())
+    if (!m || RefuseIfLocked())
         return;
     // The dialog runs its own event loop, in which a desktop request may free
     // the module: look again afterwards.

@@ -18,6 +18,10 @@ class TDesktopMouse {
 public:
     explicit TDesktopMouse(TDesktopView &view) : view_(view) {}
 
+    // Whether the lock refuses an edit the user just tried; the host then
+    // tells the user why nothing happens.
+    bool RefuseIfLocked() const;
+
     // The highlighted wire (its output and input outlined in red).
     TOutput *HighlightedOutput() const { return highlighted_; }
     void SetHighlightedOutput(TOutput *output);

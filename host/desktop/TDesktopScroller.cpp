@@ -43,6 +43,12 @@ void TDesktopScroller::SetZoomAt(int percent, const QPoint &anchor)
         view_.Host()->ZoomChanged(percent);
 }
 
+bool TDesktopScroller::eventFilter(QObject *watched, QEvent *e)
+{
+    return e->type() == QEvent::Wheel && watched->isWidgetType()
+           && Wheel(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(e));
+}
+
 bool TDesktopScroller::Wheel(QWidget *target, QWheelEvent *wheel)
 {
     if (!(wheel->modifiers() & Qt::ControlModifier) || !(view_.isAncestorOf(target) || canvas_.isAncestorOf(target)))

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -19,12 +20,10 @@ class TDesktopView;
 class TDesktopZoom;
 class TModule;
 
-class TDesktopScroller {
+class TDesktopScroller : public QObject {
 public:
     TDesktopScroller(TDesktopView &view, QWidget &canvas);
     ~TDesktopScroller();
-    TDesktopScroller(const TDesktopScroller &) = delete;
-    TDesktopScroller &operator=(const TDesktopScroller &) = delete;
 
     // Zoom in percent (25 to 200). Canvas coordinates stay unscaled everywhere;
     // only what maps between the screen and the canvas applies the zoom.
@@ -35,6 +34,10 @@ public:
     void SetZoomAt(int percent, const QPoint &anchor);
     // Ctrl+wheel over the desktop: one zoom step per notch. False: not ours.
     bool Wheel(QWidget *target, QWheelEvent *wheel);
+    // A top-level desktop watches the whole application's wheel: Ctrl+wheel
+    // anywhere over the desktop zooms, before a module's own widget (a fader)
+    // can take the wheel.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
     // Between the screen and the canvas, at the zoom.
     QPoint CanvasFromGlobal(const QPoint &globalPos) const;

@@ -4,14 +4,13 @@
 #include <QRandomGenerator>
 #include <QWheelEvent>
 
-#include <cstdio>
-
 #include "TConnector.h"
 #include "TDesktopCanvas.h"
 #include "TDesktopMouse.h"
 #include "TDesktopPatchWatch.h"
 #include "TDesktopScroller.h"
 #include "TDesktopSelection.h"
+#include "TDesktopWiring.h"
 #include "TModule.h"
 #include "TPortFaces.h"
 #include "TPortFrames.h"
@@ -36,8 +35,9 @@ TDesktopView::TDesktopView(QWidget *parent, TDesktopHost *host, bool nested)
     patchWatch_ = std::make_unique<TDesktopPatchWatch>(*this);
     patch_.SetObserver(patchWatch_.get());
     scroller_ = std::make_unique<TDesktopScroller>(*this, *canvas_);
+    wiring_ = std::make_unique<TDesktopWiring>(*this);
     if (!nested)
-        qApp->installEventFilter(this);
+        qApp->installEventFilter(scroller_.get());
 }
 
 TDesktopView::~TDesktopView()
@@ -54,11 +54,6 @@ void TDesktopView::freeModules()
         delete m;
     modules_.clear();
     clearing_ = false;
-}
-
-QWidget *TDesktopView::Canvas() const
-{
-    return canvas_;
 }
 
 bool TDesktopView::ShowHiddenModules() const
@@ -165,11 +160,6 @@ void TDesktopView::BeginUpdate()
     ++updateCount_;
 }
 
-uint64_t TDesktopView::CanvasSizings() const
-{
-    return scroller_->Sizings();
-}
-
 void TDesktopView::EndUpdate()
 {
     if (updateCount_ > 0)
@@ -178,37 +168,6 @@ void TDesktopView::EndUpdate()
         scroller_->UpdateCanvasSize();
         canvas_->update();
     }
-}
-
-bool TDesktopView::WouldCloseCycle(const TModule *from, const TModule *to) const
-{
-    return patch_.WouldCloseCycle(from->Slot(), to->Slot());
-}
-
-bool TDesktopView::ConnectLoaded(TModule *from, int output, TModule *to, int input)
-{
-    TOutput *out = from->Output(output);
-    if (!out || !to->Input(input))
-        return false;
-    if (WouldCloseCycle(from, to)) {
-        std::fprintf(stderr,
-                     "glimmerax: the wire from module %d (%s) output %d to module %d (%s) input %d would close "
-                     "a loop and was not made\n",
-                     IndexOf(from), qPrintable(from->FileName()), output, IndexOf(to), qPrintable(to->FileName()),
-                     input);
-        return false;
-    }
-    out->Connect(to, input);
-    return true;
-}
-
-void TDesktopView::MakeWire(TOutput *output, TInput *input)
-{
-    if (!output || !input || output->Module() == input->Module())
-        return;
-    TClockHold hold(host_);
-    patch_.ConnectBreakingCycles(output->Module()->Slot(), output->Index(), input->Module()->Slot(), input->Index());
-    NoteEdit();
 }
 
 void TDesktopView::Pass()
@@ -221,13 +180,6 @@ void TDesktopView::Pass()
     patch_.Pass();
     if (top && host_)
         host_->PassEnded();
-}
-
-void TDesktopView::PushOut(TModule *m, int input, int output, const TValueBlock &block)
-{
-    const TViewOptions *s = GxViewOptions();
-    patch_.ShowDataFlow = !nested_ && shown_ && s && s->VisualiseDataFlow;
-    patch_.PushOut(m->Slot(), input, output, block);
 }
 
 TModule *TDesktopView::ModuleAt(TSlot slot) const
@@ -273,59 +225,4 @@ void TDesktopView::resizeEvent(QResizeEvent *e)
 {
     QScrollArea::resizeEvent(e);
     scroller_->Resized();
-}
-
-bool TDesktopView::eventFilter(QObject *watched, QEvent *e)
-{
-    if (e->type() == QEvent::Wheel && watched->isWidgetType() &&
-        scroller_->Wheel(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(e)))
-        return true;
-    return QScrollArea::eventFilter(watched, e);
-}
-
-// ---- kept for their callers; each is its part's
-
-void TDesktopView::SelectAll(bool on)
-{
-    selection_->SelectAll(on);
-}
-
-std::vector<TModule *> TDesktopView::SelectedModules() const
-{
-    return selection_->SelectedModules();
-}
-
-void TDesktopView::SetSelectedColor(int32_t bgr)
-{
-    selection_->SetSelectedColor(bgr);
-}
-
-void TDesktopView::ResetAllPortDisplays()
-{
-    selection_->ResetAllPortDisplays();
-}
-
-bool TDesktopView::Carrying() const
-{
-    return mouse_->Carrying();
-}
-
-void TDesktopView::DropCarry()
-{
-    mouse_->DropCarry();
-}
-
-QString TDesktopView::BannerText() const
-{
-    return scroller_->BannerText();
-}
-
-int TDesktopView::Zoom() const
-{
-    return scroller_->Zoom();
-}
-
-void TDesktopView::SetZoom(int percent)
-{
-    scroller_->SetZoom(percent);
 }

@@ -8,6 +8,7 @@
 //   TDesktopMouse      the editing the mouse does (moves, wires, band, carrying, titles)
 //   TDesktopSelection  the selection and the commands on it
 //   TDesktopPatchWatch what the patch reports (values, wires) onto the panels
+//   TDesktopWiring     the wires loaders and the user make, values pushed along them
 #pragma once
 
 #include <QPoint>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "TDesktopCanvas.h"
 #include "engine/TPatch.h"
 #include "glimmerax_module.h"
 
@@ -31,12 +33,12 @@ class TInput;
 class TPortNumbers;
 class TPortFrames;
 class TPortFaces;
-class TDesktopCanvas;
 class TDesktopScroller;
 class TWirePainter;
 class TDesktopMouse;
 class TDesktopSelection;
 class TDesktopPatchWatch;
+class TDesktopWiring;
 
 // What a desktop needs from the window that holds it. Nested desktops of
 // components have none.
@@ -96,25 +98,15 @@ public:
     ~TDesktopView() override;
 
     TDesktopHost *Host() const { return host_; }
-    QWidget *Canvas() const;
+    TDesktopCanvas *Canvas() const { return canvas_; }
     bool Nested() const { return nested_; }
     bool Locked() const { return host_ && host_->Locked(); }
-    // Locked() for an edit the user just tried, which then hears why nothing happens.
-    bool RefuseIfLocked() const
-    {
-        if (!Locked())
-            return false;
-        host_->RefusedWhileLocked();
-        return true;
-    }
     bool ShowHiddenModules() const;
 
     // The modules and wires this view shows; the pass runs there.
     // Whether anyone sees the desktop: a headless show keeps no port values
     // for the data-flow display, which nobody would look at.
     void SetShown(bool shown) { shown_ = shown; }
-    // The empty top-level desktop of a window says where to begin.
-    bool ShowsStartHint() const { return modules_.empty() && !nested_ && shown_; }
     bool Shown() const { return shown_; }
     TPatch &Patch() { return patch_; }
     const TPatch &Patch() const { return patch_; }
@@ -142,30 +134,15 @@ public:
     void EndUpdate();
     int UpdateCount() const { return updateCount_; }
 
-    // Wires. A loader's connect: refused (with a line on standard error) when it
-    // would close a cycle; answers whether the wire was made.
-    bool ConnectLoaded(TModule *from, int output, TModule *to, int input);
-    // Interactive connect: breaks cycles downstream of the input first.
-    void MakeWire(TOutput *output, TInput *input);
-    // Whether a wire from `from` to `to` would close a cycle (or is a self-wire).
-    bool WouldCloseCycle(const TModule *from, const TModule *to) const;
-
     // The processing pass of this desktop (nested ones run at their place).
     void Pass();
-    // Sends a block out of one output of a module of this desktop, as a pass
-    // would: the module's action for that output on a copy, then along the wire.
-    // Components use it to carry values into and out of their nested desktop.
-    void PushOut(TModule *m, int input, int output, const TValueBlock &block);
-    // Scratch counters for benchmarks and tests.
-    uint64_t PassCount() const { return patch_.PassCount(); }
 
     // The parts (see above).
     TDesktopScroller &Scroller() const { return *scroller_; }
-    // Times the canvas was sized (a load sizes it once).
-    uint64_t CanvasSizings() const;
     TWirePainter &Wires() const { return *wires_; }
     TDesktopMouse &Mouse() const { return *mouse_; }
     TDesktopSelection &Selection() const { return *selection_; }
+    TDesktopWiring &Wiring() const { return *wiring_; }
     // The numbers the panels' ports show, shaped once for all of them.
     TPortNumbers &PortNumbers() const { return *portNumbers_; }
     // The port faces the panels copy, painted once each.
@@ -183,30 +160,15 @@ public:
     // empty: the dialog "Module Title".
     std::function<std::optional<QString>(const QString &current)> AskTitle;
 
-    // Kept for the loaders, commands and tests that call them here; each is
-    // its part's.
-    void SelectAll(bool on);
-    std::vector<TModule *> SelectedModules() const;
-    void SetSelectedColor(int32_t bgr);
-    void ResetAllPortDisplays();
-    bool Carrying() const;
-    void DropCarry();
-    QString BannerText() const;
-    // Zoom in percent (25 to 200) about the middle of the viewport.
-    int Zoom() const;
-    void SetZoom(int percent);
-
 protected:
     void resizeEvent(QResizeEvent *) override;
-    // Ctrl+wheel anywhere over the desktop zooms, before a module's own widget
-    // (a fader) can take the wheel.
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     // The parts that move modules in the list or repaint after a change.
     friend class TDesktopMouse;
     friend class TDesktopSelection;
     friend class TDesktopPatchWatch;
+    friend class TDesktopWiring;
     void freeModules();
     // The patch's order follows the module list.
     void syncOrder();
@@ -229,4 +191,5 @@ private:
     std::unique_ptr<TDesktopMouse> mouse_;
     std::unique_ptr<TDesktopSelection> selection_;
     std::unique_ptr<TDesktopPatchWatch> patchWatch_;
+    std::unique_ptr<TDesktopWiring> wiring_;
 };

@@ -95,7 +95,7 @@ bool TApplicationEvents::keyEvent(QObject *receiver, QKeyEvent *e)
     if (vk == 0)
         return false;
     GxKeyEvent(vk, release, e->isAutoRepeat());
-    window_->UpdateScrollLockPanel();
+    window_->StatusPanels().UpdateScrollLockPanel();
     // Keys with Alt held, Alt itself and F10 are system keys: not for modules.
     const bool systemKey = vk == GX_VK_MENU || vk == GX_VK_F1 + 9 || (e->modifiers() & Qt::AltModifier);
     if (!systemKey && !IsEditField(receiver))

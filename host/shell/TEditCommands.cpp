@@ -53,8 +53,8 @@ void TEditCommands::EditDelete()
 // One undo step for the whole selection; the clock waits for each removal.
 void TEditCommands::DeleteSelected()
 {
-    TDesktopUndo::Group one(w_.Undo());
-    for (TModule *m : w_.desktop_->SelectedModules()) {
+    TDesktopUndo::Group one(w_.Session().Undo());
+    for (TModule *m : w_.desktop_->Selection().SelectedModules()) {
         TClockHold hold(w_.session_.get());
         w_.desktop_->BeginUpdate();
         w_.desktop_->DeleteModule(m); // tells the store first (ModuleRemoving)
@@ -66,7 +66,7 @@ void TEditCommands::EditPaste()
 {
     if (w_.BlockedByLock())
         return;
-    w_.desktop_->SelectAll(false);
+    w_.desktop_->Selection().SelectAll(false);
     try {
         DesktopClipboard::Paste(*w_.desktop_, 0, 0);
     } catch (...) {
@@ -91,7 +91,7 @@ void TEditCommands::PasteArray(int count, int distance, bool horizontal)
 {
     if (w_.BlockedByLock())
         return;
-    w_.desktop_->SelectAll(false);
+    w_.desktop_->Selection().SelectAll(false);
     QSize step;
     for (int k = 0; k < count; ++k) {
         const int left = horizontal ? k * (distance + step.width()) : 0;
@@ -120,7 +120,7 @@ void TEditCommands::EditSendToBack()
 void TEditCommands::EditSelectAll()
 {
     if (!w_.BlockedByLock())
-        w_.desktop_->SelectAll(true);
+        w_.desktop_->Selection().SelectAll(true);
 }
 
 void TEditCommands::EditUndo()
@@ -130,16 +130,16 @@ void TEditCommands::EditUndo()
     if (w_.BlockedByLock())
         return;
     // Ctrl+Z while a placed or pasted group follows the cursor takes it back.
-    if (w_.desktop_->Carrying())
-        w_.desktop_->DropCarry();
-    w_.Undo().Undo();
+    if (w_.desktop_->Mouse().Carrying())
+        w_.desktop_->Mouse().DropCarry();
+    w_.Session().Undo().Undo();
 }
 
 void TEditCommands::EditRedo()
 {
-    if (w_.BlockedByLock() || w_.desktop_->Carrying())
+    if (w_.BlockedByLock() || w_.desktop_->Mouse().Carrying())
         return;
-    w_.Undo().Redo();
+    w_.Session().Undo().Redo();
 }
 
 void TEditCommands::LayerHide(bool hide)
@@ -156,7 +156,7 @@ void TEditCommands::SetModuleColor()
     const QColor initial = current == TModule::clBtnFace ? w_.palette().color(QPalette::Button) : ColorFromBgr(current);
     const QColor chosen = QColorDialog::getColor(initial, &w_, "Color");
     if (chosen.isValid())
-        w_.desktop_->SetSelectedColor(BgrFromColor(chosen));
+        w_.desktop_->Selection().SetSelectedColor(BgrFromColor(chosen));
 }
 
 void TEditCommands::FindModule()
@@ -175,7 +175,7 @@ TModule *TEditCommands::ShowFound(TModule *module, const TExternal *entry, QPoin
     if (module) {
         if (w_.desktop_->IndexOf(module) < 0)
             return nullptr;
-        w_.desktop_->SelectAll(false);
+        w_.desktop_->Selection().SelectAll(false);
         module->SetSelected(true);
         w_.desktop_->Scroller().ScrollToShow(module);
         return module;
@@ -186,9 +186,9 @@ TModule *TEditCommands::ShowFound(TModule *module, const TExternal *entry, QPoin
     if (!seen.contains(at))
         at = seen.center();
     TModule *m = w_.desktop_->AddModule(at.y(), at.x(), true, w_.desktop_->NewModuleId(), entry->FileName);
-    w_.desktop_->SelectAll(false);
+    w_.desktop_->Selection().SelectAll(false);
     m->SetSelected(true);
     w_.desktop_->Scroller().UpdateCanvasSize();
-    w_.DesktopEdited();
+    w_.Session().DesktopEdited();
     return m;
 }

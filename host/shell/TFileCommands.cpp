@@ -13,70 +13,70 @@
 
 void TFileCommands::FileNew()
 {
-    if (!w_.MayDiscardChanges())
+    if (!w_.Session().MayDiscardChanges())
         return;
-    w_.CloseAllDetails();
-    w_.Document().NewDesktop();
+    w_.Details().CloseAll();
+    w_.Session().Document().NewDesktop();
 }
 
 void TFileCommands::FileOpen()
 {
-    if (!w_.MayDiscardChanges())
+    if (!w_.Session().MayDiscardChanges())
         return;
-    w_.CloseAllDetails();
+    w_.Details().CloseAll();
     const QString name = w_.AskFileName(false, "Open", "Glimmerax files (*.gxd)", "gxd");
-    if (!name.isEmpty() && w_.Document().OpenDesktop(name))
+    if (!name.isEmpty() && w_.Session().Document().OpenDesktop(name))
         NoteRecentFile(name);
 }
 
 bool TFileCommands::FileSave()
 {
-    w_.CloseAllDetails();
-    if (w_.Document().FileName().isEmpty())
+    w_.Details().CloseAll();
+    if (w_.Session().Document().FileName().isEmpty())
         return FileSaveAs();
-    w_.Document().SaveDesktopAs(w_.Document().FileName());
-    NoteRecentFile(w_.Document().FileName());
+    w_.Session().Document().SaveDesktopAs(w_.Session().Document().FileName());
+    NoteRecentFile(w_.Session().Document().FileName());
     return true;
 }
 
 bool TFileCommands::FileSaveAs()
 {
-    w_.CloseAllDetails();
+    w_.Details().CloseAll();
     const QString name = w_.AskFileName(true, "Save As", "Glimmerax files (*.gxd)", "gxd");
     if (name.isEmpty())
         return false;
-    w_.Document().SaveDesktopAs(name);
+    w_.Session().Document().SaveDesktopAs(name);
     NoteRecentFile(name);
     return true;
 }
 
 void TFileCommands::FileOpenXml()
 {
-    if (!w_.MayDiscardChanges())
+    if (!w_.Session().MayDiscardChanges())
         return;
-    w_.CloseAllDetails();
+    w_.Details().CloseAll();
     const QString name = w_.AskFileName(false, "Open from XML", "XML Files (*.xml)", "xml");
     if (name.isEmpty())
         return;
     TClockHold hold(w_.session_.get());
-    w_.Document().NewDesktop();
+    w_.Session().Document().NewDesktop();
     struct Restart {
         TDesktopUndo &undo;
         ~Restart() { undo.Reset(); }
-    } restart{w_.Undo()};
+    } restart{w_.Session().Undo()};
     try {
         DesktopXml::LoadDesktopXmlFile(*w_.desktop_, name, DesktopXml::DesktopRoot);
     } catch (...) {
         // What did load is on screen and in no file.
         if (w_.desktop_->Count() > 0)
-            w_.Document().SetModified(true);
+            w_.Session().Document().SetModified(true);
         throw;
     }
 }
 
 void TFileCommands::FileSaveXml()
 {
-    w_.CloseAllDetails();
+    w_.Details().CloseAll();
     const QString name = w_.AskFileName(true, "Save to XML", "XML Files (*.xml)", "xml");
     if (name.isEmpty())
         return;
@@ -115,7 +115,8 @@ void TFileCommands::RebuildRecentMenu()
         a->setObjectName(QString("actionRecent%1").arg(i));
         a->setToolTip(file);
         a->setStatusTip(file);
-        QObject::connect(a, &QAction::triggered, &w_, [this, file] { w_.RunCommand([&] { OpenRecent(file); }); });
+        QObject::connect(a, &QAction::triggered, &w_,
+                         [this, file] { w_.Session().RunCommand([&] { OpenRecent(file); }); });
     }
     w_.MainMenus().RecentMenu()->menuAction()->setEnabled(!files.isEmpty());
 }
@@ -129,9 +130,9 @@ void TFileCommands::OpenRecent(const QString &fileName)
         RebuildRecentMenu();
         return;
     }
-    if (!w_.MayDiscardChanges())
+    if (!w_.Session().MayDiscardChanges())
         return;
-    w_.CloseAllDetails();
-    if (w_.Document().OpenDesktop(fileName))
+    w_.Details().CloseAll();
+    if (w_.Session().Document().OpenDesktop(fileName))
         NoteRecentFile(fileName);
 }

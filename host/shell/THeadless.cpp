@@ -72,7 +72,7 @@ bool THeadless::Open(const QString &desktopFile)
 
 void THeadless::statusLine()
 {
-    const uint64_t passes = session_->Desktop()->PassCount();
+    const uint64_t passes = session_->Desktop()->Patch().PassCount();
     const double seconds = status_.interval() / 1000.0;
     const QString file = session_->Document().FileName();
     // Joined, not formatted: a file name may hold "%1".

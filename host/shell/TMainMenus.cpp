@@ -14,6 +14,7 @@
 #include "engine/TProcessingClock.h"
 #include "show/TShowStore.h"
 #include "show/TDesktopUndo.h"
+#include "desktop/TDesktopSelection.h"
 
 QAction *TMainMenus::addCommand(QMenu *menu, const QString &name, const QString &caption,
                                     const QKeySequence &key, std::function<void()> command)
@@ -21,7 +22,7 @@ QAction *TMainMenus::addCommand(QMenu *menu, const QString &name, const QString 
     QAction *a = menu->addAction(caption);
     a->setObjectName(name);
     a->setShortcut(key);
-    QObject::connect(a, &QAction::triggered, &w_, [this, command] { w_.RunCommand(command); });
+    QObject::connect(a, &QAction::triggered, &w_, [this, command] { w_.Session().RunCommand(command); });
     return a;
 }
 
@@ -32,7 +33,8 @@ QAction *TMainMenus::addToggle(QMenu *menu, const QString &name, const QString &
     a->setObjectName(name);
     a->setShortcut(key);
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, &w_, [this, toggle](bool on) { w_.RunCommand([&] { toggle(on); }); });
+    QObject::connect(a, &QAction::triggered, &w_,
+                     [this, toggle](bool on) { w_.Session().RunCommand([&] { toggle(on); }); });
     return a;
 }
 
@@ -92,12 +94,12 @@ void TMainMenus::buildEditMenu()
         addCommand(editMenu_, "actionRedo", "&Redo\tCtrl+Shift+Z", {}, [this] { w_.editCommands_->EditRedo(); });
     undo->setEnabled(false);
     redo->setEnabled(false);
-    QObject::connect(&w_.Undo().Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    QObject::connect(&w_.Undo().Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    QObject::connect(&w_.Session().Undo().Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    QObject::connect(&w_.Session().Undo().Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     for (const QKeySequence &key : {QKeySequence("Ctrl+Z"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}) {
         const bool isUndo = key == QKeySequence("Ctrl+Z");
         QObject::connect(new QShortcut(key, &w_), &QShortcut::activated, &w_, [this, isUndo] {
-            w_.RunCommand([&] { isUndo ? w_.editCommands_->EditUndo() : w_.editCommands_->EditRedo(); });
+            w_.Session().RunCommand([&] { isUndo ? w_.editCommands_->EditUndo() : w_.editCommands_->EditRedo(); });
         });
     }
     editMenu_->addSeparator();
@@ -228,7 +230,7 @@ void TMainMenus::buildContextMenu()
     QObject::connect(exclude, &QAction::triggered, &w_, [this](bool on) {
         if (contextModule_ && contextModule_->ExcludeFromFade != on) {
             contextModule_->ExcludeFromFade = on;
-            w_.DesktopEdited();
+            w_.Session().DesktopEdited();
         }
     });
     addCommand(contextMenu_, "contextApplyToAllScenes", "Apply to &All Scenes in Current Program", {}, [this] {
@@ -256,14 +258,14 @@ void TMainMenus::buildContextMenu()
 
 void TMainMenus::ContextMenu(TModule *module)
 {
-    if (w_.Locked())
+    if (w_.Session().Locked())
         return;
     contextModule_ = module;
     // The scene items only for modules that take part in scenes; Hide and Show
     // only where the selection has a module to hide or to show.
     const bool scenes = module->HasSceneSupport();
     bool anyShown = false, anyHidden = false;
-    for (TModule *m : w_.desktop_->SelectedModules())
+    for (TModule *m : w_.desktop_->Selection().SelectedModules())
         (m->Hidden() ? anyHidden : anyShown) = true;
     Action("contextExcludeFromFade")->setVisible(scenes);
     Action("contextExcludeFromFade")->setChecked(module->ExcludeFromFade);
@@ -284,7 +286,7 @@ void TMainMenus::CloseContextMenu()
 
 void TMainMenus::ApplyLock()
 {
-    const bool locked = w_.Locked();
+    const bool locked = w_.Session().Locked();
     editMenu_->menuAction()->setVisible(!locked);
     layerMenu_->menuAction()->setVisible(!locked);
     for (QMenu *m : {w_.menus_->Input, w_.menus_->Process, w_.menus_->Output, w_.menus_->Components, w_.menus_->Dlop,

@@ -251,7 +251,7 @@ QByteArray TRemoteShow::welcome()
 void TRemoteShow::Poll()
 {
     // Paused, no pass runs: the pause itself (from the window) is still news.
-    const uint64_t pass = session_.Desktop()->PassCount();
+    const uint64_t pass = session_.Desktop()->Patch().PassCount();
     const bool paused = session_.Clock().Paused();
     if (pass == lastPass_ && !dirty_ && paused == lastPaused_)
         return;

@@ -116,7 +116,7 @@ void TStatusPanels::UpdateStateSigns()
     // The signs follow the Pause command (F10).
     const bool paused = w_.mainMenus_->PauseAction()->isChecked();
     pausedSign_->setVisible(paused);
-    lockSign_->setVisible(w_.Locked());
+    lockSign_->setVisible(w_.Session().Locked());
     w_.desktop_->Scroller().SetBanner(paused ? QString("PAUSED \u2014 the lights are frozen (F10 resumes)")
                                              : QString());
     w_.updateTitle();

@@ -29,7 +29,7 @@ void TToolCommands::OpenConfiguration(bool driverPage)
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.Store(
-        *GxSettings(), [this] { w_.StopClock(); }, [this] { w_.StartClock(); });
+        *GxSettings(), [this] { w_.Session().StopClock(); }, [this] { w_.Session().StartClock(); });
     w_.ViewCommands().ApplyWindowSettings();
 }
 
@@ -44,9 +44,9 @@ void TToolCommands::StressTest(int rounds)
     for (int round = 0; round < rounds && !w_.shutDown_; ++round) {
         for (TModule *m : w_.desktop_->Modules())
             if (m->FileName() == "in_padarea.dll")
-                w_.OpenSettings(m);
+                w_.Details().Open(m);
         waitMs(100);
-        w_.CloseAllDetails();
+        w_.Details().CloseAll();
         waitMs(100);
     }
 }

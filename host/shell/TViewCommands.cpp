@@ -9,11 +9,13 @@
 #include "desktop/TModule.h"
 #include "engine/TProcessingClock.h"
 #include "show/TShowStore.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TDesktopScroller.h"
 
 void TViewCommands::SetShowHiddenModules(bool on)
 {
     GxSettings()->ShowHiddenModules = on;
-    w_.Action("actionShowHidden")->setChecked(on);
+    w_.MainMenus().Action("actionShowHidden")->setChecked(on);
     w_.desktop_->Selection().ApplyVisibility();
     for (TModule *m : w_.desktop_->Modules())
         if (m->Hidden())
@@ -23,18 +25,18 @@ void TViewCommands::SetShowHiddenModules(bool on)
 void TViewCommands::SetDataFlow(bool on)
 {
     GxSettings()->VisualiseDataFlow = on;
-    w_.Action("actionDataFlow")->setChecked(on);
-    w_.Action("actionAllShades")->setEnabled(on);
+    w_.MainMenus().Action("actionDataFlow")->setChecked(on);
+    w_.MainMenus().Action("actionAllShades")->setEnabled(on);
     for (int i = 0; i < 4; ++i)
         w_.MainMenus().ScaleAction(i)->setEnabled(on);
-    w_.desktop_->ResetAllPortDisplays();
+    w_.desktop_->Selection().ResetAllPortDisplays();
 }
 
 void TViewCommands::SetAllShades(bool on)
 {
     GxSettings()->VisualiseUsingAllPossibleShades = on;
-    w_.Action("actionAllShades")->setChecked(on);
-    w_.desktop_->ResetAllPortDisplays();
+    w_.MainMenus().Action("actionAllShades")->setChecked(on);
+    w_.desktop_->Selection().ResetAllPortDisplays();
 }
 
 void TViewCommands::ChooseDisplayScale(int scale)
@@ -44,7 +46,7 @@ void TViewCommands::ChooseDisplayScale(int scale)
     const int scales[4] = {512, 256, 128, 100};
     for (int i = 0; i < 4; ++i)
         w_.MainMenus().ScaleAction(i)->setChecked(s->DisplayValues == scales[i]);
-    w_.desktop_->ResetAllPortDisplays();
+    w_.desktop_->Selection().ResetAllPortDisplays();
 }
 
 void TViewCommands::SetLineOption(int which, bool on)
@@ -53,16 +55,16 @@ void TViewCommands::SetLineOption(int which, bool on)
     const char *names[3] = {"actionUnpoweredLines", "actionPoweredLines", "actionHighlightedLines"};
     bool *fields[3] = {&s->PaintUnpoweredLines, &s->PaintPoweredLines, &s->PaintHighlightedLines};
     *fields[which] = on;
-    w_.Action(names[which])->setChecked(on);
+    w_.MainMenus().Action(names[which])->setChecked(on);
     w_.desktop_->Canvas()->update();
 }
 
 void TViewCommands::SetLock(bool on)
 {
     GxSettings()->Lock = on;
-    w_.Action("actionLock")->setChecked(on);
-    if (on && w_.desktop_->Carrying())
-        w_.desktop_->DropCarry();
+    w_.MainMenus().Action("actionLock")->setChecked(on);
+    if (on && w_.desktop_->Mouse().Carrying())
+        w_.desktop_->Mouse().DropCarry();
     w_.MainMenus().ApplyLock();
     w_.desktop_->Selection().ApplyLock(on);
     w_.status_->UpdateStateSigns();
@@ -70,7 +72,7 @@ void TViewCommands::SetLock(bool on)
 
 void TViewCommands::SetPause(bool on)
 {
-    w_.Clock().SetPaused(on);
+    w_.Session().Clock().SetPaused(on);
     w_.MainMenus().PauseAction()->setChecked(on);
     w_.status_->UpdateStateSigns();
 }
@@ -78,7 +80,7 @@ void TViewCommands::SetPause(bool on)
 void TViewCommands::SetAlwaysFinishFades(bool on)
 {
     GxSettings()->AlwaysFinishFades = on;
-    w_.Action("actionAlwaysFinishFades")->setChecked(on);
+    w_.MainMenus().Action("actionAlwaysFinishFades")->setChecked(on);
 }
 
 void TViewCommands::ApplyWindowSettings()
@@ -95,8 +97,8 @@ void TViewCommands::ApplyWindowSettings()
 void TViewCommands::ApplyViewSettings()
 {
     TGlimmeraxSettings *s = GxSettings();
-    w_.Action("actionProgramManager")->setChecked(s->ProgramManager);
-    w_.Action("actionSceneManager")->setChecked(s->SceneManager);
+    w_.MainMenus().Action("actionProgramManager")->setChecked(s->ProgramManager);
+    w_.MainMenus().Action("actionSceneManager")->setChecked(s->SceneManager);
     w_.session_->Store().SetManagerVisible(true, s->ProgramManager);
     w_.session_->Store().SetManagerVisible(false, s->SceneManager);
     SetDataFlow(s->VisualiseDataFlow);
@@ -107,20 +109,20 @@ void TViewCommands::ApplyViewSettings()
     SetLineOption(0, s->PaintUnpoweredLines);
     SetLineOption(1, s->PaintPoweredLines);
     SetLineOption(2, s->PaintHighlightedLines);
-    w_.Action("actionShowHidden")->setChecked(s->ShowHiddenModules);
+    w_.MainMenus().Action("actionShowHidden")->setChecked(s->ShowHiddenModules);
     w_.desktop_->Selection().ApplyVisibility();
     SetAlwaysFinishFades(s->AlwaysFinishFades);
     w_.status_->SetVisible(s->StatusBar);
     SetLock(s->Lock);
-    w_.desktop_->SetZoom(s->Zoom);
+    w_.desktop_->Scroller().SetZoom(s->Zoom);
     ApplyWindowSettings();
-    w_.UpdateScrollLockPanel();
+    w_.StatusPanels().UpdateScrollLockPanel();
 }
 
 void TViewCommands::ZoomStep(int direction)
 {
-    const int now = w_.desktop_->Zoom();
-    w_.desktop_->SetZoom(direction > 0   ? TDesktopZoom::StepIn(now)
-                         : direction < 0 ? TDesktopZoom::StepOut(now)
-                                         : TDesktopZoom::ActualSize);
+    const int now = w_.desktop_->Scroller().Zoom();
+    w_.desktop_->Scroller().SetZoom(direction > 0   ? TDesktopZoom::StepIn(now)
+                                    : direction < 0 ? TDesktopZoom::StepOut(now)
+                                                    : TDesktopZoom::ActualSize);
 }

@@ -12,6 +12,7 @@
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
 #include "fixture_library.h"
+#include "desktop/TDesktopSelection.h"
 
 namespace fx = gx::fixtures;
 
@@ -102,7 +103,7 @@ TformDmxPatch::TformDmxPatch(QWidget *parent, TDesktopView &desktop)
         TModule *m = rows_[static_cast<size_t>(row)].module;
         if (desktop_.IndexOf(m) < 0)
             return; // gone since the last refresh
-        desktop_.SelectAll(false);
+        desktop_.Selection().SelectAll(false);
         m->SetSelected(true);
         desktop_.Scroller().ScrollToShow(m);
     });

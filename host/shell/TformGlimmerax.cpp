@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMenuBar>
-#include <QLocale>
 #include <QStatusBar>
 
 #include <QGuiApplication>
@@ -12,13 +11,14 @@
 
 #include "TApplicationEvents.h"
 #include "TCompanions.h"
+#include "TDetailsWindows.h"
+#include "TSessionAnswers.h"
 #include "HostStart.h"
 #include "desktop/Bitmaps.h"
 #include "TGlimmeraxSettings.h"
 #include "engine/TMessages.h"
 #include "TModuleMenus.h"
 #include "TformDLOP.h"
-#include "TformDetails.h"
 #include "TformTrace.h"
 #include "TStatusPanels.h"
 #include "TToolWindowPlaces.h"
@@ -33,9 +33,11 @@
 #include "show/TShowStore.h"
 #include "desktop/TDesktopMouse.h"
 #include "desktop/TDesktopScroller.h"
+#include "desktop/TDesktopSelection.h"
 
 TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const QString &, const QString &)> progress)
-    : appDir_(appDir), mainMenus_(std::make_unique<TMainMenus>(*this)), status_(std::make_unique<TStatusPanels>(*this))
+    : appDir_(appDir), mainMenus_(std::make_unique<TMainMenus>(*this)), status_(std::make_unique<TStatusPanels>(*this)),
+      details_(std::make_unique<TDetailsWindows>(*this)), answers_(std::make_unique<TSessionAnswers>(*this))
 {
     setObjectName("TformGlimmerax");
     if (!GxSettings()) {
@@ -48,14 +50,10 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     setWindowTitle("Glimmerax");
     PrepareHost(appDir, [this] { return TformDLOP::Run(this); });
     session_ = std::make_unique<TShowSession>(this);
-    session_->SetWindow(this);
+    session_->SetWindow(answers_.get());
     desktop_ = session_->Desktop();
     setCentralWidget(desktop_);
-    Undo().SettingsApplied = [this](TModule *m) {
-        for (TformDetails *d : details_)
-            if (d->Module() == m)
-                d->Refresh();
-    };
+    session_->Undo().SettingsApplied = [this](TModule *m) { details_->Refresh(m); };
     session_->AskSaveChanges = [this](const QString &text) {
         return AskSaveChanges ? AskSaveChanges(text) : TSaveAnswer::Discard;
     };
@@ -65,15 +63,15 @@ TformGlimmerax::TformGlimmerax(const QString &appDir, std::function<void(const Q
     viewCommands_ = std::make_unique<TViewCommands>(*this);
     toolCommands_ = std::make_unique<TToolCommands>(*this);
     menus_ = std::make_unique<TModuleMenus>(
-        this, [this](const TExternal &e, bool popup) { RunCommand([&] { PlaceModule(e, popup); }); });
+        this, [this](const TExternal &e, bool popup) { session_->RunCommand([&] { PlaceModule(e, popup); }); });
     DiscoverModules(appDir, std::move(progress));
     menus_->Build();
     mainMenus_->Build();
     status_->Build();
     connectManagerWindows();
     toolPlaces_ = new TToolWindowPlaces(this);
-    toolPlaces_->Manage(&Programs().ProgramManager(), "ProgramManager", 0);
-    toolPlaces_->Manage(&Programs().SceneManager(), "SceneManager", 1);
+    toolPlaces_->Manage(&session_->Programs().ProgramManager(), "ProgramManager", 0);
+    toolPlaces_->Manage(&session_->Programs().SceneManager(), "SceneManager", 1);
     AskSaveChanges = [](const QString &text) { return TMessages::AskSave("Confirmation", text); };
     AskFileName = [this](bool save, const QString &caption, const QString &filter, const QString &suffix) {
         QFileDialog dialog(this, caption, appDir_ + "/desktop", filter);
@@ -108,19 +106,19 @@ void TformGlimmerax::connectManagerWindows()
     // Closing a manager window unticks its View entry. Only the user's close
     // counts: the windows also close while the program shuts down, and that
     // must not change what the next start shows.
-    connect(&Programs().ProgramManager(), &TformProgramManager::Closed, this, [this] {
+    connect(&session_->Programs().ProgramManager(), &TformProgramManager::Closed, this, [this] {
         if (shutDown_)
             return;
         GxSettings()->ProgramManager = false;
-        Action("actionProgramManager")->setChecked(false);
+        mainMenus_->Action("actionProgramManager")->setChecked(false);
     });
-    connect(&Programs().SceneManager(), &TformSceneManager::Closed, this, [this] {
+    connect(&session_->Programs().SceneManager(), &TformSceneManager::Closed, this, [this] {
         if (shutDown_)
             return;
         GxSettings()->SceneManager = false;
-        Action("actionSceneManager")->setChecked(false);
+        mainMenus_->Action("actionSceneManager")->setChecked(false);
     });
-    Programs().SceneManager().Tell = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
+    session_->Programs().SceneManager().Tell = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
 }
 
 void TformGlimmerax::ShowTrace(bool on)
@@ -139,7 +137,7 @@ void TformGlimmerax::ShowTrace(bool on)
 
 void TformGlimmerax::updateTitle()
 {
-    const QString caption = session_ ? Document().Caption() : QString("Glimmerax");
+    const QString caption = session_ ? session_->Document().Caption() : QString("Glimmerax");
     setWindowTitle(mainMenus_ && mainMenus_->PauseAction() && mainMenus_->PauseAction()->isChecked()
                        ? caption + " [PAUSED]"
                        : caption);
@@ -149,7 +147,7 @@ bool TformGlimmerax::OpenStartDesktop(const QString &fileName)
 {
     const bool whole = session_->OpenStartDesktop(fileName, appDir_);
     if (whole && !fileName.isEmpty())
-        fileCommands_->NoteRecentFile(Document().FileName());
+        fileCommands_->NoteRecentFile(session_->Document().FileName());
     return whole;
 }
 
@@ -158,8 +156,8 @@ TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
     if (fromPopup) {
         TModule *m = desktop_->AddModule(popupPoint_.y(), popupPoint_.x(), true, desktop_->NewModuleId(),
                                          entry.FileName);
-        desktop_->SelectAll(false);
-        DesktopEdited();
+        desktop_->Selection().SelectAll(false);
+        session_->DesktopEdited();
         return m;
     }
     // From the main menu the new module follows the cursor until it is dropped.
@@ -168,104 +166,16 @@ TModule *TformGlimmerax::PlaceModule(const TExternal &entry, bool fromPopup)
         activateWindow();
     }
     TModule *m = desktop_->AddModule(10, 300, false, desktop_->NewModuleId(), entry.FileName);
-    desktop_->SelectAll(false);
+    desktop_->Selection().SelectAll(false);
     desktop_->Mouse().StartCarry(m, QPoint(0, 0));
     return m;
-}
-
-void TformGlimmerax::OpenSettings(TModule *module)
-{
-    TformDetails *window = nullptr;
-    for (TformDetails *d : details_)
-        if (d->Module() == module)
-            window = d;
-    if (!window)
-        for (TformDetails *d : details_)
-            if (!d->Pinned()) {
-                window = d;
-                break;
-            }
-    if (!window) {
-        window = new TformDetails(this);
-        connect(window, &TformDetails::SettingsEdited, this, [this](TModule *m, const QString &before) {
-            if (shutDown_)
-                return;
-            Document().SetModified(true);
-            Undo().SettingsEdited(m, before);
-        });
-        connect(window, &TformDetails::Closed, this, [this](TformDetails *d) {
-            std::erase(details_, d);
-            d->deleteLater();
-            d->Release();
-        });
-        details_.push_back(window);
-        const int n = static_cast<int>(details_.size());
-        toolPlaces_->Manage(window, QString("Details%1").arg(n), 1 + n);
-    }
-    window->ShowModule(module);
-    if (module->Kind() != mkDlop) {
-        window->show();
-        window->raise();
-    }
-}
-
-void TformGlimmerax::CloseAllDetails()
-{
-    while (!details_.empty()) {
-        TformDetails *d = details_.back();
-        details_.pop_back();
-        delete d;
-    }
-}
-
-void TformGlimmerax::ModuleDestroying(TModule *module)
-{
-    if (mainMenus_ && mainMenus_->ContextModule() == module)
-        mainMenus_->CloseContextMenu();
-    for (auto it = details_.begin(); it != details_.end(); ++it)
-        if ((*it)->Module() == module) {
-            TformDetails *d = *it;
-            details_.erase(it);
-            delete d;
-            break;
-        }
-}
-
-void TformGlimmerax::ShowPortStatus(const QString &port, const QString &portName, const QString &moduleName)
-{
-    status_->SetText(2, port);
-    status_->SetText(3, portName);
-    status_->SetText(4, moduleName);
-}
-
-void TformGlimmerax::DesktopPopup(const QPoint &at)
-{
-    popupPoint_ = at;
-    menus_->Popup->popup(desktop_->Scroller().GlobalFromCanvas(at));
-}
-
-void TformGlimmerax::PassStarted()
-{
-    if (!trace_)
-        return;
-    trace_->PassStart();
-    trace_->Log("moduleAction(start)");
-}
-
-void TformGlimmerax::PassEnded()
-{
-    if (!trace_)
-        return;
-    trace_->Log("moduleAction(end)");
-    const double ms = trace_->PassEnd();
-    status_->SetText(0, "processing time = " + QString::number(ms, 'g', QLocale::FloatingPointShortest) + " ms");
 }
 
 void TformGlimmerax::closeEvent(QCloseEvent *e)
 {
     bool goOn = shutDown_;
     if (!goOn)
-        RunCommand([&] { goOn = MayDiscardChanges(); });
+        session_->RunCommand([&] { goOn = session_->MayDiscardChanges(); });
     if (!goOn) {
         e->ignore();
         return;
@@ -289,15 +199,10 @@ void TformGlimmerax::Shutdown()
         SetGxSettings(nullptr);
 }
 
-void TformGlimmerax::TellLocked()
-{
-    statusBar()->showMessage("Locked (F12 unlocks)", 4000);
-}
-
 bool TformGlimmerax::BlockedByLock()
 {
-    if (!Locked())
+    if (!session_->Locked())
         return false;
-    TellLocked();
+    answers_->TellLocked();
     return true;
 }

@@ -1,4 +1,4 @@
-// The main window's own part of its commands: keys, the zoom sign, the tray.
+// The main window's own part of its commands: keys, hints, the tray.
 // The menus' commands are in the command groups (TFileCommands, TEditCommands,
 // TViewCommands, TToolCommands).
 #include <QEvent>
@@ -14,7 +14,7 @@
 
 bool TformGlimmerax::TooltipsOn() const
 {
-    return GxSettings() && GxSettings()->ShowTooltips && !Locked();
+    return GxSettings() && GxSettings()->ShowTooltips && !session_->Locked();
 }
 
 // ---- Keys ----
@@ -56,17 +56,6 @@ void TformGlimmerax::restoreFromTray()
     showNormal();
     raise();
     activateWindow();
-}
-
-void TformGlimmerax::ZoomChanged(int percent)
-{
-    if (GxSettings())
-        GxSettings()->Zoom = percent;
-    const bool actual = percent == TDesktopZoom::ActualSize;
-    status_->ShowZoom(percent);
-    // Also in the menu, for when the status bar is off.
-    Action("actionActualSize")
-        ->setText(actual ? QString("&Actual Size") : QString("&Actual Size (now %1 %)").arg(percent));
 }
 
 // ---- Help ----

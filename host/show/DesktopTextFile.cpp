@@ -19,6 +19,7 @@
 #include "desktop/TModule.h"
 #include "engine/TModuleRegistry.h"
 #include "engine/TMessages.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace DesktopText {
 
@@ -142,7 +143,7 @@ void readLinks(TDesktopView &desktop, const QStringList &lines, const std::vecto
             if (t >= 0 && t < desktop.Count()) {
                 TModule *target = desktop.Modules()[static_cast<size_t>(t)];
                 if (i >= 1 && i <= target->InputCount())
-                    desktop.ConnectLoaded(module, k, target, i);
+                    desktop.Wiring().ConnectLoaded(module, k, target, i);
             }
         }
         ++p;

@@ -15,6 +15,7 @@
 #include "desktop/TModule.h"
 #include "engine/RegularFile.h"
 #include "LoadIds.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace DesktopXml {
 
@@ -170,7 +171,7 @@ void readWires(TDesktopView &desktop, const TWireTargets &targets, const ReadMod
             continue;
         TModule *target = targets.resolve(targetId);
         if (target && input <= target->InputCount())
-            desktop.ConnectLoaded(m, number, target, input);
+            desktop.Wiring().ConnectLoaded(m, number, target, input);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "desktop/TDesktopView.h"
 #include "desktop/TModule.h"
 #include "engine/GxError.h"
+#include "desktop/TDesktopWiring.h"
 
 using DesktopText::StoredModule;
 
@@ -244,7 +245,7 @@ void TDesktopUndo::Apply(const TDesktopChange &change, bool after)
                 TModule *from = desktop_.FindById(w.from);
                 TModule *to = desktop_.FindById(w.to);
                 if (from && to)
-                    desktop_.ConnectLoaded(from, w.output, to, w.input);
+                    desktop_.Wiring().ConnectLoaded(from, w.output, to, w.input);
             }
         } catch (const EGlimmerax &e) {
             failure = QString::fromStdString(e.display());

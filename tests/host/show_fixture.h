@@ -32,7 +32,7 @@ protected:
         HostTest::SetUp();
         THostRequests::Instance().Reset();
         window = std::make_unique<TformGlimmerax>(TestAppDir());
-        window->Clock().SetPaused(true);
+        window->Session().Clock().SetPaused(true);
         store().Confirm = [this](const QString &caption, const QString &text) {
             questions << caption + ": " + text;
             if (answers.empty())
@@ -59,7 +59,7 @@ protected:
         HostTest::TearDown();
     }
 
-    TProgramStore &store() { return window->Programs(); }
+    TProgramStore &store() { return window->Session().Programs(); }
     TformSceneManager &scenes() { return store().SceneManager(); }
     TformProgramManager &programs() { return store().ProgramManager(); }
     TDesktopView *view() { return window->Desktop(); }
@@ -115,12 +115,12 @@ protected:
             QTest::keyClick(dialog.Field(), Qt::Key_Return);
             return dialog.result() == QDialog::Accepted;
         };
-        window->FindModule();
+        window->EditCommands().FindModule();
     }
     // Saves the desktop as show.gxd in the temporary folder.
     QString saveAs(const QString &name = "show.gxd")
     {
-        window->Document().SaveDesktopAs(path(name));
+        window->Session().Document().SaveDesktopAs(path(name));
         return path(name);
     }
 

@@ -88,7 +88,7 @@ class TickTest : public HostTest {};
 TEST_F(TickTest, FadeTimeOverrideIsTheLastReportOfThePassOrMinusOne)
 {
     TformGlimmerax window(TestAppDir());
-    window.Clock().SetPaused(true); // ticks by hand only
+    window.Session().Clock().SetPaused(true); // ticks by hand only
     TDesktopView *d = window.Desktop();
     THostRequests::Instance().Reset();
     auto add = [&](const char *settings) {
@@ -98,11 +98,11 @@ TEST_F(TickTest, FadeTimeOverrideIsTheLastReportOfThePassOrMinusOne)
     };
     TModule *first = add("a,T,0,fade:300");
     add("b,T,0,fade:1200");
-    window.Tick();
+    window.Session().Tick();
     EXPECT_EQ(THostRequests::Instance().FadeTimeOverride, 1200) << "the later report wins";
     d->DeleteModule(first);
     d->Clear();
-    window.Tick();
+    window.Session().Tick();
     EXPECT_EQ(THostRequests::Instance().FadeTimeOverride, -1);
 }
 
@@ -120,43 +120,44 @@ TEST_F(TickTest, ProgramRequestIsServedBeforeThePendingDesktop)
         void SelectProgram(int value, bool absolute) override { selected.push_back({value, absolute}); }
     } store;
     TformGlimmerax window(TestAppDir());
-    window.SetShowStore(&store);
-    window.Clock().SetPaused(true);
+    window.Session().SetShowStore(&store);
+    window.Session().Clock().SetPaused(true);
     THostRequests::Instance().Reset();
     TDesktopView *d = window.Desktop();
     TModule *m = d->AddModule(10, 10, true, d->NewModuleId(), "test_src1.dll");
     m->Ops().open(m->Record(), "p,T,0,program:-2:r");
     TModule *n = d->AddModule(10, 10, true, d->NewModuleId(), "test_src1.dll");
     n->Ops().open(n->Record(), ("q,T,0,desktop:" + other).toUtf8().constData());
-    window.Tick();
-    EXPECT_TRUE(window.LoadTimer().isActive()) << "requests arm the load timer";
-    window.ServeLoadTimer();
+    window.Session().Tick();
+    EXPECT_TRUE(window.Session().LoadTimer().isActive()) << "requests arm the load timer";
+    window.Session().ServeLoadTimer();
     ASSERT_EQ(store.selected.size(), 1u);
     EXPECT_EQ(store.selected[0], std::make_pair(-2, false));
-    EXPECT_EQ(window.Document().FileName(), QString()) << "the desktop request waits";
-    window.ServeLoadTimer();
-    EXPECT_EQ(window.Document().FileName(), other);
+    EXPECT_EQ(window.Session().Document().FileName(), QString()) << "the desktop request waits";
+    window.Session().ServeLoadTimer();
+    EXPECT_EQ(window.Session().Document().FileName(), other);
     ASSERT_EQ(window.Desktop()->Count(), 1);
     EXPECT_EQ(window.Desktop()->Modules()[0]->Id(), "42");
-    window.SetShowStore(nullptr);
+    window.Session().SetShowStore(nullptr);
 }
 
 TEST_F(TickTest, TraceWindowTimesThePassWhileShown)
 {
     EXPECT_EQ(TformTrace::LogLine(12.5, "x"), "12.5000000000000 ms x\n");
     TformGlimmerax window(TestAppDir());
-    window.Clock().SetPaused(true);
+    window.Session().Clock().SetPaused(true);
     window.ShowTrace(true);
     ASSERT_NE(window.Trace(), nullptr);
     window.Trace()->SetRunning(true);
-    window.Tick();
-    EXPECT_TRUE(window.StatusText(0).startsWith("processing time = ")) << window.StatusText(0).toStdString();
-    EXPECT_TRUE(window.StatusText(0).endsWith(" ms"));
+    window.Session().Tick();
+    EXPECT_TRUE(window.StatusPanels().Text(0).startsWith("processing time = "))
+        << window.StatusPanels().Text(0).toStdString();
+    EXPECT_TRUE(window.StatusPanels().Text(0).endsWith(" ms"));
     const QStringList lines = window.Trace()->Shown().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith(" ms moduleAction(start)"));
     EXPECT_TRUE(lines[1].endsWith(" ms moduleAction(end)"));
     window.ShowTrace(false);
     EXPECT_EQ(window.Trace(), nullptr);
-    EXPECT_EQ(window.StatusText(0), "");
+    EXPECT_EQ(window.StatusPanels().Text(0), "");
 }

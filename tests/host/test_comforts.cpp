@@ -31,6 +31,8 @@
 #include "shell/TformFindModule.h"
 #include "shell/TformHelp.h"
 #include "gx_mailbox.h"
+#include "desktop/TDesktopScroller.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -49,27 +51,27 @@ protected:
 
 TEST_F(ComfortsTest, PauseAndLockShowTheirSignsUntilTurnedOff)
 {
-    window->Clock().SetPaused(false);
-    QAction *pause = window->Action("actionPause");
-    QAction *lock = window->Action("actionLock");
+    window->Session().Clock().SetPaused(false);
+    QAction *pause = window->MainMenus().Action("actionPause");
+    QAction *lock = window->MainMenus().Action("actionLock");
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         if (pause->isChecked() != on)
             pause->trigger();
-        EXPECT_EQ(window->Clock().Paused(), on);
-        EXPECT_EQ(window->PausedSign()->isVisible(), on);
+        EXPECT_EQ(window->Session().Clock().Paused(), on);
+        EXPECT_EQ(window->StatusPanels().PausedSign()->isVisible(), on);
         EXPECT_EQ(window->windowTitle().contains("PAUSED"), on);
-        EXPECT_EQ(view()->BannerText().contains("PAUSED"), on);
+        EXPECT_EQ(view()->Scroller().BannerText().contains("PAUSED"), on);
         if (lock->isChecked() != on)
             lock->trigger();
-        EXPECT_EQ(window->LockSign()->isVisible(), on);
-        EXPECT_EQ(window->LockSign()->text().contains("LOCKED"), true);
+        EXPECT_EQ(window->StatusPanels().LockSign()->isVisible(), on);
+        EXPECT_EQ(window->StatusPanels().LockSign()->text().contains("LOCKED"), true);
     }
     // A command the lock refuses says how to unlock, from the menu's key as
     // from the mouse on a port.
     TModule *m = view()->AddModule(40, 40, true, "1", "test_1x1.dll");
     lock->trigger();
-    ASSERT_TRUE(window->Locked());
+    ASSERT_TRUE(window->Session().Locked());
     window->statusBar()->clearMessage();
     m->SetSelected(true);
     window->EditCommands().EditDelete();
@@ -79,7 +81,7 @@ TEST_F(ComfortsTest, PauseAndLockShowTheirSignsUntilTurnedOff)
     m->Output(1)->MousePress(Qt::LeftButton);
     EXPECT_EQ(window->statusBar()->currentMessage(), "Locked (F12 unlocks)");
     lock->trigger();
-    ASSERT_FALSE(window->Locked());
+    ASSERT_FALSE(window->Session().Locked());
     // The title keeps the file's name while paused.
     saveAs("show.gxd");
     pause->trigger();
@@ -94,16 +96,16 @@ TEST_F(ComfortsTest, RecentFilesKeepTheLastEightNewestFirstInTheSettingsAndMenu)
     for (int i = 0; i < 10; ++i) {
         saved.prepend(path(QString("d%1.gxd").arg(i)));
         window->AskFileName = [&](bool, const QString &, const QString &, const QString &) { return saved.first(); };
-        ASSERT_TRUE(window->FileSaveAs());
+        ASSERT_TRUE(window->FileCommands().FileSaveAs());
     }
-    EXPECT_EQ(window->RecentFiles(), saved.mid(0, 8));
+    EXPECT_EQ(window->FileCommands().RecentFiles(), saved.mid(0, 8));
     EXPECT_EQ(GxSettings()->RecentFiles, saved.mid(0, 8));
 
     // Opening an older one moves it to the front once.
     window->AskFileName = [&](bool, const QString &, const QString &, const QString &) { return saved[5]; };
-    window->FileOpen();
+    window->FileCommands().FileOpen();
     const QStringList expected = QStringList{saved[5]} + saved.mid(0, 5) + saved.mid(6, 2);
-    EXPECT_EQ(window->RecentFiles(), expected);
+    EXPECT_EQ(window->FileCommands().RecentFiles(), expected);
     auto *menu = window->findChild<QMenu *>("menuRecent");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 8);
@@ -111,12 +113,12 @@ TEST_F(ComfortsTest, RecentFilesKeepTheLastEightNewestFirstInTheSettingsAndMenu)
 
     // The menu opens what it names; a file gone since is said so and dropped.
     menu->actions()[2]->trigger();
-    EXPECT_EQ(window->Document().FileName(), expected[2]);
+    EXPECT_EQ(window->Session().Document().FileName(), expected[2]);
     QFile::remove(expected[3]);
     window->findChild<QMenu *>("menuRecent")->actions()[3]->trigger();
     EXPECT_TRUE(messages.last().startsWith("Error: The desktop file was not found"));
-    EXPECT_FALSE(window->RecentFiles().contains(expected[3]));
-    EXPECT_EQ(window->Document().FileName(), expected[2]);
+    EXPECT_FALSE(window->FileCommands().RecentFiles().contains(expected[3]));
+    EXPECT_EQ(window->Session().Document().FileName(), expected[2]);
 }
 
 TEST_F(ComfortsTest, FindingAModuleSelectsItByTitleOrPlacesANewOneAtTheCursor)
@@ -163,7 +165,7 @@ TEST_F(ComfortsTest, FindingAModuleSelectsItByTitleOrPlacesANewOneAtTheCursor)
     EXPECT_EQ(placed->FileName(), "in_ticker.dll");
     EXPECT_EQ(placed->pos(), QPoint(400, 250));
     EXPECT_TRUE(placed->Selected() && !b->Selected());
-    EXPECT_TRUE(window->Document().Modified());
+    EXPECT_TRUE(window->Session().Document().Modified());
 
     // Nothing placed while locked.
     GxSettings()->Lock = true;
@@ -312,21 +314,21 @@ TEST_F(ComfortsTest, TheEmptyDesktopSaysWhereToBeginUntilAModuleIsPlaced)
                 n += image.pixel(x, y) != ground;
         return n;
     };
-    EXPECT_TRUE(view()->ShowsStartHint());
+    EXPECT_TRUE(view()->Canvas()->ShowsStartHint());
     EXPECT_GT(inked(), 200) << "no hint on the empty desktop";
     TModule *m = view()->AddModule(400, 600, true, "1", "test_1x1.dll");
     QCoreApplication::processEvents();
-    EXPECT_FALSE(view()->ShowsStartHint());
+    EXPECT_FALSE(view()->Canvas()->ShowsStartHint());
     EXPECT_EQ(inked(), 0) << "the hint stays under the first module";
     view()->DeleteModule(m, false);
-    EXPECT_TRUE(view()->ShowsStartHint()) << "an empty desktop again";
+    EXPECT_TRUE(view()->Canvas()->ShowsStartHint()) << "an empty desktop again";
 }
 
 TEST_F(ComfortsTest, ALongerTitleRedrawsTheWiresAndTheBandAtTheMovedPorts)
 {
     TModule *level = view()->AddModule(40, 40, true, "1", "test_1x1.dll");
     TModule *lamp = view()->AddModule(60, 240, true, "2", "test_1x1.dll");
-    ASSERT_TRUE(view()->ConnectLoaded(level, 1, lamp, 1));
+    ASSERT_TRUE(view()->Wiring().ConnectLoaded(level, 1, lamp, 1));
     level->SetSelected(true);
     QCoreApplication::processEvents();
     TPaintedRegion region(view()->Canvas());

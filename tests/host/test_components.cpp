@@ -15,6 +15,7 @@
 #include "show/DesktopTextFile.h"
 #include "engine/LoadGuard.h"
 #include "engine/StopRequest.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -106,9 +107,9 @@ TEST_F(ComponentTest, BlocksEnterOnceAndLeaveThroughTheComponentsOutput)
     TModule *sink = Add("test_sink.dll", "z");
     ASSERT_EQ(c->InputCount(), 2);
     ASSERT_EQ(c->OutputCount(), 1);
-    desktop->ConnectLoaded(src, 1, c, 1);
-    desktop->ConnectLoaded(src, 2, c, 2);
-    desktop->ConnectLoaded(c, 1, sink, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, c, 1);
+    desktop->Wiring().ConnectLoaded(src, 2, c, 2);
+    desktop->Wiring().ConnectLoaded(c, 1, sink, 1);
     const std::vector<ProbeCall> calls = PassCalls();
     std::vector<std::string> summary;
     for (const ProbeCall &call : calls)
@@ -132,7 +133,7 @@ TEST_F(ComponentTest, WithoutOutputsEveryArrivingBlockEntersOnce)
     Component("sinkonly.gxc", mod("1", "in_nested.dll", "", out(1, "2", 1)) + mod("2", "test_sink.dll", "n"));
     TModule *src = Add("test_src1.dll", "s,,300");
     TModule *c = Add("sinkonly.gxc");
-    desktop->ConnectLoaded(src, 1, c, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, c, 1);
     for (int pass = 0; pass < 2; ++pass)
         EXPECT_EQ(PassCalls(), (std::vector<ProbeCall>{{"s", 0, 1, "", "1|", 0}, {"n", 1, 0, "1|", "", 300}}));
     // Removing the component destroys its nested modules.
@@ -160,8 +161,8 @@ TEST_F(ComponentTest, ComponentInputOnATopLevelDesktopSendsZeros)
     TModule *sink = Add("test_sink.dll", "z");
     TModule *sink2 = Add("test_sink.dll", "y");
     TModule *outMod = Add("out_nested.dll");
-    desktop->ConnectLoaded(in, 2, sink, 1);
-    desktop->ConnectLoaded(src, 1, outMod, 1);
+    desktop->Wiring().ConnectLoaded(in, 2, sink, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, outMod, 1);
     (void)sink2;
     for (int pass = 0; pass < 2; ++pass)
         EXPECT_EQ(PassCalls(), (std::vector<ProbeCall>{{"s", 0, 1, "", "1|", 0}, {"z", 1, 0, "1|", "", 0}}))

@@ -12,6 +12,7 @@
 #include "shell/TDiscovery.h"
 #include "show/DesktopTextFile.h"
 #include "show/DesktopXmlFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ TEST_F(MixedDesktopTest, ComponentScriptAndDlopRunSaveAndLoad)
     TModule *dlop = Add("test_dlop4.dll", QString(), 300, 10);
     ASSERT_EQ(gain->InputCount(), 1);
     ASSERT_EQ(gain->OutputCount(), 1);
-    desktop->ConnectLoaded(src, 1, gain, 1);
-    desktop->ConnectLoaded(gain, 1, lua, 1);
-    desktop->ConnectLoaded(lua, 1, dlop, 2);
+    desktop->Wiring().ConnectLoaded(src, 1, gain, 1);
+    desktop->Wiring().ConnectLoaded(gain, 1, lua, 1);
+    desktop->Wiring().ConnectLoaded(lua, 1, dlop, 2);
     EXPECT_EQ(Pass(*desktop), (std::vector<DlopCall>{{"datain", 2, 61}}));
     EXPECT_EQ(Pass(*desktop), std::vector<DlopCall>{});
 

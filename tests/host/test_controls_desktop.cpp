@@ -12,6 +12,7 @@
 #include "show/DesktopTextFile.h"
 #include "show/TDesktopDocument.h"
 #include "shell/TformGlimmerax.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ protected:
         TModule *toggle = Place("in_toggle.dll", ",0,,,83,S", 100);
         TModule *buttonSink = Place("test_sink.dll", "button", 200);
         TModule *toggleSink = Place("test_sink.dll", "switch", 300);
-        ASSERT_TRUE(window->Desktop()->ConnectLoaded(button, 1, buttonSink, 1));
-        ASSERT_TRUE(window->Desktop()->ConnectLoaded(toggle, 1, toggleSink, 1));
+        ASSERT_TRUE(window->Desktop()->Wiring().ConnectLoaded(button, 1, buttonSink, 1));
+        ASSERT_TRUE(window->Desktop()->Wiring().ConnectLoaded(toggle, 1, toggleSink, 1));
     }
     void send(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false)
     {
@@ -118,7 +119,7 @@ TEST_F(ControlsDesktopTest, BindingsAndStatesTravelThroughTheDesktopFile)
     const QString path = dir.path() + "/controls.gxd";
     DesktopText::SaveDesktopText(*window->Desktop(), path);
     send(QEvent::KeyRelease, Qt::Key_B);
-    window->Document().OpenDesktop(path);
+    window->Session().Document().OpenDesktop(path);
     ASSERT_EQ(window->Desktop()->Count(), 4);
     EXPECT_EQ(pass(), (Levels{{"button", 0}, {"switch", 5119}})) << "a Button always starts released";
 
@@ -145,8 +146,8 @@ TEST_F(ControlsDesktopTest, AnUnwiredTapRunsEveryPassAndTakesItsKey)
     TModule *tapModule = Place("in_tap.dll", "0,4,84,", 10);
     TModule *beats = Place("test_sink.dll", "beat", 200);
     TModule *tempo = Place("test_sink.dll", "tempo", 300);
-    ASSERT_TRUE(window->Desktop()->ConnectLoaded(tapModule, 1, beats, 1));
-    ASSERT_TRUE(window->Desktop()->ConnectLoaded(tapModule, 3, tempo, 1));
+    ASSERT_TRUE(window->Desktop()->Wiring().ConnectLoaded(tapModule, 1, beats, 1));
+    ASSERT_TRUE(window->Desktop()->Wiring().ConnectLoaded(tapModule, 3, tempo, 1));
     int64_t now = 1000000;
     int pulses = 0;
     for (int k = 0; k < 300; ++k, now += 10) { // 3 s of passes, a tap on T every 500 ms for the first 2 s

@@ -9,6 +9,7 @@
 #include "engine/GxError.h"
 #include "desktop/TConnector.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 using namespace DesktopText;
 
@@ -43,9 +44,9 @@ TEST_F(DesktopFileTest, SavedDesktopLoadsBackIdentically)
     or1->SetTitle("Any of them & <ü>");
     or1->Layout();
     sink->SetHidden(true);
-    desktop->ConnectLoaded(src, 1, or1, 3);
-    desktop->ConnectLoaded(src, 3, or1, 8);
-    desktop->ConnectLoaded(or1, 1, sink, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, or1, 3);
+    desktop->Wiring().ConnectLoaded(src, 3, or1, 8);
+    desktop->Wiring().ConnectLoaded(or1, 1, sink, 1);
     const QString text = DesktopText::DesktopText(*desktop);
     const QString path = dir.path() + "/show.gxd";
     SaveDesktopText(*desktop, path);

@@ -12,6 +12,7 @@
 #include "desktop/TConnector.h"
 #include "show/DesktopXmlFile.h"
 #include "engine/RegularFile.h"
+#include "desktop/TDesktopWiring.h"
 
 using namespace DesktopXml;
 
@@ -49,9 +50,9 @@ TEST_F(DesktopXmlTest, SavedDocumentLoadsBackIdentically)
     any->SetTitle(QString::fromUtf8("Licht & <Ü> \"quoted\""));
     any->Layout();
     sink->SetHidden(true);
-    desktop->ConnectLoaded(src, 1, any, 3);
-    desktop->ConnectLoaded(src, 3, any, 8);
-    desktop->ConnectLoaded(any, 1, sink, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, any, 3);
+    desktop->Wiring().ConnectLoaded(src, 3, any, 8);
+    desktop->Wiring().ConnectLoaded(any, 1, sink, 1);
     const QString text = DesktopXml::DesktopXml(*desktop, DesktopRoot, false, true);
     const QString path = dir.path() + "/show.xml";
     SaveDesktopXml(*desktop, path, DesktopRoot);
@@ -87,7 +88,7 @@ TEST_F(DesktopXmlTest, ExactLayoutOfAPlainModuleAndAWire)
 {
     TModule *src = Add("test_src1.dll", "s", 7, 5);
     TModule *any = Add("proc_anyof.dll", QString(), 60, 70);
-    desktop->ConnectLoaded(src, 1, any, 2);
+    desktop->Wiring().ConnectLoaded(src, 1, any, 2);
     EXPECT_EQ(DesktopXml::DesktopXml(*desktop, DesktopRoot, false, true),
               kHead
                   + QString("<module id=\"%1\" top=\"5\" left=\"7\">\r\n"
@@ -211,7 +212,7 @@ TEST_F(DesktopXmlTest, PastedModulesGetOffsetsFreshIdsAndTheirOwnWires)
 {
     TModule *src = Add("test_src1.dll", "a", 10, 20);
     TModule *sink = Add("test_sink.dll", "b", 100, 20);
-    desktop->ConnectLoaded(src, 1, sink, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, sink, 1);
     src->SetSelected(true);
     sink->SetSelected(true);
     // The clipboard form carries no ids: copies come without the wire.

@@ -22,6 +22,7 @@
 #include "shell/TDiscovery.h"
 #include "shell/TformDLOP.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(DlopTest, LevelsAreSentOnlyWhenTheyChange)
 {
     TModule *src = Add("test_src1.dll", "s,,0");
     TModule *m = Add("test_dlop4.dll");
-    desktop->ConnectLoaded(src, 1, m, 3);
+    desktop->Wiring().ConnectLoaded(src, 1, m, 3);
     struct Step {
         QString value; // the probe's value text
         std::vector<DlopCall> sent;

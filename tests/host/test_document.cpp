@@ -16,6 +16,8 @@
 #include "show/DesktopTextFile.h"
 #include "show/DesktopXmlFile.h"
 #include "show/ProgramFiles.h"
+#include "desktop/TDesktopSelection.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ protected:
             return fileAnswer;
         };
     }
-    bool modified() const { return window->Document().Modified(); }
+    bool modified() const { return window->Session().Document().Modified(); }
 
     QStringList saveQuestions;
     std::deque<TSaveAnswer> saveAnswers;
@@ -74,17 +76,17 @@ TEST_F(DocumentTest, AFileThatDidNotLoadWholeIsNeverWrittenOver)
         writeText(path("show.gxp"), "\r\n0\r\n");
         writeText(path("show.000"), "Kept|0\r\n");
         messages.clear();
-        EXPECT_FALSE(window->Document().OpenDesktop(path("show.gxd")));
+        EXPECT_FALSE(window->Session().Document().OpenDesktop(path("show.gxd")));
         ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
         EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
         EXPECT_EQ(view()->Count(), c.modules) << "what did load stays";
-        EXPECT_TRUE(window->Document().FileName().isEmpty());
+        EXPECT_TRUE(window->Session().Document().FileName().isEmpty());
         EXPECT_EQ(window->windowTitle(), "Glimmerax*");
         EXPECT_TRUE(modified());
 
         // Ctrl+S goes to Save As; cancelling it writes nothing.
         fileDialogs.clear();
-        window->Action("actionSave")->trigger();
+        window->MainMenus().Action("actionSave")->trigger();
         EXPECT_EQ(fileDialogs, QStringList{"save Save As"});
         EXPECT_EQ(fileText(path("show.gxd")), c.text);
         EXPECT_EQ(fileText(path("show.000")), "Kept|0\r\n");
@@ -94,8 +96,8 @@ TEST_F(DocumentTest, AFileThatDidNotLoadWholeIsNeverWrittenOver)
     }
     // Saved under a new name, the partial desktop is a document again.
     fileAnswer = path("rescued.gxd");
-    EXPECT_TRUE(window->FileSave());
-    EXPECT_EQ(window->Document().FileName(), path("rescued.gxd"));
+    EXPECT_TRUE(window->FileCommands().FileSave());
+    EXPECT_EQ(window->Session().Document().FileName(), path("rescued.gxd"));
     EXPECT_FALSE(modified());
     EXPECT_EQ(window->windowTitle(), "Glimmerax - rescued.gxd");
 }
@@ -107,23 +109,23 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
     TModule *ticker = place("in_ticker.dll", "");
     saveAs();
     const std::pair<const char *, std::function<void()>> edits[] = {
-        {"wire", [&] { view()->MakeWire(src->Output(1), probe->Input(1)); }},
+        {"wire", [&] { view()->Wiring().MakeWire(src->Output(1), probe->Input(1)); }},
         {"wire removed by right click",
          [&] { QTest::mouseRelease(probe, Qt::RightButton, {}, probe->Input(1)->pos() + QPoint(8, 8)); }},
         {"module placed", [&] { window->PlaceModule(*GxRegistry().Find("test_sink.dll"), true); }},
         {"module deleted",
          [&] {
-             view()->SelectAll(false);
+             view()->Selection().SelectAll(false);
              view()->Modules().back()->SetSelected(true);
-             window->EditDelete();
+             window->EditCommands().EditDelete();
          }},
-        {"order", [&] { src->SetSelected(true); window->EditBringToFront(); }},
-        {"layer", [&] { window->LayerHide(true); }},
-        {"colour", [&] { view()->SetSelectedColor(255); }},
+        {"order", [&] { src->SetSelected(true); window->EditCommands().EditBringToFront(); }},
+        {"layer", [&] { window->EditCommands().LayerHide(true); }},
+        {"colour", [&] { view()->Selection().SetSelectedColor(255); }},
         {"excluded from fades",
          [&] {
-             window->ModuleContextMenu(probe);
-             window->Action("contextExcludeFromFade")->trigger();
+             window->MainMenus().ContextMenu(probe);
+             window->MainMenus().Action("contextExcludeFromFade")->trigger();
          }},
         {"scene added", [&] { store().AddScene(); }},
         {"scene stored", [&] { setState(probe, "x"); store().StoreScene(); }},
@@ -136,13 +138,13 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
          }},
         {"settings in a details window",
          [&] {
-             window->OpenSettings(ticker);
-             auto *box = window->DetailsWindows().back()->findChild<QSpinBox *>();
+             window->Details().Open(ticker);
+             auto *box = window->Details().Windows().back()->findChild<QSpinBox *>();
              ASSERT_NE(box, nullptr);
              box->setFocus();
              QTest::keyClick(box, Qt::Key_Up);
              QTest::qWait(1); // the check runs after the key
-             window->CloseAllDetails();
+             window->Details().CloseAll();
          }},
     };
     for (const auto &[what, edit] : edits) {
@@ -151,20 +153,20 @@ TEST_F(DocumentTest, EveryEditSetsTheModifiedFlagAndSaveAndLoadClearIt)
         edit();
         EXPECT_TRUE(modified());
         EXPECT_EQ(window->windowTitle(), "Glimmerax - show.gxd*");
-        ASSERT_TRUE(window->FileSave());
+        ASSERT_TRUE(window->FileCommands().FileSave());
         EXPECT_EQ(window->windowTitle(), "Glimmerax - show.gxd");
     }
     // Selecting, recalling, switching programs and loading change nothing a save keeps.
-    view()->SelectAll(true);
+    view()->Selection().SelectAll(true);
     store().RecallScene();
     store().Commands().New();
     ASSERT_TRUE(store().SwitchProgram(1));
-    window->OpenSettings(ticker);
-    window->CloseAllDetails();
+    window->Details().Open(ticker);
+    window->Details().CloseAll();
     EXPECT_FALSE(modified());
     probe->Rename("dirty");
     view()->NoteEdit();
-    EXPECT_TRUE(window->Document().OpenDesktop(path("show.gxd")));
+    EXPECT_TRUE(window->Session().Document().OpenDesktop(path("show.gxd")));
     EXPECT_FALSE(modified());
 }
 
@@ -172,48 +174,48 @@ TEST_F(DocumentTest, UnsavedChangesAreAskedAboutBeforeTheyAreDropped)
 {
     place("test_sink.dll", "one,,");
     saveAs("other.gxd");
-    window->Document().NewDesktop();
+    window->Session().Document().NewDesktop();
     const struct {
         const char *what;
         std::function<void()> drop;
     } commands[] = {
-        {"New", [&] { window->FileNew(); }},
-        {"Open", [&] { window->FileOpen(); }},
-        {"Open from XML", [&] { window->FileOpenXml(); }},
+        {"New", [&] { window->FileCommands().FileNew(); }},
+        {"Open", [&] { window->FileCommands().FileOpen(); }},
+        {"Open from XML", [&] { window->FileCommands().FileOpenXml(); }},
         {"LoadDesktop request",
          [&] {
              THostRequests::LoadDesktopCallback(path("other.gxd").toUtf8().constData());
-             window->ServeLoadTimer();
+             window->Session().ServeLoadTimer();
          }},
     };
     for (const auto &c : commands) {
         SCOPED_TRACE(c.what);
         // Cancel keeps everything; Discard goes on.
-        window->Document().NewDesktop();
+        window->Session().Document().NewDesktop();
         place("test_sink.dll", "mine,,");
         view()->NoteEdit();
         fileAnswer = QString();
         saveQuestions.clear();
         fileDialogs.clear();
         saveAnswers = {TSaveAnswer::Cancel};
-        window->RunCommand(c.drop);
+        window->Session().RunCommand(c.drop);
         EXPECT_EQ(saveQuestions, QStringList{"Save changes to Untitled?"});
         EXPECT_TRUE(fileDialogs.isEmpty()) << "no file dialog after Cancel";
         EXPECT_EQ(view()->Count(), 1);
         EXPECT_TRUE(modified());
         saveAnswers = {TSaveAnswer::Discard};
         fileAnswer = path("other.gxd");
-        window->RunCommand(c.drop); // XML cannot read a text desktop: an error, after the question
+        window->Session().RunCommand(c.drop); // XML cannot read a text desktop: an error, after the question
         EXPECT_FALSE(modified());
         EXPECT_TRUE(view()->Count() == 0 || view()->Modules()[0]->SaveSettings() != "mine,,");
     }
     // Save writes the changes first (here through Save As) and then goes on.
-    window->Document().NewDesktop();
+    window->Session().Document().NewDesktop();
     place("test_sink.dll", "mine,,");
     view()->NoteEdit();
     saveAnswers = {TSaveAnswer::Save};
     fileAnswer = path("mine.gxd");
-    window->FileNew();
+    window->FileCommands().FileNew();
     EXPECT_TRUE(fileText(path("mine.gxd")).contains("mine,,"));
     EXPECT_EQ(view()->Count(), 0);
     // Closing the window: Cancel keeps it open, Discard closes it.
@@ -233,7 +235,7 @@ TEST_F(DocumentTest, WithoutAScreenNothingIsAsked)
     place("test_sink.dll", "mine,,");
     view()->NoteEdit();
     messages.clear();
-    window->FileNew();
+    window->FileCommands().FileNew();
     EXPECT_EQ(view()->Count(), 0);
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -243,7 +245,7 @@ TEST_F(DocumentTest, NamesWithFormatMarksReachEveryFileAsTheyAre)
     const QString names[] = {"Verse %1", "%2 and %1", "100%% %3", "Zwölf ♪ Café", "%1%2%%"};
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        window->Document().NewDesktop();
+        window->Session().Document().NewDesktop();
         TModule *m = sceneProbe(name);
         m->Rename(name);
         setState(m, name);
@@ -273,7 +275,7 @@ TEST_F(DocumentTest, NamesWithFormatMarksReachEveryFileAsTheyAre)
         const QString programFile = ProgramFiles::ProgramFileName(file, 0);
         EXPECT_EQ(ProgramFiles::ReadLines(programFile),
                   (QStringList{name + "|0", name + "|500|-1", m->Id() + "|" + name, ""}));
-        ASSERT_TRUE(window->Document().OpenDesktop(file));
+        ASSERT_TRUE(window->Session().Document().OpenDesktop(file));
         EXPECT_EQ(store().CurrentProgramName(), name);
         ASSERT_EQ(scenes().Count(), 1);
         EXPECT_EQ(scenes().Scene(0).Name, name);
@@ -289,24 +291,24 @@ TEST_F(DocumentTest, FreeingModulesClosesTheirContextMenu)
     setState(b, "stored");
     scenes().Edits().Add();
     saveAs("other.gxd");
-    window->Document().NewDesktop();
+    window->Session().Document().NewDesktop();
 
     TModule *a = sceneProbe("a");
-    window->ModuleContextMenu(a);
+    window->MainMenus().ContextMenu(a);
     QMenu *menu = nullptr;
     for (QMenu *m : window->findChildren<QMenu *>())
-        if (m->actions().contains(window->Action("contextApplyToAllScenes")))
+        if (m->actions().contains(window->MainMenus().Action("contextApplyToAllScenes")))
             menu = m;
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     // A LoadDesktop request is served while the menu is open.
     THostRequests::LoadDesktopCallback(path("other.gxd").toUtf8().constData());
-    window->ServeLoadTimer();
+    window->Session().ServeLoadTimer();
     ASSERT_EQ(view()->Count(), 1);
     EXPECT_FALSE(menu->isVisible());
     setState(view()->Modules()[0], "live");
-    window->Action("contextApplyToAllScenes")->trigger();
-    window->Action("contextExcludeFromFade")->trigger();
+    window->MainMenus().Action("contextApplyToAllScenes")->trigger();
+    window->MainMenus().Action("contextExcludeFromFade")->trigger();
     ASSERT_EQ(scenes().Count(), 1);
     EXPECT_EQ(scenes().Scene(0).ModuleTexts, QStringList{"stored"}) << "no module was named by the menu";
     EXPECT_FALSE(view()->Modules()[0]->ExcludeFromFade);
@@ -333,13 +335,13 @@ TEST_F(DocumentTest, TheContextMenuShowsWhatAppliesToTheModuleAndSelection)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        view()->SelectAll(false);
+        view()->Selection().SelectAll(false);
         for (TModule *m : c.selected)
             m->SetSelected(true);
-        window->ModuleContextMenu(c.clicked);
-        EXPECT_EQ(window->Action("contextExcludeFromFade")->isVisible(), c.sceneItems);
-        EXPECT_EQ(window->Action("contextApplyToAllScenes")->isVisible(), c.sceneItems);
-        EXPECT_EQ(window->Action("contextHide")->isVisible(), c.hide);
-        EXPECT_EQ(window->Action("contextShow")->isVisible(), c.show);
+        window->MainMenus().ContextMenu(c.clicked);
+        EXPECT_EQ(window->MainMenus().Action("contextExcludeFromFade")->isVisible(), c.sceneItems);
+        EXPECT_EQ(window->MainMenus().Action("contextApplyToAllScenes")->isVisible(), c.sceneItems);
+        EXPECT_EQ(window->MainMenus().Action("contextHide")->isVisible(), c.hide);
+        EXPECT_EQ(window->MainMenus().Action("contextShow")->isVisible(), c.show);
     }
 }

@@ -13,6 +13,9 @@
 #include "shell/TformDetails.h"
 #include "shell/TformGlimmerax.h"
 #include "show/DesktopClipboard.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TDesktopSelection.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -87,7 +90,7 @@ TEST_F(EditorTest, GroupCannotBeDraggedPastTheDesktopsTopLeft)
 {
     TModule *a = d->AddModule(100, 100, true, "a", "test_1x1.dll");
     TModule *b = d->AddModule(30, 200, true, "b", "test_1x1.dll");
-    d->SelectAll(true);
+    d->Selection().SelectAll(true);
     QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     moveHeld(a, QPoint(5, 5), canvas()); // 100 left and up: b may move only 30 up
     QTest::mouseRelease(a, Qt::LeftButton);
@@ -134,24 +137,24 @@ TEST_F(EditorTest, BringToFrontAndSendToBackKeepTheDocumentedOrder)
     TModule *c = d->AddModule(10, 400, true, "C", "test_1x1.dll");
     a->SetSelected(true);
     b->SetSelected(true);
-    window->Action("actionBringToFront")->trigger();
+    window->MainMenus().Action("actionBringToFront")->trigger();
     EXPECT_EQ(order(), (std::vector<QString>{"C", "A", "B"}));
 
     // Order A, B, C with B and C selected: send to back gives C, B, A.
-    d->SelectAll(false);
-    window->Action("actionSendToBack")->trigger(); // nothing selected: nothing moves
+    d->Selection().SelectAll(false);
+    window->MainMenus().Action("actionSendToBack")->trigger(); // nothing selected: nothing moves
     EXPECT_EQ(order(), (std::vector<QString>{"C", "A", "B"}));
     a->SetSelected(true);
-    window->Action("actionSendToBack")->trigger();
+    window->MainMenus().Action("actionSendToBack")->trigger();
     EXPECT_EQ(order(), (std::vector<QString>{"A", "C", "B"}));
-    d->SelectAll(false);
+    d->Selection().SelectAll(false);
     c->SetSelected(true);
-    window->Action("actionBringToFront")->trigger();
+    window->MainMenus().Action("actionBringToFront")->trigger();
     EXPECT_EQ(order(), (std::vector<QString>{"A", "B", "C"}));
-    d->SelectAll(false);
+    d->Selection().SelectAll(false);
     b->SetSelected(true);
     c->SetSelected(true);
-    window->Action("actionSendToBack")->trigger();
+    window->MainMenus().Action("actionSendToBack")->trigger();
     EXPECT_EQ(order(), (std::vector<QString>{"C", "B", "A"}));
     // The stacking follows the list: the last module lies on top.
     const QObjectList kids = canvas()->children();
@@ -163,22 +166,22 @@ TEST_F(EditorTest, LayersHideModulesUntilShowHiddenIsOn)
     TModule *a = d->AddModule(10, 10, true, "a", "test_1x1.dll");
     TModule *b = d->AddModule(10, 200, true, "b", "test_1x1.dll");
     a->SetSelected(true);
-    window->Action("actionHide")->trigger();
+    window->MainMenus().Action("actionHide")->trigger();
     EXPECT_TRUE(a->Hidden());
     EXPECT_FALSE(a->isVisible());
     EXPECT_TRUE(b->isVisible());
 
-    window->Action("actionShowHidden")->trigger();
+    window->MainMenus().Action("actionShowHidden")->trigger();
     EXPECT_TRUE(GxSettings()->ShowHiddenModules);
     EXPECT_TRUE(a->isVisible());
     EXPECT_FALSE(a->Selected()) << "toggling deselects hidden modules";
     // Select All takes hidden modules only while they are shown.
-    window->Action("actionSelectAll")->trigger();
+    window->MainMenus().Action("actionSelectAll")->trigger();
     EXPECT_TRUE(a->Selected());
     a->SetSelected(true);
-    window->Action("actionShow")->trigger();
+    window->MainMenus().Action("actionShow")->trigger();
     EXPECT_FALSE(a->Hidden());
-    window->Action("actionShowHidden")->trigger();
+    window->MainMenus().Action("actionShowHidden")->trigger();
     EXPECT_TRUE(a->isVisible());
 }
 
@@ -187,16 +190,16 @@ TEST_F(EditorTest, CopyAndPasteOfTwoWiredModulesGivesFreshUnwiredCopiesThatFollo
     TModule *src = d->AddModule(40, 40, true, "src", "test_src1.dll");
     src->Ops().open(src->Record(), "src,,7");
     TModule *dst = d->AddModule(40, 300, true, "dst", "test_1x1.dll");
-    ASSERT_TRUE(d->ConnectLoaded(src, 1, dst, 1));
-    d->SelectAll(true);
-    window->Action("actionCopy")->trigger();
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(src, 1, dst, 1));
+    d->Selection().SelectAll(true);
+    window->MainMenus().Action("actionCopy")->trigger();
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->text().contains("<glimmeraxclipboard version=\"1.0\">"));
     EXPECT_FALSE(clip->data(DesktopClipboard::ModuleLinesType).isEmpty());
     EXPECT_EQ(clip->data(DesktopClipboard::ModuleXmlType), clip->text().toUtf8());
 
-    window->Action("actionPaste")->trigger();
+    window->MainMenus().Action("actionPaste")->trigger();
     ASSERT_EQ(d->Count(), 4);
     TModule *srcCopy = d->Modules()[2];
     TModule *dstCopy = d->Modules()[3];
@@ -210,14 +213,14 @@ TEST_F(EditorTest, CopyAndPasteOfTwoWiredModulesGivesFreshUnwiredCopiesThatFollo
     EXPECT_TRUE(src->Output(1)->Connected()) << "the originals keep their wire";
 
     // The pasted pair is hidden and follows the cursor, then stays where clicked.
-    EXPECT_TRUE(d->Carrying());
+    EXPECT_TRUE(d->Mouse().Carrying());
     EXPECT_FALSE(srcCopy->isVisible());
     hover(canvas(), QPoint(500, 100));
     EXPECT_TRUE(srcCopy->isVisible());
     EXPECT_EQ(srcCopy->pos(), QPoint(500, 100));
     EXPECT_EQ(dstCopy->pos() - srcCopy->pos(), dst->pos() - src->pos());
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 100));
-    EXPECT_FALSE(d->Carrying());
+    EXPECT_FALSE(d->Mouse().Carrying());
     hover(canvas(), QPoint(600, 300));
     EXPECT_EQ(srcCopy->pos(), QPoint(500, 100));
 }
@@ -226,15 +229,15 @@ TEST_F(EditorTest, PasteArrayPlacesCopiesOneGroupWidthPlusDistanceApart)
 {
     TModule *a = d->AddModule(10, 10, true, "a", "test_1x1.dll");
     a->SetSelected(true);
-    window->Action("actionCopy")->trigger();
+    window->MainMenus().Action("actionCopy")->trigger();
     const int w = a->width(), h = a->height();
-    window->PasteArray(3, 10, true);
+    window->EditCommands().PasteArray(3, 10, true);
     ASSERT_EQ(d->Count(), 4);
     EXPECT_EQ(d->Modules()[2]->pos() - d->Modules()[1]->pos(), QPoint(w + 10, 0));
     EXPECT_EQ(d->Modules()[3]->pos() - d->Modules()[1]->pos(), QPoint(2 * (w + 10), 0));
-    EXPECT_TRUE(d->Carrying());
-    d->DropCarry();
-    window->PasteArray(2, 0, false);
+    EXPECT_TRUE(d->Mouse().Carrying());
+    d->Mouse().DropCarry();
+    window->EditCommands().PasteArray(2, 0, false);
     ASSERT_EQ(d->Count(), 6);
     EXPECT_EQ(d->Modules()[5]->pos() - d->Modules()[4]->pos(), QPoint(0, h));
 }
@@ -244,16 +247,16 @@ TEST_F(EditorTest, CutAndDeleteAskFirstAndRemoveTheSelection)
     TModule *a = d->AddModule(10, 10, true, "a", "test_1x1.dll");
     d->AddModule(10, 200, true, "b", "test_1x1.dll");
     a->SetSelected(true);
-    window->Action("actionCut")->trigger();
+    window->MainMenus().Action("actionCut")->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Confirmation: Although the modules could be recovered"));
     ASSERT_EQ(d->Count(), 1);
     EXPECT_EQ(d->Modules()[0]->Id(), "b");
-    window->Action("actionPaste")->trigger();
+    window->MainMenus().Action("actionPaste")->trigger();
     EXPECT_EQ(d->Count(), 2) << "cut modules come back from the clipboard";
-    d->DropCarry();
-    d->SelectAll(true);
-    window->Action("actionDelete")->trigger();
+    d->Mouse().DropCarry();
+    d->Selection().SelectAll(true);
+    window->MainMenus().Action("actionDelete")->trigger();
     EXPECT_EQ(d->Count(), 0);
     EXPECT_TRUE(messages.last().startsWith("Confirmation: This will permanently delete all selected modules."));
 }
@@ -262,7 +265,7 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
 {
     TModule *pulse = d->AddModule(20, 20, true, "p", "in_ticker.dll");
     TModule *other = d->AddModule(20, 300, true, "o", "test_1x1.dll");
-    window->Action("actionLock")->trigger();
+    window->MainMenus().Action("actionLock")->trigger();
     EXPECT_TRUE(GxSettings()->Lock);
     for (QAction *top : window->menuBar()->actions()) {
         if (top->text() == "&Edit" || top->text() == "&Layer" || top->text() == "&Process") {
@@ -273,10 +276,10 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
     QTest::mouseClick(other, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
     EXPECT_FALSE(other->Selected()) << "no selecting";
     other->SetSelected(true);
-    window->Action("actionDelete")->trigger();
-    window->EditDelete();
+    window->MainMenus().Action("actionDelete")->trigger();
+    window->EditCommands().EditDelete();
     EXPECT_EQ(d->Count(), 2) << "no deleting";
-    window->EditPaste();
+    window->EditCommands().EditPaste();
     EXPECT_EQ(d->Count(), 2) << "no pasting";
     const QPoint before = other->pos();
     QTest::mousePress(other, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -285,11 +288,11 @@ TEST_F(EditorTest, TheLockBlocksEditingButNotSettingsIcons)
     EXPECT_EQ(other->pos(), before) << "no moving";
 
     QTest::mouseRelease(pulse, Qt::LeftButton, {}, pulse->Face().SettingsIconRect().center());
-    EXPECT_EQ(window->DetailsWindows().size(), 1u) << "settings still open";
+    EXPECT_EQ(window->Details().Windows().size(), 1u) << "settings still open";
 
-    window->Action("actionLock")->trigger();
+    window->MainMenus().Action("actionLock")->trigger();
     EXPECT_FALSE(GxSettings()->Lock);
-    window->EditDelete();
+    window->EditCommands().EditDelete();
     EXPECT_EQ(d->Count(), 1);
 }
 
@@ -314,7 +317,7 @@ TEST_F(EditorTest, ThePanelsPartsTakeTheMouseAsBefore)
     TModule *m = d->AddModule(20, 20, true, "s", "in_toggle.dll");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.part);
-        window->CloseAllDetails();
+        window->Details().CloseAll();
         m->SetSelected(false);
         m->SetUsedForScene(false);
         const QRect r = (m->Face().*c.where)();
@@ -322,24 +325,24 @@ TEST_F(EditorTest, ThePanelsPartsTakeTheMouseAsBefore)
         QTest::mouseClick(m, Qt::LeftButton, Qt::ControlModifier, r.center());
         EXPECT_EQ(m->Selected(), c.selects);
         EXPECT_EQ(m->UsedForScene(), c.flipsScene);
-        EXPECT_EQ(window->DetailsWindows().size(), c.opensSettings ? 1u : 0u);
+        EXPECT_EQ(window->Details().Windows().size(), c.opensSettings ? 1u : 0u);
     }
 
     // The pointing hand over the parts that act.
     hover(m, m->Face().TitleRect().center());
     EXPECT_EQ(m->cursor().shape(), Qt::PointingHandCursor) << "the title renames";
-    window->Action("actionLock")->trigger();
+    window->MainMenus().Action("actionLock")->trigger();
     hover(m, m->Face().TitleRect().center());
     EXPECT_EQ(m->cursor().shape(), Qt::ArrowCursor) << "locked: the title does not rename";
     hover(m, m->Face().SettingsIconRect().center());
     EXPECT_EQ(m->cursor().shape(), Qt::PointingHandCursor);
-    window->Action("actionLock")->trigger();
+    window->MainMenus().Action("actionLock")->trigger();
 }
 
 TEST_F(EditorTest, ValueScalesFormAGroupAndDataFlowEnablesThem)
 {
-    QAction *dmx = window->Action("actionValues255");
-    QAction *original = window->Action("actionValues512");
+    QAction *dmx = window->MainMenus().Action("actionValues255");
+    QAction *original = window->MainMenus().Action("actionValues512");
     EXPECT_TRUE(original->isChecked()) << "the stored default 512";
     dmx->trigger();
     EXPECT_EQ(GxSettings()->DisplayValues, 256);
@@ -350,11 +353,11 @@ TEST_F(EditorTest, ValueScalesFormAGroupAndDataFlowEnablesThem)
     EXPECT_FALSE(dmx->isChecked());
     EXPECT_FALSE(original->isChecked());
 
-    window->Action("actionDataFlow")->trigger();
+    window->MainMenus().Action("actionDataFlow")->trigger();
     EXPECT_FALSE(GxSettings()->VisualiseDataFlow);
     EXPECT_FALSE(dmx->isEnabled());
-    EXPECT_FALSE(window->Action("actionAllShades")->isEnabled());
-    window->Action("actionDataFlow")->trigger();
+    EXPECT_FALSE(window->MainMenus().Action("actionAllShades")->isEnabled());
+    window->MainMenus().Action("actionDataFlow")->trigger();
     EXPECT_TRUE(dmx->isEnabled());
 }
 
@@ -364,12 +367,12 @@ TEST_F(EditorTest, PlacingFromTheMainMenuCarriesTheModuleUntilDropped)
     ASSERT_NE(entry, nullptr);
     TModule *m = window->PlaceModule(*entry, false);
     EXPECT_FALSE(m->isVisible());
-    EXPECT_TRUE(d->Carrying());
+    EXPECT_TRUE(d->Mouse().Carrying());
     hover(canvas(), QPoint(222, 111));
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->pos(), QPoint(222, 111));
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(222, 111));
-    EXPECT_FALSE(d->Carrying());
+    EXPECT_FALSE(d->Mouse().Carrying());
 }
 
 } // namespace

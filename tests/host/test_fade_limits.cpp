@@ -25,7 +25,7 @@ TEST_F(FadeLimitsTest, ProgramSceneAndModuleFadeTimesAreHeldWithinTheBoxes)
         writeText(ProgramFiles::ProgramFileName(desktopFile, 0),
                   QString("P|%1\r\nS|%1|-1\r\n%2|x\r\n\r\n").arg(c.asked).arg(id));
         ClearProbeCalls();
-        window->Document().OpenDesktop(desktopFile);
+        window->Session().Document().OpenDesktop(desktopFile);
         EXPECT_EQ(programs().FadeTime(), c.held);
         EXPECT_EQ(recalls(), QStringList{"a=x@" + held}) << "the first scene fades with the program's time";
 
@@ -38,7 +38,7 @@ TEST_F(FadeLimitsTest, ProgramSceneAndModuleFadeTimesAreHeldWithinTheBoxes)
 
         // A module asks for the fade time of the next recall.
         place("test_src1.dll", QString("f,,,fade:%1").arg(c.asked));
-        window->Tick();
+        window->Session().Tick();
         ASSERT_EQ(THostRequests::Instance().FadeTimeOverride, c.asked);
         scenes().SetFadeTime(1);
         ClearProbeCalls();

@@ -314,12 +314,12 @@ TEST_F(ShippedDesktop, TheDemoOpensWithEveryModuleItListsAndRuns)
     const int listed = f.readLine().trimmed().toInt(); // line 2: the module count
     ASSERT_GT(listed, 0);
     TformGlimmerax window(TestAppDir());
-    window.Clock().SetPaused(true);
-    window.Document().OpenDesktop(demo);
+    window.Session().Clock().SetPaused(true);
+    window.Session().Document().OpenDesktop(demo);
     EXPECT_EQ(window.Desktop()->Count(), listed);
-    window.Tick();
+    window.Session().Tick();
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-    EXPECT_EQ(window.StatusText(0), "");
+    EXPECT_EQ(window.StatusPanels().Text(0), "");
 }
 
 TEST_F(ShippedDesktop, EveryDemoKeepsItsPanelsApartAndItsWiresOnTheCanvas)
@@ -327,8 +327,8 @@ TEST_F(ShippedDesktop, EveryDemoKeepsItsPanelsApartAndItsWiresOnTheCanvas)
     for (const char *name : {"demo.gxd", "dmx.gxd", "sound.gxd"}) {
         SCOPED_TRACE(name);
         TformGlimmerax window(TestAppDir());
-        window.Clock().SetPaused(true);
-        window.Document().OpenDesktop(QString(GX_BIN_DIR) + "/desktop/" + name);
+        window.Session().Clock().SetPaused(true);
+        window.Session().Document().OpenDesktop(QString(GX_BIN_DIR) + "/desktop/" + name);
         const std::vector<TModule *> &modules = window.Desktop()->Modules();
         ASSERT_FALSE(modules.empty());
         for (size_t i = 0; i < modules.size(); ++i)
@@ -401,9 +401,10 @@ TEST_F(HeadlessRun, RunsTheShowWithTheDesktopViewAsItsOnlyWindow)
     THostRequests::Instance().Program = {true, 1, false};
     QElapsedTimer timer;
     timer.start();
-    while ((view->PassCount() < 3 || programs.CurrentProgramName() != "Second") && timer.elapsed() < kDeadlineMs)
+    while ((view->Patch().PassCount() < 3 || programs.CurrentProgramName() != "Second")
+           && timer.elapsed() < kDeadlineMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_GE(view->PassCount(), 3u);
+    EXPECT_GE(view->Patch().PassCount(), 3u);
     EXPECT_EQ(programs.CurrentProgramName(), "Second");
     // Nobody sees the ports: the pass keeps no values for their display.
     EXPECT_FALSE(view->Shown());

@@ -55,11 +55,11 @@ TEST_F(HostOscTest, PauseScenesAndProgramsFromATablet)
 {
     lo_send(target, "/glimmerax/pause", "i", 0);
     ASSERT_TRUE(ServedReaches(1));
-    EXPECT_FALSE(window->Clock().Paused());
+    EXPECT_FALSE(window->Session().Clock().Paused());
     lo_send(target, "/glimmerax/pause", "f", 1.0f); // as TouchOSC sends it
     ASSERT_TRUE(ServedReaches(2));
-    EXPECT_TRUE(window->Clock().Paused());
-    EXPECT_TRUE(window->PausedSign()->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->Session().Clock().Paused());
+    EXPECT_TRUE(window->StatusPanels().PausedSign()->isVisibleTo(window.get()));
 
     TModule *a = sceneProbe("a");
     setState(a, "a0");
@@ -90,7 +90,7 @@ TEST_F(HostOscTest, PauseScenesAndProgramsFromATablet)
     lo_send(target, "/glimmerax/program/select", "i", 1); // a marker: the program there is
     ASSERT_TRUE(ServedReaches(5));
     EXPECT_TRUE(recalls().isEmpty());
-    EXPECT_TRUE(window->Clock().Paused());
+    EXPECT_TRUE(window->Session().Clock().Paused());
 }
 
 TEST_F(HostOscTest, APortThatIsTakenIsReported)

@@ -179,16 +179,16 @@ TEST_F(KeyDispatchTest, EditFieldsKeepTheirKeys)
 
 TEST_F(KeyDispatchTest, ScrollLockTogglesTheBankAndTheStatusPanel)
 {
-    EXPECT_EQ(window->StatusText(1), "");
+    EXPECT_EQ(window->StatusPanels().Text(1), "");
     send(window.get(), QEvent::KeyPress, Qt::Key_ScrollLock);
     send(window.get(), QEvent::KeyPress, Qt::Key_ScrollLock, Qt::NoModifier, true); // held: no toggle
     send(window.get(), QEvent::KeyRelease, Qt::Key_ScrollLock);
     EXPECT_TRUE(GxKeyToggled(GX_VK_SCROLL));
-    EXPECT_EQ(window->StatusText(1), "SCROLL");
+    EXPECT_EQ(window->StatusPanels().Text(1), "SCROLL");
     send(window.get(), QEvent::KeyPress, Qt::Key_ScrollLock);
     send(window.get(), QEvent::KeyRelease, Qt::Key_ScrollLock);
     EXPECT_FALSE(GxKeyToggled(GX_VK_SCROLL));
-    EXPECT_EQ(window->StatusText(1), "");
+    EXPECT_EQ(window->StatusPanels().Text(1), "");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "show/DesktopTextFile.h"
 #include "show/DesktopXmlFile.h"
 #include "show/ProgramFiles.h"
+#include "desktop/TDesktopScroller.h"
 
 namespace {
 
@@ -76,11 +77,11 @@ TEST_F(LoadLimits, ATextDesktopOfManyModulesLoadsInOnePass)
     for (int k = 0; k < kMany; ++k)
         text += k + 1 < kMany ? "1\r\n" + QByteArray::number(k + 1) + "|1\r\n" : QByteArray("1\r\n\r\n");
     const QString file = write("many.gxd", text);
-    const uint64_t sizings = desktop->CanvasSizings();
+    const uint64_t sizings = desktop->Scroller().Sizings();
     ASSERT_TRUE(DesktopText::LoadDesktopText(*desktop, file));
     ASSERT_EQ(desktop->Count(), kMany);
     // Sizing the canvas looks at every module: once per load, not once per module.
-    EXPECT_LE(desktop->CanvasSizings() - sizings, 2u);
+    EXPECT_LE(desktop->Scroller().Sizings() - sizings, 2u);
     EXPECT_FALSE(desktop->Modules()[1]->Id().isEmpty()) << "a module without an id gets one";
     EXPECT_EQ(desktop->Modules()[kMany - 2]->Output(1)->Target(), desktop->Modules()[kMany - 1]);
 }
@@ -99,10 +100,10 @@ TEST_F(LoadLimits, AnXmlDesktopOfManyWiredModulesLoadsInOnePass)
     }
     xml += "</modules>\r\n</glimmeraxdesktop>\r\n";
     const QString file = write("many.xml", xml);
-    const uint64_t sizings = desktop->CanvasSizings();
+    const uint64_t sizings = desktop->Scroller().Sizings();
     DesktopXml::LoadDesktopXmlFile(*desktop, file, DesktopXml::DesktopRoot);
     ASSERT_EQ(desktop->Count(), kMany);
-    EXPECT_LE(desktop->CanvasSizings() - sizings, 2u);
+    EXPECT_LE(desktop->Scroller().Sizings() - sizings, 2u);
     EXPECT_EQ(desktop->Modules()[0]->Output(1)->Target(), desktop->Modules()[1]);
     EXPECT_EQ(desktop->Modules()[kMany - 2]->Output(1)->Target(), desktop->Modules()[kMany - 1]);
 

@@ -20,6 +20,7 @@
 #include "engine/TErrorReports.h"
 #include "engine/TModuleRegistry.h"
 #include "gx_common.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ protected:
         TModule *src = Add("test_src1.dll", "s,," + sent);
         TModule *lua = Add(script);
         TModule *sink = Add("test_sink.dll", "z");
-        desktop->ConnectLoaded(src, 1, lua, 1);
-        desktop->ConnectLoaded(lua, 1, sink, 1);
+        desktop->Wiring().ConnectLoaded(src, 1, lua, 1);
+        desktop->Wiring().ConnectLoaded(lua, 1, sink, 1);
         return SinkValues(passes);
     }
     std::vector<unsigned> SinkValues(int passes, const std::string &label = "z")
@@ -167,16 +168,16 @@ TEST_F(LuaTest, ArrivingBlocksRunTheirChannelAndOnlyMatchingOnesPassOn)
     TModule *src = Add("test_src3.dll", "s,,600");
     TModule *lua = Add("channels.lua");
     TModule *sink = Add("test_sink.dll", "z");
-    desktop->ConnectLoaded(src, 1, lua, 1);
-    desktop->ConnectLoaded(src, 2, lua, 2);
-    desktop->ConnectLoaded(lua, 1, sink, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, lua, 1);
+    desktop->Wiring().ConnectLoaded(src, 2, lua, 2);
+    desktop->Wiring().ConnectLoaded(lua, 1, sink, 1);
     EXPECT_EQ(SinkValues(2), (std::vector<unsigned>{1100, 1102}));
 
     // No inputs, two outputs: a source computing channel 1 then 2, not connected.
     desktop->Clear();
     TModule *two = Add("source2.lua");
-    desktop->ConnectLoaded(two, 1, Add("test_sink.dll", "a"), 1);
-    desktop->ConnectLoaded(two, 2, Add("test_sink.dll", "b"), 1);
+    desktop->Wiring().ConnectLoaded(two, 1, Add("test_sink.dll", "a"), 1);
+    desktop->Wiring().ConnectLoaded(two, 2, Add("test_sink.dll", "b"), 1);
     ClearProbeCalls();
     desktop->Pass();
     EXPECT_EQ(ProbeCalls(), (std::vector<ProbeCall>{{"a", 1, 0, "1|", "", 1000}, {"b", 1, 0, "1|", "", 2001}}));
@@ -205,9 +206,9 @@ TEST_F(LuaTest, UnwiredInputsGetZerosSoEveryInputRunsOncePerPass)
         TModule *src = Add("test_src3.dll", "s,,13+4");
         TModule *lua = Add("three.lua");
         for (int k : c.wired)
-            desktop->ConnectLoaded(src, k, lua, k);
+            desktop->Wiring().ConnectLoaded(src, k, lua, k);
         for (int k = 1; k <= 3; ++k)
-            desktop->ConnectLoaded(lua, k, Add("test_sink.dll", QString(QChar('a' + k - 1))), 1);
+            desktop->Wiring().ConnectLoaded(lua, k, Add("test_sink.dll", QString(QChar('a' + k - 1))), 1);
         ClearProbeCalls();
         desktop->Pass();
         std::vector<std::string> seen;

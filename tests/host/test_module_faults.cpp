@@ -43,15 +43,16 @@ TEST_F(HostTest, AThrowingModuleShowsInTheStatusPanelOncePerCall)
     DragPort(source->Output(1), sink->Input(1));
     ASSERT_TRUE(source->Output(1)->Connected());
 
-    window.Tick();
-    EXPECT_EQ(window.StatusText(0), "") << "a calm module reports nothing";
+    window.Session().Tick();
+    EXPECT_EQ(window.StatusPanels().Text(0), "") << "a calm module reports nothing";
 
     ::testing::internal::CaptureStderr();
     source->Ops().open(source->Record(), "throw");
     for (int pass = 0; pass < 30; ++pass)
-        window.Tick();
+        window.Session().Tick();
     const QString reported = QString::fromStdString(::testing::internal::GetCapturedStderr());
-    EXPECT_EQ(window.StatusText(0), "Exception: the module \"Throwing\" failed in action: thrown by the module");
+    EXPECT_EQ(window.StatusPanels().Text(0),
+              "Exception: the module \"Throwing\" failed in action: thrown by the module");
     EXPECT_EQ(countOf(reported, "failed in open"), 1) << reported.toStdString();
     EXPECT_EQ(countOf(reported, "failed in action"), 1) << reported.toStdString();
 
@@ -60,7 +61,7 @@ TEST_F(HostTest, AThrowingModuleShowsInTheStatusPanelOncePerCall)
     ::testing::internal::CaptureStderr();
     second->Ops().open(second->Record(), "throw");
     for (int pass = 0; pass < 5; ++pass)
-        window.Tick();
+        window.Session().Tick();
     const QString again = QString::fromStdString(::testing::internal::GetCapturedStderr());
     EXPECT_EQ(countOf(again, "failed in action"), 1) << again.toStdString();
 }

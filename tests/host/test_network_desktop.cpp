@@ -10,6 +10,7 @@
 #include <map>
 
 #include "reserved_port.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ protected:
     TModule *AddServer()
     {
         TModule *server = Add("out_netsend.dll", port + ",");
-        EXPECT_TRUE(desktop->ConnectLoaded(sourceA, 1, server, 1));
-        EXPECT_TRUE(desktop->ConnectLoaded(sourceB, 1, server, 2));
+        EXPECT_TRUE(desktop->Wiring().ConnectLoaded(sourceA, 1, server, 1));
+        EXPECT_TRUE(desktop->Wiring().ConnectLoaded(sourceB, 1, server, 2));
         return server;
     }
 
@@ -88,8 +89,8 @@ TEST_F(NetworkDesktop, ChannelsMirrorAcrossDesktopsAndSurviveAServerRestart)
     TModule *client = AddTo(*receiving, "in_netreceive.dll", "127.0.0.1," + port + ",,1");
     TModule *sink1 = AddTo(*receiving, "test_sink.dll", "sink1");
     TModule *sink2 = AddTo(*receiving, "test_sink.dll", "sink2");
-    ASSERT_TRUE(receiving->ConnectLoaded(client, 1, sink1, 1));
-    ASSERT_TRUE(receiving->ConnectLoaded(client, 2, sink2, 1));
+    ASSERT_TRUE(receiving->Wiring().ConnectLoaded(client, 1, sink1, 1));
+    ASSERT_TRUE(receiving->Wiring().ConnectLoaded(client, 2, sink2, 1));
 
     ASSERT_TRUE(MirrorUntil({{"sink1", 1200}, {"sink2", 5119}}));
 

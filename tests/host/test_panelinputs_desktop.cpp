@@ -19,6 +19,7 @@
 #include "shell/TformDetails.h"
 #include "shell/TformGlimmerax.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
 
     SetFakeClockMs(kStart);
     TformGlimmerax window(TestAppDir());
-    window.Clock().SetPaused(true); // ticks by hand only
+    window.Session().Clock().SetPaused(true); // ticks by hand only
     TDesktopView *d = window.Desktop();
     TModule *level = Place(d, "in_fader.dll", "1000,");
     TModule *color = Place(d, "in_hue.dll", "255");
@@ -92,13 +93,13 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     std::map<std::string, TModule *> sinks;
     for (const char *label : kSinks)
         sinks[label] = Place(d, "test_sink.dll", label);
-    ASSERT_TRUE(d->ConnectLoaded(level, 1, sinks["level"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(color, 1, sinks["red"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(color, 2, sinks["green"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(color, 3, sinks["blue"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(stick, 1, sinks["x"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(stick, 2, sinks["y"], 1));
-    ASSERT_TRUE(d->ConnectLoaded(map, 1, sinks["map"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(level, 1, sinks["level"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(color, 1, sinks["red"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(color, 2, sinks["green"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(color, 3, sinks["blue"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(stick, 1, sinks["x"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(stick, 2, sinks["y"], 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(map, 1, sinks["map"], 1));
 
     // The panels as the records ask, with the marker shown: the host offers scenes.
     EXPECT_GE(level->width(), 48) << "48, or wider for the title in this font";
@@ -111,7 +112,7 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     }
 
     ClearProbeCalls();
-    window.Tick();
+    window.Session().Tick();
     const std::map<std::string, unsigned> first = {{"level", 1000}, {"red", 5100}, {"green", 0}, {"blue", 0},
                                                    {"x", 100},       {"y", 200},    {"map", 20}};
     EXPECT_EQ(SinkValues(), first);
@@ -124,7 +125,7 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     for (int64_t t = 20; t <= 2000; t += 20) {
         SetFakeClockMs(kStart + t);
         ClearProbeCalls();
-        window.Tick();
+        window.Session().Tick();
         const auto values = SinkValues();
         ASSERT_EQ(values.at("level"), 1000 + t) << t;
         ASSERT_EQ(values.at("x"), 100 + t) << t;
@@ -138,18 +139,18 @@ TEST_F(PanelInputsDesktop, ValuesFlowFadesRunAndTheDesktopFileKeepsThem)
     // ScreenStick's settings in the host's details window.
     ASSERT_FALSE(stick->Face().SettingsIconRect().isEmpty());
     QTest::mouseRelease(stick, Qt::LeftButton, {}, stick->Face().SettingsIconRect().center());
-    ASSERT_EQ(window.DetailsWindows().size(), 1u);
-    auto *box = window.DetailsWindows()[0]->Client()->findChild<QGroupBox *>();
+    ASSERT_EQ(window.Details().Windows().size(), 1u);
+    auto *box = window.Details().Windows()[0]->Client()->findChild<QGroupBox *>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title(), "ScreenStick Control");
     auto *centre = box->findChild<QPushButton *>("centre");
     ASSERT_NE(centre, nullptr);
     centre->click();
     ClearProbeCalls();
-    window.Tick();
+    window.Session().Tick();
     EXPECT_EQ(SinkValues().at("x"), 2559u);
     EXPECT_EQ(SinkValues().at("y"), 2559u);
-    window.CloseAllDetails();
+    window.Details().CloseAll();
 
     // Saved and loaded with the desktop file: the same text, the same values.
     QTemporaryDir dir;

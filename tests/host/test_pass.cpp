@@ -4,6 +4,8 @@
 
 #include "desktop/TConnector.h"
 #include "gx_common.h"
+#include "desktop/TDesktopSelection.h"
+#include "desktop/TDesktopWiring.h"
 
 using Summary = std::vector<std::string>;
 
@@ -13,7 +15,7 @@ TEST_F(PassTest, SourceOutputsRunInOrderAndOnlyWiredBlocksTravelDepthFirst)
 {
     TModule *src = Add("test_src3.dll", "src,TTT,700");
     TModule *sink = Add("test_sink.dll", "sink");
-    ASSERT_TRUE(desktop->ConnectLoaded(src, 2, sink, 1));
+    ASSERT_TRUE(desktop->Wiring().ConnectLoaded(src, 2, sink, 1));
     desktop->Pass();
     EXPECT_EQ(CallSummary(), (Summary{"src:0:1", "src:0:2", "sink:1:0", "src:0:3"}));
     // The output module gets output 0, an empty output list and the block as sent.
@@ -30,9 +32,9 @@ TEST_F(PassTest, FalseAnswerKeepsTheBlockFromItsWire)
     TModule *a = Add("test_sink.dll", "a");
     TModule *b = Add("test_sink.dll", "b");
     TModule *c = Add("test_sink.dll", "c");
-    desktop->ConnectLoaded(src, 1, a, 1);
-    desktop->ConnectLoaded(src, 2, b, 1);
-    desktop->ConnectLoaded(src, 3, c, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, a, 1);
+    desktop->Wiring().ConnectLoaded(src, 2, b, 1);
+    desktop->Wiring().ConnectLoaded(src, 3, c, 1);
     desktop->Pass();
     EXPECT_EQ(CallSummary(), (Summary{"src:0:1", "src:0:2", "b:1:0", "src:0:3"}));
 }
@@ -43,9 +45,9 @@ TEST_F(PassTest, EveryOutputComputesOnItsOwnCopyOfTheArrivingBlock)
     TModule *fork = Add("test_1x2.dll", "fork,TT,900"); // overwrites what it sends
     TModule *a = Add("test_sink.dll", "a");
     TModule *b = Add("test_sink.dll", "b");
-    desktop->ConnectLoaded(src, 1, fork, 1);
-    desktop->ConnectLoaded(fork, 1, a, 1);
-    desktop->ConnectLoaded(fork, 2, b, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, fork, 1);
+    desktop->Wiring().ConnectLoaded(fork, 1, a, 1);
+    desktop->Wiring().ConnectLoaded(fork, 2, b, 1);
     desktop->Pass();
     ASSERT_EQ(CallSummary(), (Summary{"src:0:1", "fork:1:1", "a:1:0", "fork:1:2", "b:1:0"}));
     EXPECT_EQ(ProbeCalls()[1].value, 500u);
@@ -59,8 +61,8 @@ TEST_F(PassTest, ModuleWithTwoWiredInputsRunsOncePerArrivingBlockInDesktopOrder)
     TModule *s1 = Add("test_src1.dll", "s1,T,10");
     TModule *s2 = Add("test_src1.dll", "s2,T,20");
     TModule *three = Add("test_3x1.dll", "three");
-    desktop->ConnectLoaded(s1, 1, three, 3);
-    desktop->ConnectLoaded(s2, 1, three, 1);
+    desktop->Wiring().ConnectLoaded(s1, 1, three, 3);
+    desktop->Wiring().ConnectLoaded(s2, 1, three, 1);
     desktop->Pass();
     EXPECT_EQ(CallSummary(), (Summary{"s1:0:1", "three:3:1", "s2:0:1", "three:1:1"}));
     EXPECT_EQ(ProbeCalls()[1].inConn, "1||1|");
@@ -77,11 +79,11 @@ TEST_F(PassTest, ConnectionListsFollowEveryWireChange)
     TModule *src = Add("test_src3.dll", "src");
     TModule *three = Add("test_3x1.dll", "three");
     EXPECT_EQ(three->InputConnections(), "");
-    desktop->ConnectLoaded(src, 1, three, 2);
+    desktop->Wiring().ConnectLoaded(src, 1, three, 2);
     EXPECT_EQ(three->InputConnections(), "|1||");
     EXPECT_EQ(src->OutputConnections(), "1|||");
     // A new wire into an occupied input replaces the old one.
-    desktop->ConnectLoaded(src, 3, three, 2);
+    desktop->Wiring().ConnectLoaded(src, 3, three, 2);
     EXPECT_EQ(src->OutputConnections(), "||1|");
     EXPECT_EQ(three->Input(2)->Source(), src->Output(3));
     three->Input(2)->Disconnect();
@@ -94,13 +96,13 @@ TEST_F(PassTest, LoadedWireThatClosesALoopIsRefused)
     TModule *a = Add("test_1x1.dll", "a");
     TModule *b = Add("test_1x1.dll", "b");
     TModule *c = Add("test_1x1.dll", "c");
-    EXPECT_TRUE(desktop->ConnectLoaded(a, 1, b, 1));
-    EXPECT_TRUE(desktop->ConnectLoaded(b, 1, c, 1));
-    EXPECT_FALSE(desktop->ConnectLoaded(c, 1, a, 1));
+    EXPECT_TRUE(desktop->Wiring().ConnectLoaded(a, 1, b, 1));
+    EXPECT_TRUE(desktop->Wiring().ConnectLoaded(b, 1, c, 1));
+    EXPECT_FALSE(desktop->Wiring().ConnectLoaded(c, 1, a, 1));
     EXPECT_FALSE(c->Output(1)->Connected());
-    EXPECT_FALSE(desktop->ConnectLoaded(b, 1, b, 1)) << "a wire to itself";
+    EXPECT_FALSE(desktop->Wiring().ConnectLoaded(b, 1, b, 1)) << "a wire to itself";
     EXPECT_EQ(b->Output(1)->Target(), c) << "a refused wire leaves the old one";
-    EXPECT_TRUE(desktop->WouldCloseCycle(a, a));
+    EXPECT_TRUE(desktop->Wiring().WouldCloseCycle(a, a));
 }
 
 TEST_F(PassTest, InteractiveWireBreaksTheLoopDownstream)
@@ -108,13 +110,13 @@ TEST_F(PassTest, InteractiveWireBreaksTheLoopDownstream)
     TModule *a = Add("test_1x1.dll", "a");
     TModule *b = Add("test_1x1.dll", "b");
     TModule *c = Add("test_1x1.dll", "c");
-    desktop->ConnectLoaded(a, 1, b, 1);
-    desktop->ConnectLoaded(b, 1, c, 1);
-    desktop->MakeWire(c->Output(1), a->Input(1));
+    desktop->Wiring().ConnectLoaded(a, 1, b, 1);
+    desktop->Wiring().ConnectLoaded(b, 1, c, 1);
+    desktop->Wiring().MakeWire(c->Output(1), a->Input(1));
     EXPECT_FALSE(b->Output(1)->Connected()) << "the wire B -> C ends at C and goes";
     EXPECT_EQ(c->Output(1)->Target(), a);
     EXPECT_EQ(a->Output(1)->Target(), b);
-    EXPECT_FALSE(desktop->WouldCloseCycle(c, a));
+    EXPECT_FALSE(desktop->Wiring().WouldCloseCycle(c, a));
 }
 
 TEST_F(PassTest, DataFlowDisplayShowsTheMeanOfWhatLeftOnBothEndsInTheChosenScale)
@@ -130,7 +132,7 @@ TEST_F(PassTest, DataFlowDisplayShowsTheMeanOfWhatLeftOnBothEndsInTheChosenScale
     } cases[] = {{"5119", 5119, "512"}, {"13+4", 2059, "206"}};
     TModule *src = Add("test_src3.dll", "src,TTF");
     TModule *sink = Add("test_sink.dll", "sink");
-    desktop->ConnectLoaded(src, 1, sink, 1);
+    desktop->Wiring().ConnectLoaded(src, 1, sink, 1);
     for (const Case &c : cases) {
         src->Ops().open(src->Record(), ("src,TTF," + c.sent).toUtf8().constData());
         desktop->Pass();
@@ -141,7 +143,7 @@ TEST_F(PassTest, DataFlowDisplayShowsTheMeanOfWhatLeftOnBothEndsInTheChosenScale
         EXPECT_EQ(src->Output(3)->Text(), "") << "nothing left output 3";
     }
     EXPECT_EQ(src->Output(1)->FillColor(), src->Output(1)->ActiveColor);
-    desktop->ResetAllPortDisplays();
+    desktop->Selection().ResetAllPortDisplays();
     EXPECT_EQ(src->Output(1)->Text(), "");
     settings->VisualiseDataFlow = false;
     desktop->Pass();

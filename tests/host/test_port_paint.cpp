@@ -20,6 +20,7 @@
 #include "desktop/TPortFrames.h"
 #include "desktop/TTitleFace.h"
 #include "desktop/TPortNumbers.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(PortPaintTest, EveryPassesValueReachesTheScreen)
     settings->IntervalGraphics = 1;
     TModule *src = Add("test_src3.dll", "src,TTF", 10, 10);
     TModule *sink = Add("test_sink.dll", "sink", 10, 140);
-    ASSERT_TRUE(desktop->ConnectLoaded(src, 1, sink, 1));
+    ASSERT_TRUE(desktop->Wiring().ConnectLoaded(src, 1, sink, 1));
     desktop->resize(400, 300);
     desktop->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(desktop.get()));
@@ -187,7 +188,7 @@ TEST_F(PortPaintTest, PassesFasterThanTheScreenRepaintAPanelAtMostOncePerFrame)
     settings->IntervalGraphics = 1;
     TModule *src = Add("test_src3.dll", "src,TTF", 10, 10);
     TModule *sink = Add("test_sink.dll", "sink", 10, 140);
-    ASSERT_TRUE(desktop->ConnectLoaded(src, 1, sink, 1));
+    ASSERT_TRUE(desktop->Wiring().ConnectLoaded(src, 1, sink, 1));
     desktop->resize(400, 300);
     desktop->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(desktop.get()));

@@ -92,11 +92,11 @@ TEST_F(ProgramsTest, ProgramFilesRoundTripThroughSaveAndOpen)
     EXPECT_EQ(fileText(programFile(0)), expected);
     EXPECT_EQ(fileText(path("show.gxp")), "\r\n0\r\n");
 
-    window->Document().NewDesktop();
+    window->Session().Document().NewDesktop();
     EXPECT_EQ(scenes().Count(), 0);
     EXPECT_EQ(store().ProgramNames(), QStringList{"Program"});
     ClearProbeCalls();
-    window->Document().OpenDesktop(file);
+    window->Session().Document().OpenDesktop(file);
     ASSERT_EQ(scenes().Count(), 2);
     EXPECT_EQ(scenes().Scene(1).Name, "Chorus");
     EXPECT_EQ(scenes().Scene(1).FadeTime, 800);
@@ -278,23 +278,23 @@ TEST_F(ProgramsTest, ModuleRequestsAreServedByTheLoadTimer)
 {
     threePrograms();
     TModule *src = place("test_src1.dll", "src,,,program:5:a");
-    window->Tick();
-    EXPECT_TRUE(window->LoadTimer().isActive());
-    window->ServeLoadTimer();
+    window->Session().Tick();
+    EXPECT_TRUE(window->Session().LoadTimer().isActive());
+    window->Session().ServeLoadTimer();
     EXPECT_EQ(store().CurrentProgram(), 2) << "absolute 5 on three programs";
 
     // Relative -4 from position 0 selects position 2.
     ASSERT_TRUE(store().SwitchProgram(0));
     src->Ops().open(src->Record(), "src,,,program:-4:r");
-    window->Tick();
-    window->ServeLoadTimer();
+    window->Session().Tick();
+    window->Session().ServeLoadTimer();
     EXPECT_EQ(store().CurrentProgram(), 2);
 
     // Dropped, not postponed, while switching is off.
     programs().NoSwitchBox()->setChecked(true);
     src->Ops().open(src->Record(), "src,,,program:1:r");
-    window->Tick();
-    window->ServeLoadTimer();
+    window->Session().Tick();
+    window->Session().ServeLoadTimer();
     EXPECT_EQ(store().CurrentProgram(), 2);
     EXPECT_FALSE(THostRequests::Instance().Program.Pending);
 }
@@ -324,7 +324,7 @@ TEST_F(ProgramsTest, RequestsAreServedInOrderRightAfterTheirPassWhileTheClockRun
         QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
     });
     ClearProbeCalls();
-    window->Clock().SetPaused(false);
+    window->Session().Clock().SetPaused(false);
     for (size_t k = 1; k <= 5; ++k) {
         src->Ops().open(src->Record(), "src,,,once:program:1:r");
         ASSERT_TRUE(QTest::qWaitFor([&] { return served.size() == k; }, 10000)) << "request " << k;
@@ -332,7 +332,7 @@ TEST_F(ProgramsTest, RequestsAreServedInOrderRightAfterTheirPassWhileTheClockRun
         const long now = passes();
         ASSERT_TRUE(QTest::qWaitFor([&] { return passes() >= now + 3; }, 10000));
     }
-    window->Clock().SetPaused(true);
+    window->Session().Clock().SetPaused(true);
     EXPECT_EQ(opened, (QStringList{"1", "2", "0", "1", "2"}));
     ASSERT_EQ(requested.size(), 5u);
     for (size_t k = 0; k < 5; ++k)
@@ -345,17 +345,17 @@ TEST_F(ProgramsTest, AProgramRequestGoesBeforeADesktopRequestAndMissingDesktopsA
     // Another desktop to load, with one module of its own.
     view()->AddModule(10, 10, true, "77", "test_sink.dll");
     saveAs("other.gxd");
-    window->Document().NewDesktop();
+    window->Session().Document().NewDesktop();
     threePrograms();
     place("test_src1.dll", "p,,,program:1:r");
     TModule *loader = place("test_src1.dll", "d,,,desktop:" + path("other.gxd"));
-    window->Tick();
-    window->ServeLoadTimer();
+    window->Session().Tick();
+    window->Session().ServeLoadTimer();
     EXPECT_EQ(store().CurrentProgram(), 1);
-    EXPECT_EQ(window->Document().FileName(), path("show.gxd")) << "the desktop request waits";
+    EXPECT_EQ(window->Session().Document().FileName(), path("show.gxd")) << "the desktop request waits";
     EXPECT_EQ(THostRequests::Instance().PendingDesktop, path("other.gxd"));
-    window->ServeLoadTimer();
-    EXPECT_EQ(window->Document().FileName(), path("other.gxd"));
+    window->Session().ServeLoadTimer();
+    EXPECT_EQ(window->Session().Document().FileName(), path("other.gxd"));
     ASSERT_EQ(view()->Count(), 1);
     EXPECT_EQ(view()->Modules()[0]->Id(), "77");
     (void)loader;
@@ -363,29 +363,30 @@ TEST_F(ProgramsTest, AProgramRequestGoesBeforeADesktopRequestAndMissingDesktopsA
     // A file that does not exist: dropped without a word.
     messages.clear();
     THostRequests::LoadDesktopCallback(path("nowhere.gxd").toUtf8().constData());
-    window->ServeLoadTimer();
+    window->Session().ServeLoadTimer();
     EXPECT_TRUE(THostRequests::Instance().PendingDesktop.isEmpty());
-    EXPECT_EQ(window->Document().FileName(), path("other.gxd"));
+    EXPECT_EQ(window->Session().Document().FileName(), path("other.gxd"));
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(window->StatusText(0).isEmpty());
+    EXPECT_TRUE(window->StatusPanels().Text(0).isEmpty());
 }
 
 TEST_F(ProgramsTest, MalformedProgramListsKeepNumbersAndNamesInStep)
 {
     saveAs();
-    window->Document().NewDesktop();
+    window->Session().Document().NewDesktop();
     writeText(path("show.gxp"), "\r\n0\r\nabc\r\n1\r\n2\r\n0\r\n 3 \r\n");
     writeText(programFile(0), "Zero|100\r\n");
     // 1 is missing, 2 is empty.
     writeText(programFile(2), "");
     writeText(programFile(3), "Three|0\r\n");
-    window->Document().OpenDesktop(path("show.gxd"));
+    window->Session().Document().OpenDesktop(path("show.gxd"));
     EXPECT_EQ(store().ProgramNumbers(), (QStringList{"0", "1", "2", "3"}));
     EXPECT_EQ(store().ProgramNames(), (QStringList{"Zero", "", "", "Three"}));
     EXPECT_EQ(programs().List()->count(), 4);
-    EXPECT_TRUE(window->StatusText(0).contains("show.001")) << window->StatusText(0).toStdString();
-    EXPECT_TRUE(window->StatusText(0).contains("\"abc\"")) << window->StatusText(0).toStdString();
-    EXPECT_TRUE(window->StatusText(0).contains("\"0\" repeats an earlier entry")) << window->StatusText(0).toStdString();
+    EXPECT_TRUE(window->StatusPanels().Text(0).contains("show.001")) << window->StatusPanels().Text(0).toStdString();
+    EXPECT_TRUE(window->StatusPanels().Text(0).contains("\"abc\"")) << window->StatusPanels().Text(0).toStdString();
+    EXPECT_TRUE(window->StatusPanels().Text(0).contains("\"0\" repeats an earlier entry"))
+        << window->StatusPanels().Text(0).toStdString();
     EXPECT_EQ(store().CurrentProgramName(), "Zero");
 
     // Opening the empty one says so and keeps its listed (empty) name, not Zero's.
@@ -402,7 +403,7 @@ TEST_F(ProgramsTest, MalformedProgramListsKeepNumbersAndNamesInStep)
 TEST_F(ProgramsTest, AHundredThousandEntryListKeepsItsNumbersInOrderAndSumsUpItsFaults)
 {
     saveAs();
-    window->Document().NewDesktop();
+    window->Session().Document().NewDesktop();
     QString list = "\r\n";
     QStringList expected;
     for (int n = 0; n < 100000; ++n) {
@@ -414,7 +415,7 @@ TEST_F(ProgramsTest, AHundredThousandEntryListKeepsItsNumbersInOrderAndSumsUpIts
     writeText(path("show.gxp"), list);
     writeText(programFile(0), "Zero|100\r\n");
     writeText(programFile(99999), "Last|0\r\n");
-    window->Document().OpenDesktop(path("show.gxd"));
+    window->Session().Document().OpenDesktop(path("show.gxd"));
     EXPECT_EQ(store().ProgramNumbers(), expected);
     ASSERT_EQ(store().ProgramNames().size(), 100000);
     EXPECT_EQ(store().ProgramNames().front(), "Zero");
@@ -422,7 +423,7 @@ TEST_F(ProgramsTest, AHundredThousandEntryListKeepsItsNumbersInOrderAndSumsUpIts
     EXPECT_EQ(store().ProgramNames().count(QString()), 99998);
     // 99 998 missing files, 100 repeats and 100 entries that are no number: ten
     // are named, the rest counted.
-    const QString status = window->StatusText(0);
+    const QString status = window->StatusPanels().Text(0);
     EXPECT_TRUE(status.contains("\"x0\" is not a program number")) << status.toStdString();
     EXPECT_TRUE(status.endsWith(" 100188 more problems were found.")) << status.toStdString();
 }
@@ -430,9 +431,9 @@ TEST_F(ProgramsTest, AHundredThousandEntryListKeepsItsNumbersInOrderAndSumsUpIts
 TEST_F(ProgramsTest, AListWithOnlyItsEmptyFirstLineOpensNoProgram)
 {
     saveAs();
-    window->Document().NewDesktop();
+    window->Session().Document().NewDesktop();
     writeText(path("show.gxp"), "\r\n");
-    window->Document().OpenDesktop(path("show.gxd"));
+    window->Session().Document().OpenDesktop(path("show.gxd"));
     EXPECT_TRUE(store().ProgramNumbers().isEmpty());
     EXPECT_EQ(programs().List()->count(), 0);
     // Saving writes no program; a new one can still be made.
@@ -449,7 +450,7 @@ TEST_F(ProgramsTest, ALoneSceneLineAtTheEndIsKeptWithoutModules)
     TModule *a = sceneProbe("a");
     saveAs();
     writeText(programFile(0), QString("P|0\r\nFirst|10|-1\r\n%1|x\r\n\r\nLast|20|500").arg(a->Id()));
-    window->Document().OpenDesktop(path("show.gxd"));
+    window->Session().Document().OpenDesktop(path("show.gxd"));
     ASSERT_EQ(scenes().Count(), 2);
     EXPECT_EQ(scenes().Scene(0).ModuleIds.size(), 1);
     EXPECT_EQ(scenes().Scene(1).Name, "Last");
@@ -457,7 +458,7 @@ TEST_F(ProgramsTest, ALoneSceneLineAtTheEndIsKeptWithoutModules)
     EXPECT_TRUE(scenes().Scene(1).ModuleIds.isEmpty());
     // Fields that are not numbers: fade 0, no advance.
     writeText(programFile(0), "P|x\r\nS|y|z\r\n");
-    window->Document().OpenDesktop(path("show.gxd"));
+    window->Session().Document().OpenDesktop(path("show.gxd"));
     ASSERT_EQ(scenes().Count(), 1);
     EXPECT_EQ(scenes().Scene(0).FadeTime, 0);
     EXPECT_EQ(scenes().Scene(0).AdvanceAfter, -1);

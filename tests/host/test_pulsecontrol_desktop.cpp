@@ -16,6 +16,7 @@
 #include "shell/TformDetails.h"
 #include "shell/TformGlimmerax.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(PulseControlDesktop, ChainsOfPulseModulesWorkTogetherInThePass)
 {
     SetFakeClockMs(kStart);
     TformGlimmerax window(TestAppDir());
-    window.Clock().SetPaused(true); // ticks by hand only
+    window.Session().Clock().SetPaused(true); // ticks by hand only
     TDesktopView *d = window.Desktop();
 
     // Tempo chain: 120 BPM -> BPMPulse -> Keep 100 ms -> Split -> PulseBPM ->
@@ -99,17 +100,17 @@ TEST_F(PulseControlDesktop, ChainsOfPulseModulesWorkTogetherInThePass)
     TModule *inWindow = Place(d, "test_sink.dll", "inwindow");
     TModule *kept = Place(d, "test_sink.dll", "kept");
     TModule *steady = Place(d, "test_sink.dll", "steady");
-    ASSERT_TRUE(d->ConnectLoaded(tempo, 1, bpmPulse, 1));
-    ASSERT_TRUE(d->ConnectLoaded(bpmPulse, 1, keep, 1));
-    ASSERT_TRUE(d->ConnectLoaded(keep, 1, split, 1));
-    ASSERT_TRUE(d->ConnectLoaded(split, 1, pulseBpm, 1));
-    ASSERT_TRUE(d->ConnectLoaded(split, 2, kept, 1));
-    ASSERT_TRUE(d->ConnectLoaded(split, 3, stabilize, 1));
-    ASSERT_TRUE(d->ConnectLoaded(stabilize, 1, steady, 1));
-    ASSERT_TRUE(d->ConnectLoaded(pulseBpm, 1, comparator, 3));
-    ASSERT_TRUE(d->ConnectLoaded(minimum, 1, comparator, 1));
-    ASSERT_TRUE(d->ConnectLoaded(maximum, 1, comparator, 2));
-    ASSERT_TRUE(d->ConnectLoaded(comparator, 1, inWindow, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(tempo, 1, bpmPulse, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(bpmPulse, 1, keep, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(keep, 1, split, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(split, 1, pulseBpm, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(split, 2, kept, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(split, 3, stabilize, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(stabilize, 1, steady, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(pulseBpm, 1, comparator, 3));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(minimum, 1, comparator, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(maximum, 1, comparator, 2));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(comparator, 1, inWindow, 1));
 
     // Spectrum chain: band 11 at 3000 -> Beat -> Require 50 -> TimeLimit 100 -> Extend 50.
     TModule *spectrum = Place(d, "test_src1.dll", "spectrum,T,3000");
@@ -119,12 +120,12 @@ TEST_F(PulseControlDesktop, ChainsOfPulseModulesWorkTogetherInThePass)
     TModule *extend = Place(d, "proc_stretch.dll", "50");
     TModule *stretched = Place(d, "test_sink.dll", "stretched");
     TModule *level = Place(d, "test_sink.dll", "level");
-    ASSERT_TRUE(d->ConnectLoaded(spectrum, 1, beat, 1));
-    ASSERT_TRUE(d->ConnectLoaded(beat, 1, require, 1));
-    ASSERT_TRUE(d->ConnectLoaded(beat, 2, level, 1));
-    ASSERT_TRUE(d->ConnectLoaded(require, 1, limit, 1));
-    ASSERT_TRUE(d->ConnectLoaded(limit, 1, extend, 1));
-    ASSERT_TRUE(d->ConnectLoaded(extend, 1, stretched, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(spectrum, 1, beat, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(beat, 1, require, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(beat, 2, level, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(require, 1, limit, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(limit, 1, extend, 1));
+    ASSERT_TRUE(d->Wiring().ConnectLoaded(extend, 1, stretched, 1));
 
     ASSERT_NE(stabilize->Record()->Services, nullptr);
     EXPECT_EQ(stabilize->Record()->Services->Present, 1) << "the host fills the services record";
@@ -134,7 +135,7 @@ TEST_F(PulseControlDesktop, ChainsOfPulseModulesWorkTogetherInThePass)
     for (int64_t t = 0; t <= 1600; t += 10) {
         SetFakeClockMs(kStart + t);
         ClearProbeCalls();
-        window.Tick();
+        window.Session().Tick();
         for (const ProbeCall &c : ProbeCalls()) {
             if (c.output != 0)
                 continue; // the sources' own calls
@@ -176,11 +177,11 @@ TEST_F(PulseControlDesktop, SettingsOpenInADetailsWindowAndSurviveTheDesktopFile
     ASSERT_FALSE(limit->Face().SettingsIconRect().isEmpty());
     EXPECT_TRUE(d->FindByFileName("proc_versus.dll")->Face().SettingsIconRect().isEmpty()) << "no settings, no icon";
     QTest::mouseRelease(limit, Qt::LeftButton, {}, limit->Face().SettingsIconRect().center());
-    ASSERT_EQ(window.DetailsWindows().size(), 1u);
-    auto *box = window.DetailsWindows()[0]->Client()->findChild<QGroupBox *>();
+    ASSERT_EQ(window.Details().Windows().size(), 1u);
+    auto *box = window.Details().Windows()[0]->Client()->findChild<QGroupBox *>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title(), "Keep Settings");
-    window.CloseAllDetails();
+    window.Details().CloseAll();
 
     const QString text = DesktopText::DesktopText(*d);
     TDesktopView other(nullptr, nullptr);

@@ -66,7 +66,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         HostTest::SetUp();
         window = std::make_unique<TformGlimmerax>(TestAppDir());
-        window->Clock().SetPaused(true); // the test runs the passes
+        window->Session().Clock().SetPaused(true); // the test runs the passes
     }
     void TearDown() override
     {
@@ -92,7 +92,7 @@ protected:
         button = place("in_pushkey.dll", ",66,", 100);
         file = home.path() + "/show.gxd";
         DesktopText::SaveDesktopText(*window->Desktop(), file);
-        ASSERT_TRUE(window->Document().OpenDesktop(file));
+        ASSERT_TRUE(window->Session().Document().OpenDesktop(file));
         level = window->Desktop()->Modules()[0];
         button = window->Desktop()->Modules()[1];
         TRemoteSettings s;
@@ -299,7 +299,7 @@ TEST_F(RemoteTest, PauseGoesBothWaysBetweenTheWindowAndThePage)
 {
     start();
     remote->SetPause = [this](bool on) { window->ViewCommands().SetPause(on); }; // as the program does
-    window->Clock().SetPaused(false);
+    window->Session().Clock().SetPaused(false);
     window->ViewCommands().SetPause(false);
     pass();
     // Paused at the window: no pass runs, and the page still hears of it.
@@ -309,10 +309,10 @@ TEST_F(RemoteTest, PauseGoesBothWaysBetweenTheWindowAndThePage)
     EXPECT_TRUE(received.back().value("paused").toBool());
     // Resumed from the page: the window's signs follow.
     say({{"pause", false}});
-    ASSERT_TRUE(until([&] { return !window->Clock().Paused(); }));
+    ASSERT_TRUE(until([&] { return !window->Session().Clock().Paused(); }));
     EXPECT_FALSE(window->windowTitle().contains("PAUSED"));
     say({{"pause", true}});
-    ASSERT_TRUE(until([&] { return window->Clock().Paused(); }));
+    ASSERT_TRUE(until([&] { return window->Session().Clock().Paused(); }));
     EXPECT_TRUE(window->windowTitle().contains("[PAUSED]")) << window->windowTitle().toStdString();
 }
 

@@ -30,7 +30,7 @@ protected:
         for (int k = 0; k < 12; ++k)
             sceneProbe(QString("m%1").arg(k));
         scenes().Edits().Add();
-        window->Document().SaveDesktopAs(disk.Path("show.gxd"));
+        window->Session().Document().SaveDesktopAs(disk.Path("show.gxd"));
         store().Commands().New();
         DesktopXml::SaveDesktopXml(*view(), disk.Path("show.xml"), DesktopXml::DesktopRoot);
         // What is saved next is longer than what the files hold.
@@ -66,7 +66,7 @@ TEST_F(FullDiskTest, EveryShowWriterKeepsTheOldFileWholeAndSaysSo)
         const char *what;
         std::function<void()> save;
     } writers[] = {
-        {"desktop text (Save As)", [&] { window->Document().SaveDesktopAs(disk.Path("show.gxd")); }},
+        {"desktop text (Save As)", [&] { window->Session().Document().SaveDesktopAs(disk.Path("show.gxd")); }},
         {"XML desktop", [&] { DesktopXml::SaveDesktopXml(*view(), disk.Path("show.xml"), DesktopXml::DesktopRoot); }},
         {"program file", [&] { store().saveProgram(showFiles()[2], "A longer program name than before"); }},
         {"program list", [&] { store().WriteProgramList(disk.Path("show.gxd")); }},
@@ -87,7 +87,7 @@ TEST_F(FullDiskTest, EveryShowWriterKeepsTheOldFileWholeAndSaysSo)
         for (const QString &f : showFiles())
             EXPECT_EQ(bytesOf(f), before[f]) << w.what << ": " << f.toStdString();
     }
-    EXPECT_TRUE(window->Document().Modified()) << "a failed save leaves the desktop unsaved";
+    EXPECT_TRUE(window->Session().Document().Modified()) << "a failed save leaves the desktop unsaved";
     QStringList names = QDir(disk.Path()).entryList(QDir::Files);
     names.sort();
     EXPECT_EQ(names, QStringList({"filler", "show.000", "show.001", "show.gxd", "show.gxp", "show.xml"}))
@@ -95,7 +95,7 @@ TEST_F(FullDiskTest, EveryShowWriterKeepsTheOldFileWholeAndSaysSo)
 
     disk.Empty();
     messages.clear();
-    window->Document().SaveDesktopAs(disk.Path("show.gxd"));
+    window->Session().Document().SaveDesktopAs(disk.Path("show.gxd"));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_GT(bytesOf(disk.Path("show.gxd")).size(), before[disk.Path("show.gxd")].size())
         << "with room again the save goes through";

@@ -13,6 +13,7 @@
 #include "show/TManagerControls.h"
 #include "show/ProgramFiles.h"
 #include "show/TformSceneProperties.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     {
         TModule *src = place("test_src1.dll", QString("src,,%1").arg(value));
         TModule *m = place(fileName);
-        EXPECT_TRUE(view()->ConnectLoaded(src, 1, m, 1));
+        EXPECT_TRUE(view()->Wiring().ConnectLoaded(src, 1, m, 1));
         if (source)
             *source = src;
         return m;
@@ -103,17 +104,17 @@ TEST_F(ScenesTest, FadeTimeBoxFollowsScenesUnlessOverriddenOrAModuleSetsIt)
     TModule *fader = place("test_src1.dll", "f,,,fade:700");
     TModule *stepper = place("test_src1.dll", "n,,,next");
     scenes().Select(1);
-    window->Tick(); // next -> scene 0 with its own fade
+    window->Session().Tick(); // next -> scene 0 with its own fade
     EXPECT_EQ(scenes().Selected(), 0);
     EXPECT_EQ(scenes().FadeTime(), 100);
     EXPECT_EQ(THostRequests::Instance().FadeTimeOverride, 700);
-    window->Tick(); // next -> scene 1 with the module's fade
+    window->Session().Tick(); // next -> scene 1 with the module's fade
     EXPECT_EQ(scenes().FadeTime(), 700);
     view()->DeleteModule(fader);
-    window->Tick();
+    window->Session().Tick();
     EXPECT_EQ(scenes().FadeTime(), 700) << "this recall still used the last override";
     EXPECT_EQ(THostRequests::Instance().FadeTimeOverride, -1);
-    window->Tick();
+    window->Session().Tick();
     EXPECT_EQ(scenes().FadeTime(), 200);
     (void)stepper;
 }
@@ -159,7 +160,7 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     while (now < 6000 && advancedAt < 0) {
         now += 10;
         SetFakeClockMs(now);
-        window->Tick();
+        window->Session().Tick();
         if (scenes().Selected() == 1)
             advancedAt = static_cast<int>(now);
     }
@@ -169,7 +170,7 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     for (int k = 0; k < 50; ++k) {
         now += 100;
         SetFakeClockMs(now);
-        window->Tick();
+        window->Session().Tick();
     }
     EXPECT_EQ(scenes().Selected(), 1);
 
@@ -177,9 +178,9 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     scenes().Scene(0).AdvanceAfter = 0;
     scenes().Select(0);
     scenes().Playback().RecallSelected();
-    window->Tick();
+    window->Session().Tick();
     EXPECT_EQ(scenes().Selected(), 0);
-    window->Tick();
+    window->Session().Tick();
     EXPECT_EQ(scenes().Selected(), 1);
 
     // Properties sets it and restarts the countdown; deleting any scene stops it.
@@ -198,7 +199,7 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     for (int k = 0; k < 5; ++k) {
         now += 100;
         SetFakeClockMs(now);
-        window->Tick();
+        window->Session().Tick();
     }
     EXPECT_EQ(scenes().Count(), 2);
     EXPECT_EQ(scenes().Selected(), selected);
@@ -211,13 +212,13 @@ TEST_F(ScenesTest, AutomaticAdvanceCountsDownThroughTheTicks)
     for (int k = 0; k < 4; ++k) {
         now += 100;
         SetFakeClockMs(now);
-        window->Tick();
+        window->Session().Tick();
     }
     scenes().NoSwitchBox()->setChecked(false);
     for (int k = 0; k < 4; ++k) {
         now += 100;
         SetFakeClockMs(now);
-        window->Tick();
+        window->Session().Tick();
     }
     EXPECT_EQ(scenes().Selected(), 1);
 }
@@ -355,7 +356,7 @@ TEST_F(ScenesTest, CtrlZRightAfterAStoreTakesItBack)
     ASSERT_EQ(contents(0), (QStringList{"999", a->Id(), "oops"}));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(contents(0), before);
-    ASSERT_TRUE(window->FileSave());
+    ASSERT_TRUE(window->FileCommands().FileSave());
     EXPECT_TRUE(fileText(ProgramFiles::ProgramFileName(file, 0)).contains(a->Id() + "|a0"));
     EXPECT_FALSE(fileText(ProgramFiles::ProgramFileName(file, 0)).contains("oops"));
 
@@ -402,26 +403,26 @@ TEST_F(ScenesTest, SceneControlOutputsActInAPass)
     scenes().Select(0);
     TModule *src = nullptr;
     fedBy("out_advscene.dll", 5119, &src);
-    window->Tick();
+    window->Session().Tick();
     EXPECT_EQ(scenes().Selected(), 1);
-    window->Tick();
+    window->Session().Tick();
     EXPECT_EQ(scenes().Selected(), 1) << "held high: one step";
     src->Ops().open(src->Record(), "src,,0");
-    window->Tick();
+    window->Session().Tick();
     src->Ops().open(src->Record(), "src,,5119");
-    window->Tick();
+    window->Session().Tick();
     EXPECT_EQ(scenes().Selected(), 0);
 
     // NextProgram with its default "+1", served by the load timer.
     saveAs();
     store().Commands().New();
     fedBy("out_advprogram.dll", 5119);
-    window->Tick();
-    window->ServeLoadTimer();
+    window->Session().Tick();
+    window->Session().ServeLoadTimer();
     EXPECT_EQ(store().CurrentProgram(), 1);
 
     // FadeTime with "Active status" unwired sets the override on every pass.
     fedBy("out_fadeset.dll", 5119);
-    window->Tick();
+    window->Session().Tick();
     EXPECT_EQ(THostRequests::Instance().FadeTimeOverride, 0);
 }

@@ -10,6 +10,7 @@
 #include "engine/TModuleRegistry.h"
 #include "shell/TModuleMenus.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class SpectrumFlowDesktop : public HostTest {
 protected:
     void Wire(TModule *from, int output, TModule *to, int input)
     {
-        ASSERT_TRUE(desktop->ConnectLoaded(from, output, to, input))
+        ASSERT_TRUE(desktop->Wiring().ConnectLoaded(from, output, to, input))
             << from->Title().toStdString() << " " << output << " -> " << to->Title().toStdString() << " " << input;
     }
     // Sets what a probe source sends from the next pass on.
@@ -204,7 +205,7 @@ TEST_F(SpectrumFlowDesktop, SettingsTravelThroughADesktopFile)
     Add("proc_flip.dll");
     Add("proc_pickmax.dll");
     Add("proc_trigger.dll");
-    ASSERT_TRUE(desktop->ConnectLoaded(desktop->Modules()[3], 9, desktop->Modules()[4], 5));
+    ASSERT_TRUE(desktop->Wiring().ConnectLoaded(desktop->Modules()[3], 9, desktop->Modules()[4], 5));
     QTemporaryDir dir;
     const QString path = dir.path() + "/spectra.gxd";
     DesktopText::SaveDesktopText(*desktop, path);

@@ -40,9 +40,12 @@ protected:
         TformAbout about(window.get());
         configuration.resize(500, 400);
         about.resize(420, 320);
-        std::vector<std::pair<const char *, QWidget *>> windows = {
-            {"main", window.get()}, {"scenes", &scenes()},  {"programs", &programs()},
-            {"details", window->DetailsWindows().front()}, {"configuration", &configuration}, {"about", &about}};
+        std::vector<std::pair<const char *, QWidget *>> windows = {{"main", window.get()},
+                                                                   {"scenes", &scenes()},
+                                                                   {"programs", &programs()},
+                                                                   {"details", window->Details().Windows().front()},
+                                                                   {"configuration", &configuration},
+                                                                   {"about", &about}};
         QCoreApplication::processEvents(); // the change reaches open windows through events
         std::vector<std::pair<const char *, double>> out;
         const QString keep = qEnvironmentVariable("GLIMMERAX_SCREENS");
@@ -61,11 +64,11 @@ protected:
 
 TEST_F(ThemeTest, DarkTurnsEveryWindowDarkAndClassicBringsTheLookBack)
 {
-    window->Document().OpenDesktop(QString(GX_BIN_DIR) + "/desktop/demo.gxd");
+    window->Session().Document().OpenDesktop(QString(GX_BIN_DIR) + "/desktop/demo.gxd");
     ASSERT_FALSE(window->Desktop()->Modules().empty());
-    window->OpenSettings(window->Desktop()->Modules().front()); // a ticker: it has settings
-    window->Tick();
-    ASSERT_EQ(window->DetailsWindows().size(), 1u);
+    window->Details().Open(window->Desktop()->Modules().front()); // a ticker: it has settings
+    window->Session().Tick();
+    ASSERT_EQ(window->Details().Windows().size(), 1u);
     QAction *dark = window->findChild<QAction *>("actionThemeDark");
     QAction *classic = window->findChild<QAction *>("actionThemeClassic");
     ASSERT_TRUE(dark && classic);

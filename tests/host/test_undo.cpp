@@ -16,6 +16,8 @@
 #include "show/DesktopTextFile.h"
 #include "show/ProgramFiles.h"
 #include "show/TDesktopUndo.h"
+#include "desktop/TDesktopSelection.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -33,21 +35,21 @@ protected:
         view()->AddModule(150, 200, true, "44", "test_1x1.dll")->SetHidden(true);
         TModule *p = view()->AddModule(260, 20, true, "55", "in_ticker.dll");
         p->Ops().open(p->Record(), "250");
-        view()->ConnectLoaded(a, 1, b, 1);
+        view()->Wiring().ConnectLoaded(a, 1, b, 1);
         startFile = saveAs();
     }
     // Opens the start file afresh: a desktop without history.
     void restart()
     {
         view()->AskTitle = {};
-        window->CloseAllDetails();
-        ASSERT_TRUE(window->Document().OpenDesktop(startFile));
+        window->Details().CloseAll();
+        ASSERT_TRUE(window->Session().Document().OpenDesktop(startFile));
     }
     QString text() const { return DesktopText::DesktopText(*window->Desktop()); }
     TModule *m(const char *id) const { return window->Desktop()->FindById(id); }
     void select(std::initializer_list<const char *> ids)
     {
-        view()->SelectAll(false);
+        view()->Selection().SelectAll(false);
         for (const char *id : ids)
             m(id)->SetSelected(true);
     }
@@ -63,7 +65,7 @@ protected:
         for (int i = 0; i < 200 && !done(); ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    QUndoStack &stack() { return window->Undo().Stack(); }
+    QUndoStack &stack() { return window->Session().Undo().Stack(); }
 
     QString startFile;
 };
@@ -87,25 +89,25 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
         {"delete a wired module",
          [&] {
              select({"22"});
-             window->Action("actionDelete")->trigger();
+             window->MainMenus().Action("actionDelete")->trigger();
          }},
         {"cut two",
          [&] {
              select({"11", "55"});
-             window->Action("actionCut")->trigger();
+             window->MainMenus().Action("actionCut")->trigger();
          }},
         {"paste",
          [&] {
              select({"11", "22"});
-             window->Action("actionCopy")->trigger();
-             window->Action("actionPaste")->trigger();
+             window->MainMenus().Action("actionCopy")->trigger();
+             window->MainMenus().Action("actionPaste")->trigger();
              clickCanvas(QPoint(400, 400));
          }},
         {"paste array",
          [&] {
              select({"33"});
-             window->Action("actionCopy")->trigger();
-             window->PasteArray(3, 10, true);
+             window->MainMenus().Action("actionCopy")->trigger();
+             window->EditCommands().PasteArray(3, 10, true);
              clickCanvas(QPoint(300, 450));
          }},
         {"move a group",
@@ -132,33 +134,33 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
         {"colour",
          [&] {
              select({"11", "22"});
-             view()->SetSelectedColor(0x0000FF);
+             view()->Selection().SetSelectedColor(0x0000FF);
          }},
         {"hide",
          [&] {
              select({"11", "33"});
-             window->Action("actionHide")->trigger();
+             window->MainMenus().Action("actionHide")->trigger();
          }},
         {"show",
          [&] {
              select({"44"});
-             window->Action("actionShow")->trigger();
+             window->MainMenus().Action("actionShow")->trigger();
          }},
         {"bring to front",
          [&] {
              select({"11", "33"});
-             window->Action("actionBringToFront")->trigger();
+             window->MainMenus().Action("actionBringToFront")->trigger();
          }},
         {"send to back",
          [&] {
              select({"33", "55"});
-             window->Action("actionSendToBack")->trigger();
+             window->MainMenus().Action("actionSendToBack")->trigger();
          }},
         {"settings in the details window",
          [&] {
              QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->Face().SettingsIconRect().center());
-             ASSERT_EQ(window->DetailsWindows().size(), 1u);
-             auto *spin = window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>();
+             ASSERT_EQ(window->Details().Windows().size(), 1u);
+             auto *spin = window->Details().Windows()[0]->Client()->findChild<QSpinBox *>();
              ASSERT_NE(spin, nullptr);
              spin->setValue(777);
              QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
@@ -174,11 +176,11 @@ TEST_F(UndoTest, EveryEditKindIsUndoneToTheStartingBytesAndRedoneToTheEditedOnes
         const QString edited = text();
         ASSERT_NE(edited, start);
         ASSERT_EQ(stack().count(), 1) << "one edit, one step";
-        window->EditUndo();
+        window->EditCommands().EditUndo();
         EXPECT_EQ(text(), start);
-        window->EditRedo();
+        window->EditCommands().EditRedo();
         EXPECT_EQ(text(), edited);
-        window->EditUndo();
+        window->EditCommands().EditUndo();
         EXPECT_EQ(text(), start);
     }
 }
@@ -190,7 +192,7 @@ TEST_F(UndoTest, UndoingAWireTellsItsTargetThatNothingFeedsItAnyMore)
     view()->NoteEdit(); // the two placed modules are one step, the wire the next
     DragPort(src->Output(1), sink->Input(1));
     ASSERT_EQ(src->Output(1)->Target(), sink);
-    window->Tick();
+    window->Session().Tick();
     auto sinkGot = [](unsigned value) {
         for (const ProbeCall &c : ProbeCalls())
             if (c.label == "sink" && c.input == 1 && c.value == value)
@@ -205,7 +207,7 @@ TEST_F(UndoTest, UndoingAWireTellsItsTargetThatNothingFeedsItAnyMore)
     // Redo brings the wire and its value back at the next pass.
     stack().redo();
     ClearProbeCalls();
-    window->Tick();
+    window->Session().Tick();
     EXPECT_TRUE(sinkGot(3000));
 }
 
@@ -213,12 +215,12 @@ TEST_F(UndoTest, UndoPutsSettingsBackIntoTheOpenDetailsWindow)
 {
     restart();
     QTest::mouseClick(m("55"), Qt::LeftButton, Qt::NoModifier, m("55")->Face().SettingsIconRect().center());
-    auto spin = [this] { return window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>(); };
+    auto spin = [this] { return window->Details().Windows()[0]->Client()->findChild<QSpinBox *>(); };
     spin()->setValue(300);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
     QCoreApplication::sendEvent(spin(), &release);
     waitFor([&] { return stack().count() == 1; });
-    window->EditUndo();
+    window->EditCommands().EditUndo();
     EXPECT_EQ(m("55")->SaveSettings(), "250");
     EXPECT_EQ(spin()->value(), 250);
     EXPECT_EQ(stack().index(), 0) << "putting the panel back is no new edit";
@@ -228,25 +230,25 @@ TEST_F(UndoTest, UndoOfADetailsEditKeepsWhatTheModulesOwnPanelChangedBefore)
 {
     restart();
     TModule *s = view()->AddModule(400, 20, true, "66", "in_toggle.dll");
-    window->Undo().Reset();
+    window->Session().Undo().Reset();
     ASSERT_EQ(s->SaveSettings(), ",0,,,0,");
     QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, s->Face().SettingsIconRect().center());
-    ASSERT_EQ(window->DetailsWindows().size(), 1u);
+    ASSERT_EQ(window->Details().Windows().size(), 1u);
     // The switch is turned on on its panel while its details are open...
     QWidget *face = s->childAt(QPoint(16, 40)); // the button face, 16 x 16 at (8, 32)
     ASSERT_NE(face, nullptr);
     QTest::mouseClick(face, Qt::LeftButton);
     ASSERT_EQ(s->SaveSettings(), "1,0,,,0,");
     // ... then its group is set in the details window.
-    auto *spin = window->DetailsWindows()[0]->Client()->findChild<QSpinBox *>();
+    auto *spin = window->Details().Windows()[0]->Client()->findChild<QSpinBox *>();
     ASSERT_NE(spin, nullptr);
     QTest::keyClick(spin, Qt::Key_Up);
     waitFor([&] { return stack().count() == 1; });
     ASSERT_EQ(stack().count(), 1);
     ASSERT_EQ(s->SaveSettings(), "1,1,,,0,");
-    window->EditUndo();
+    window->EditCommands().EditUndo();
     EXPECT_EQ(s->SaveSettings(), "1,0,,,0,") << "only the details edit is taken back";
-    window->EditRedo();
+    window->EditCommands().EditRedo();
     EXPECT_EQ(s->SaveSettings(), "1,1,,,0,");
 }
 
@@ -257,11 +259,11 @@ TEST_F(UndoTest, KeysUndoTheLatestFirstAndAStoreRightAfterAnEditBeforeTheEdit)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     const QString start = text();
     select({"11"});
-    window->Action("actionHide")->trigger();
+    window->MainMenus().Action("actionHide")->trigger();
     const QString hidden = text();
     // Two edits; Ctrl+Z takes back the later, Ctrl+Shift+Z and Ctrl+Y redo.
     select({"33"});
-    window->Action("actionBringToFront")->trigger();
+    window->MainMenus().Action("actionBringToFront")->trigger();
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(), hidden);
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -277,9 +279,9 @@ TEST_F(UndoTest, KeysUndoTheLatestFirstAndAStoreRightAfterAnEditBeforeTheEdit)
     probe->Ops().open(probe->Record(), "p,,");
     probe->SetUsedForScene(true);
     scenes().Edits().Add();
-    window->Undo().Reset(); // the probe was put there by the test, not by an edit
+    window->Session().Undo().Reset(); // the probe was put there by the test, not by an edit
     select({"22"});
-    window->Action("actionHide")->trigger();
+    window->MainMenus().Action("actionHide")->trigger();
     setState(probe, "stored");
     QTest::keyClick(window.get(), Qt::Key_F3);
     ASSERT_EQ(scenes().Scene(0).ModuleTexts, QStringList{"stored"});
@@ -293,7 +295,7 @@ TEST_F(UndoTest, KeysUndoTheLatestFirstAndAStoreRightAfterAnEditBeforeTheEdit)
     // An edit after a Store ends the Store's chance: Ctrl+Z takes the edit.
     QTest::keyClick(window.get(), Qt::Key_F3);
     select({"33"});
-    window->Action("actionHide")->trigger();
+    window->MainMenus().Action("actionHide")->trigger();
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(m("33")->Hidden());
     EXPECT_EQ(scenes().Scene(0).ModuleTexts, QStringList{"stored"});
@@ -307,31 +309,31 @@ TEST_F(UndoTest, NewAndOpenClearTheHistoryAndUndoLeavesProgramFilesAlone)
     probe->SetUsedForScene(true);
     scenes().Edits().Add();
     const QString file = saveAs();
-    window->Undo().Reset(); // the probe was put there by the test, not by an edit
+    window->Session().Undo().Reset(); // the probe was put there by the test, not by an edit
     const QString program = ProgramFiles::ProgramFileName(file, 0);
     ASSERT_TRUE(fileText(program).contains("66|"));
 
     // Delete writes the programs (the module leaves the scenes); undo brings
     // the module back and writes nothing.
     select({"66"});
-    window->Action("actionDelete")->trigger();
+    window->MainMenus().Action("actionDelete")->trigger();
     const QString afterDelete = fileText(program);
     EXPECT_FALSE(afterDelete.contains("66|"));
-    window->EditUndo();
+    window->EditCommands().EditUndo();
     ASSERT_NE(m("66"), nullptr);
     EXPECT_EQ(fileText(program), afterDelete);
-    window->EditRedo();
+    window->EditCommands().EditRedo();
     EXPECT_EQ(m("66"), nullptr);
     EXPECT_EQ(fileText(program), afterDelete);
-    EXPECT_TRUE(window->Document().Modified());
+    EXPECT_TRUE(window->Session().Document().Modified());
 
     ASSERT_TRUE(stack().canUndo());
-    ASSERT_TRUE(window->Document().OpenDesktop(file));
+    ASSERT_TRUE(window->Session().Document().OpenDesktop(file));
     EXPECT_EQ(stack().count(), 0);
     select({"11"});
-    window->Action("actionHide")->trigger();
+    window->MainMenus().Action("actionHide")->trigger();
     ASSERT_EQ(stack().count(), 1);
-    window->Document().SetModified(false);
-    window->FileNew();
+    window->Session().Document().SetModified(false);
+    window->FileCommands().FileNew();
     EXPECT_EQ(stack().count(), 0);
 }

@@ -15,6 +15,7 @@
 #include "engine/TModuleRegistry.h"
 #include "shell/TModuleMenus.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
             EXPECT_NE(d.m[key], nullptr) << key;
         };
         auto wire = [&](const char *from, int output, const char *to, int input) {
-            EXPECT_TRUE(desktop->ConnectLoaded(d.m[from], output, d.m[to], input)) << from << " -> " << to;
+            EXPECT_TRUE(desktop->Wiring().ConnectLoaded(d.m[from], output, d.m[to], input)) << from << " -> " << to;
         };
         auto sink = [&](const char *key, const char *from, int output) {
             if (!withSinks)

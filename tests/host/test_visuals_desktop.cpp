@@ -11,6 +11,7 @@
 #include "engine/TModuleRegistry.h"
 #include "shell/TModuleMenus.h"
 #include "show/DesktopTextFile.h"
+#include "desktop/TDesktopWiring.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ protected:
         meter = Add("out_gauge.dll", QString(), 10, 200);
         display = Add("out_readout.dll", QString(), 80, 200);
         Add("out_caption.dll", QString(), 200, 200)->Rename("Levels");
-        ASSERT_TRUE(desktop->ConnectLoaded(source, 1, split, 1));
-        ASSERT_TRUE(desktop->ConnectLoaded(split, 1, meter, 1));
-        ASSERT_TRUE(desktop->ConnectLoaded(split, 2, display, 1));
+        ASSERT_TRUE(desktop->Wiring().ConnectLoaded(source, 1, split, 1));
+        ASSERT_TRUE(desktop->Wiring().ConnectLoaded(split, 1, meter, 1));
+        ASSERT_TRUE(desktop->Wiring().ConnectLoaded(split, 2, display, 1));
     }
     TModule *source = nullptr, *meter = nullptr, *display = nullptr;
 };

@@ -60,27 +60,27 @@ TEST_F(WindowTest, SettingsOpenInADetailsWindowAndCloseWithTheModule)
     TModule *pulse2 = d->AddModule(20, 200, true, "2", "in_ticker.dll");
     ASSERT_FALSE(pulse->Face().SettingsIconRect().isEmpty()) << "Pulse has settings";
     QTest::mouseRelease(pulse, Qt::LeftButton, {}, pulse->Face().SettingsIconRect().center());
-    ASSERT_EQ(window.DetailsWindows().size(), 1u);
-    TformDetails *details = window.DetailsWindows()[0];
+    ASSERT_EQ(window.Details().Windows().size(), 1u);
+    TformDetails *details = window.Details().Windows()[0];
     auto *box = details->Client()->findChild<QGroupBox *>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title(), "Pulse Settings");
     // A pinned window stays; the second module gets a window of its own.
     details->SetPinned(true);
     QTest::mouseRelease(pulse2, Qt::LeftButton, {}, pulse2->Face().SettingsIconRect().center());
-    ASSERT_EQ(window.DetailsWindows().size(), 2u);
+    ASSERT_EQ(window.Details().Windows().size(), 2u);
     // Deleting a module closes its window (hide runs before destroy).
     d->DeleteModule(pulse);
-    ASSERT_EQ(window.DetailsWindows().size(), 1u);
-    EXPECT_EQ(window.DetailsWindows()[0]->Module(), pulse2);
-    window.CloseAllDetails();
-    EXPECT_TRUE(window.DetailsWindows().empty());
+    ASSERT_EQ(window.Details().Windows().size(), 1u);
+    EXPECT_EQ(window.Details().Windows()[0]->Module(), pulse2);
+    window.Details().CloseAll();
+    EXPECT_TRUE(window.Details().Windows().empty());
 }
 
 TEST_F(WindowTest, PlacingFromThePopupUsesTheClickedPointAndAFreshId)
 {
     TformGlimmerax window(TestAppDir());
-    window.DesktopPopup(QPoint(140, 90));
+    window.Session().DesktopPopup(QPoint(140, 90));
     window.Menus().Popup->hide();
     const TExternal *entry = GxRegistry().Find("proc_anyof.dll");
     ASSERT_NE(entry, nullptr);
@@ -97,11 +97,11 @@ TEST_F(WindowTest, ErrorsShowInTheStatusBarWhichTurnsOn)
     window.show();
     GxSettings()->StatusBar = false;
     window.statusBar()->hide();
-    window.RunCommand([&] { window.Desktop()->AddModule(1, 1, true, "1", "in_missing.dll"); });
+    window.Session().RunCommand([&] { window.Desktop()->AddModule(1, 1, true, "1", "in_missing.dll"); });
     EXPECT_TRUE(window.statusBar()->isVisible());
     EXPECT_TRUE(GxSettings()->StatusBar);
-    EXPECT_TRUE(window.StatusText(0).startsWith("Exception: This desktop depends on the \"in_missing.dll\""))
-        << window.StatusText(0).toStdString();
+    EXPECT_TRUE(window.StatusPanels().Text(0).startsWith("Exception: This desktop depends on the \"in_missing.dll\""))
+        << window.StatusPanels().Text(0).toStdString();
 }
 
 TEST_F(WindowTest, ErrorsReportedByModuleLibrariesReachTheStatusBar)
@@ -112,7 +112,7 @@ TEST_F(WindowTest, ErrorsReportedByModuleLibrariesReachTheStatusBar)
     {
         TformGlimmerax window(TestAppDir());
         report("EConvertError: 'x' is not a valid integer value");
-        EXPECT_EQ(window.StatusText(0), "EConvertError: 'x' is not a valid integer value");
+        EXPECT_EQ(window.StatusPanels().Text(0), "EConvertError: 'x' is not a valid integer value");
     }
     // Without a window the report falls back to standard error.
     ::testing::internal::CaptureStderr();

@@ -21,6 +21,9 @@
 #include "shell/TApplicationEvents.h"
 #include "shell/TModuleMenus.h"
 #include "show/TDesktopUndo.h"
+#include "desktop/TDesktopMouse.h"
+#include "desktop/TDesktopScroller.h"
+#include "desktop/TDesktopSelection.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ protected:
     void at(int zoom)
     {
         view()->Clear();
-        view()->SetZoom(zoom);
+        view()->Scroller().SetZoom(zoom);
         // A module far out gives every zoom something to scroll to.
         view()->AddModule(1500, 1900, true, "far", "test_1x1.dll");
         view()->horizontalScrollBar()->setValue(10);
@@ -60,7 +63,7 @@ protected:
     // out here from the scroll bars, apart from the desktop's own mapping.
     QPoint shown(const QPoint &canvasPos) const
     {
-        const double f = window->Desktop()->Zoom() / 100.0;
+        const double f = window->Desktop()->Scroller().Zoom() / 100.0;
         const QPoint scroll(window->Desktop()->horizontalScrollBar()->value(),
                             window->Desktop()->verticalScrollBar()->value());
         return window->Desktop()->viewport()->mapTo(window.get(), (QPointF(canvasPos) * f).toPoint() - scroll);
@@ -99,7 +102,7 @@ protected:
     QStringList selected() const
     {
         QStringList ids;
-        for (TModule *m : window->Desktop()->SelectedModules())
+        for (TModule *m : window->Desktop()->Selection().SelectedModules())
             ids << m->Id();
         return ids;
     }
@@ -179,7 +182,7 @@ TEST_F(ZoomTest, ThePopUpAndCarryingPlaceModulesWhereTheMouseIs)
         const QPoint drop(260, 140);
         QTest::mouseMove(window->windowHandle(), shown(drop + QPoint(20, 20)));
         click(drop);
-        EXPECT_FALSE(view()->Carrying());
+        EXPECT_FALSE(view()->Mouse().Carrying());
         EXPECT_EQ(carried->pos(), drop);
     }
 }
@@ -237,14 +240,14 @@ TEST_F(ZoomTest, KeysAndCtrlWheelStepTheZoomWithinItsLimitsAndShowIt)
     };
     for (const auto &p : presses) {
         QTest::keyClick(window.get(), p.key, Qt::ControlModifier);
-        EXPECT_EQ(view()->Zoom(), p.expected) << "after Ctrl+key " << int(p.key);
+        EXPECT_EQ(view()->Scroller().Zoom(), p.expected) << "after Ctrl+key " << int(p.key);
         EXPECT_EQ(GxSettings()->Zoom, p.expected);
-        EXPECT_EQ(window->ZoomSign()->isVisible(), p.expected != 100);
+        EXPECT_EQ(window->StatusPanels().ZoomSign()->isVisible(), p.expected != 100);
         if (p.expected != 100) {
-            EXPECT_EQ(window->ZoomSign()->text(), QString("Zoom %1 %").arg(p.expected));
+            EXPECT_EQ(window->StatusPanels().ZoomSign()->text(), QString("Zoom %1 %").arg(p.expected));
         }
     }
-    EXPECT_EQ(window->Action("actionZoomIn")->shortcuts(),
+    EXPECT_EQ(window->MainMenus().Action("actionZoomIn")->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")}));
 
     // Ctrl+wheel over a fader zooms about the mouse and leaves the fader be; a
@@ -271,7 +274,7 @@ TEST_F(ZoomTest, KeysAndCtrlWheelStepTheZoomWithinItsLimitsAndShowIt)
         const QPoint before = shown(over);
         const int value = slider->value();
         wheel(over, t.notches, t.modifiers);
-        EXPECT_EQ(view()->Zoom(), t.expected);
+        EXPECT_EQ(view()->Scroller().Zoom(), t.expected);
         EXPECT_EQ(slider->value() != value, t.modifiers == Qt::NoModifier);
         if (t.expected >= 100 && t.modifiers) { // room to scroll: the point stays under the mouse
             EXPECT_LE((shown(over) - before).manhattanLength(), 2);
@@ -312,10 +315,10 @@ TEST_F(ZoomTest, TheZoomIsStoredOnlyOnceChangedAndComesBackAtTheNextStart)
     settings->WriteOnDestroy = false;
     SetGxSettings(settings.get());
     window = std::make_unique<TformGlimmerax>(TestAppDir());
-    window->Clock().SetPaused(true);
+    window->Session().Clock().SetPaused(true);
     open();
-    EXPECT_EQ(view()->Zoom(), 75);
-    EXPECT_TRUE(window->ZoomSign()->isVisible());
+    EXPECT_EQ(view()->Scroller().Zoom(), 75);
+    EXPECT_TRUE(window->StatusPanels().ZoomSign()->isVisible());
 }
 
 TEST_F(ZoomTest, AnEditFieldOnTheDesktopKeepsItsKeysAtEveryZoom)
@@ -342,14 +345,14 @@ TEST_F(ZoomTest, ZoomingChangesNothingASaveWrites)
     b->Output(1)->Connect(a, 1);
     const QString file = saveAs();
     const QString before = fileText(file);
-    const int undoSteps = window->Undo().Stack().count();
+    const int undoSteps = window->Session().Undo().Stack().count();
     for (int zoom : {50, 200, 25, 100}) {
-        view()->SetZoom(zoom);
+        view()->Scroller().SetZoom(zoom);
         view()->horizontalScrollBar()->setValue(40);
     }
-    view()->SetZoom(67);
-    EXPECT_FALSE(window->Document().Modified());
-    EXPECT_EQ(window->Undo().Stack().count(), undoSteps);
-    window->Document().SaveDesktopAs(file);
+    view()->Scroller().SetZoom(67);
+    EXPECT_FALSE(window->Session().Document().Modified());
+    EXPECT_EQ(window->Session().Undo().Stack().count(), undoSteps);
+    window->Session().Document().SaveDesktopAs(file);
     EXPECT_EQ(fileText(file), before);
 }
