@@ -206,7 +206,7 @@ void TBeatTracker::Predict()
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
-    bar_.AddBeat({kick_, body_, tone_}, lastBeat_ - first, p);
+    bar_.AddBeat({kick_, body_, tone_}, lastBeat_ - first, lastBeat_, p);
     if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
         lastBeat_ += int64_t(std::lround(p / 2));
     else if (const double shift = PhaseShift(first))
@@ -256,6 +256,7 @@ void TBeatTracker::Predict()
 TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64_t now)
 {
     const TOnsets onset = onset_.Next(magnitudes, count, double(gx::audio::kSampleRate) / kFftSize);
+    bar_.AddSpectrum(int64_t(std::floor(double(now) / kFrameMs)), magnitudes, count, double(gx::audio::kSampleRate) / kFftSize);
     if (lastTick_ >= 0 && onset_.Loudness() < kSilence) {
         silentMs_ += double(now - lastTick_);
         if (silentMs_ >= kSilenceResetMs) {
