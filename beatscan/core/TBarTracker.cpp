@@ -9,6 +9,10 @@ constexpr double kSwitch = 2.0;   // by how much another place must win, in unit
 constexpr int kFirstBeats = 12;   // beats looked at before any is named
 constexpr double kScaleFollow = 0.1;
 constexpr double kBodyShare = 0.5; // a snare on the beat against a kick there
+// A drum counts fully where it is this much (a share of its mean) louder or
+// softer at a place than at the others: a kick on every beat, a little
+// louder on one, says little about the bar however steady it is.
+constexpr double kDrumContrast = 0.2;
 // Pitch classes from the partials of chords and bass lines; below, one
 // analysis bin spans several semitones.
 constexpr double kChromaLowHz = 180.0, kChromaHighHz = 3000.0;
@@ -165,10 +169,26 @@ double TBarTracker::Standing(TCue cue, int place) const
     return (mean - rest) / std::sqrt(variance * (1 / at + 1 / others));
 }
 
+// A drum's standing at `place`, less where it differs little between the
+// places.
+double TBarTracker::DrumStanding(TCue cue, int place) const
+{
+    double n = 0, sum = 0;
+    for (int p = 0; p < kBeatsPerBar; ++p) {
+        n += counts_[cue][p];
+        sum += cues_[cue][p];
+    }
+    const double at = counts_[cue][place], others = n - at;
+    if (at < 1 || others < 1 || sum <= 0)
+        return 0;
+    const double contrast = std::abs(cues_[cue][place] / at - (sum - cues_[cue][place]) / others) / (sum / n);
+    return Standing(cue, place) * std::min(1.0, contrast / kDrumContrast);
+}
+
 // How well the cues fit a bar whose downbeat is at place `down`.
 double TBarTracker::PlaceScore(int down) const
 {
-    return Standing(kKick, down) - kBodyShare * Standing(kBody, down) + Standing(kChange, down) +
+    return DrumStanding(kKick, down) - kBodyShare * DrumStanding(kBody, down) + Standing(kChange, down) +
            Standing(kChord, down) + Standing(kChord2, down) + Standing(kChordBar, down);
 }
 

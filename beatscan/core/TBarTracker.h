@@ -49,6 +49,7 @@ private:
     void KeepSpan(int64_t number, int64_t beatFrame, double period);
     void ChordChanges(int64_t newest);
     double Standing(TCue cue, int place) const;
+    double DrumStanding(TCue cue, int place) const;
     double PlaceScore(int down) const;
 
     // Each cue's share collected per place, its square and the beats
