@@ -16,11 +16,6 @@ constexpr int kGuardBeats = 8;       // beats looked back at for kicks on the of
 constexpr double kOffBeatKick = 2.0; // how much more the off-beat's kicks must weigh
 constexpr int kPhaseBeats = 12;        // beats looked back at for onsets on the off-beat
 constexpr double kOffBeatPhase = 1.3;  // how much more the off-beat's onsets must weigh
-constexpr int kBeatsPerBar = 4;
-constexpr double kBarForget = 0.96;    // per beat: the bar follows the last dozen bars
-constexpr double kBarSwitch = 1.15;    // another place must collect this much more to become the downbeat
-constexpr int kBarFirstBeats = 12;     // beats looked at before any is named
-constexpr double kScaleFollow = 0.1;
 constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
 constexpr double kSilenceResetMs = 500.0;
 // Rhythm is there while accents come: frames whose onset strength stands well
@@ -68,12 +63,7 @@ void TBeatTracker::ForgetRhythm()
     driftPeriod_ = 0;
     silentMs_ = 0;
     sinceTempo_ = 0;
-    for (double &s : barScore_)
-        s = 0;
-    downPlace_ = -1;
-    beatCount_ = 0;
-    barScored_ = 0;
-    kickScale_ = bodyScale_ = changeScale_ = 0;
+    bar_.Reset();
 }
 
 int TBeatTracker::Tempo() const
@@ -204,70 +194,6 @@ double TBeatTracker::PhaseShift(int64_t first) const
     return best > 0 && sums[best] > kOffBeatPhase * sums[0] ? shifts[best] : 0;
 }
 
-// How much the last announced beat looked like a downbeat, added to its
-// place in the bar: a kick, no snare, and the bass and chords changing there.
-void TBeatTracker::ScoreBarBeat(int64_t first)
-{
-    if (lastBeat_ < 0 || beatCount_ == 0)
-        return;
-    const double p = tempo_.Period();
-    const int64_t reach = std::max<int64_t>(1, int64_t(p / 16));
-    float kick = 0, body = 0;
-    for (int64_t f = lastBeat_ - reach; f <= lastBeat_ + reach; ++f)
-        if (f >= first && f <= lastFrame_) {
-            kick = std::max(kick, kick_[size_t(f - first)]);
-            body = std::max(body, body_[size_t(f - first)]);
-        }
-    const int64_t half = int64_t(p / 2);
-    if (lastBeat_ - half < first || lastBeat_ + half > lastFrame_ + 1)
-        return;
-    // The shape of the tone bands before and after the beat (each without its
-    // mean, so a drum's broadband burst counts little), the beat's own attack
-    // left out.
-    const int64_t attack = int64_t(p / 8);
-    double before[TOnsets::kToneBands] = {}, after[TOnsets::kToneBands] = {};
-    double meanBefore = 0, meanAfter = 0;
-    for (int b = 0; b < TOnsets::kToneBands; ++b) {
-        for (int64_t f = lastBeat_ - half + attack; f < lastBeat_; ++f)
-            before[b] += tone_[size_t(f - first)][size_t(b)];
-        for (int64_t f = lastBeat_ + attack; f < lastBeat_ + half; ++f)
-            after[b] += tone_[size_t(f - first)][size_t(b)];
-        before[b] /= double(half - attack);
-        after[b] /= double(half - attack);
-        meanBefore += before[b] / TOnsets::kToneBands;
-        meanAfter += after[b] / TOnsets::kToneBands;
-    }
-    double change = 0;
-    for (int b = 0; b < TOnsets::kToneBands; ++b)
-        change += std::abs((after[b] - meanAfter) - (before[b] - meanBefore));
-    auto follow = [](double &scale, double v) { scale = scale == 0 ? v : scale + kScaleFollow * (v - scale); };
-    follow(kickScale_, kick);
-    follow(bodyScale_, body);
-    follow(changeScale_, change);
-    auto share = [](double v, double scale) { return scale > 0 ? v / scale : 0.0; };
-    const double downbeat = share(kick, kickScale_) - 0.5 * share(body, bodyScale_) + share(change, changeScale_);
-    for (double &s : barScore_)
-        s *= kBarForget;
-    const int place = int((beatCount_ - 1) % kBeatsPerBar);
-    barScore_[place] += downbeat;
-    ++barScored_;
-    int best = 0;
-    for (int i = 1; i < kBeatsPerBar; ++i)
-        if (barScore_[i] > barScore_[best])
-            best = i;
-    if (downPlace_ < 0 || barScore_[best] > kBarSwitch * barScore_[downPlace_])
-        downPlace_ = best;
-}
-
-// 1..4 for the beat about to be announced, 0 while the bar is not known.
-int TBeatTracker::BarBeatOfNext() const
-{
-    if (downPlace_ < 0 || barScored_ < kBarFirstBeats)
-        return 0;
-    const int place = int(beatCount_ % kBeatsPerBar);
-    return (place - downPlace_ + kBeatsPerBar) % kBeatsPerBar + 1;
-}
-
 // Carries the cumulative score on into the next period with no new onsets and
 // picks the frame where it peaks, near one period after the last beat.
 void TBeatTracker::Predict()
@@ -280,7 +206,7 @@ void TBeatTracker::Predict()
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
-    ScoreBarBeat(first);
+    bar_.AddBeat({kick_, body_, tone_}, lastBeat_ - first, lastBeat_, p);
     if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
         lastBeat_ += int64_t(std::lround(p / 2));
     else if (const double shift = PhaseShift(first))
@@ -330,6 +256,7 @@ void TBeatTracker::Predict()
 TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64_t now)
 {
     const TOnsets onset = onset_.Next(magnitudes, count, double(gx::audio::kSampleRate) / kFftSize);
+    bar_.AddSpectrum(int64_t(std::floor(double(now) / kFrameMs)), magnitudes, count, double(gx::audio::kSampleRate) / kFftSize);
     if (lastTick_ >= 0 && onset_.Loudness() < kSilence) {
         silentMs_ += double(now - lastTick_);
         if (silentMs_ >= kSilenceResetMs) {
@@ -378,8 +305,8 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
         Predict();
     if (scheduled_ >= 0 && double(scheduled_) * kFrameMs - kAnalysisDelayMs <= double(now) + kFrameMs / 2) {
         result.beat = true;
-        result.barBeat = BarBeatOfNext();
-        ++beatCount_;
+        result.barBeat = bar_.PlaceOfNext();
+        bar_.Announced();
         lastBeat_ = scheduled_;
         scheduled_ = -1;
     }

@@ -7,13 +7,14 @@
 // more half or a quarter of a period away, the beats move there (an off-beat
 // lock, kicks that anticipate the beat). Without accents for 1.5 s no beat is
 // announced (silence, a steady tone, noise). Each beat's place in a 4/4 bar
-// comes from where kicks, snares and changes of harmony fall.
+// comes from the bar tracker (TBarTracker.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "TBarTracker.h"
 #include "TDetection.h"
 #include "TOnsetFunction.h"
 #include "TTempoEstimator.h"
@@ -34,8 +35,6 @@ public:
 private:
     void AddFrame(const TOnsets &onset);
     void ForgetRhythm(); // the tempo and the beats, not the onset function
-    void ScoreBarBeat(int64_t first);
-    int BarBeatOfNext() const;
     void Predict();
     bool KickOnOffBeat(int64_t first) const;
     double PhaseShift(int64_t first) const;
@@ -62,11 +61,5 @@ private:
     int sinceTempo_ = 0;
     double level_ = 0;       // mean onset strength of the last seconds
     int64_t lastAccent_ = -1; // frame of the last onset well above that mean
-    // The bar: each of the four places of a bar collects how much its beats
-    // look like a downbeat (kick, no snare, a change of harmony).
-    double barScore_[4] = {};
-    int downPlace_ = -1;       // place of the downbeat, -1 unknown
-    int64_t beatCount_ = 0;    // beats announced since the tempo was found
-    int barScored_ = 0;        // beats looked at for the bar
-    double kickScale_ = 0, bodyScale_ = 0, changeScale_ = 0; // their running means over beats
+    TBarTracker bar_;
 };

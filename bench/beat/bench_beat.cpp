@@ -130,7 +130,37 @@ struct TTotals {
     int atLeast90 = 0, clips = 0, octaveClips = 0, relockMissed = 0;
     std::vector<double> downbeat;
     std::vector<double> relock;
+    // Per judged clip: its name, F and downbeat share, for the halves below.
+    struct TBar {
+        std::string clip;
+        double f, downbeat;
+    };
+    std::vector<TBar> bars;
 };
+
+// The family of a clip: the prefix of its name (sp_, gm_, lmms_), or the
+// synthesised clips.
+std::string Family(const std::string &name)
+{
+    const size_t u = name.find('_');
+    const std::string prefix = u == std::string::npos ? "" : name.substr(0, u);
+    return prefix == "sp" || prefix == "gm" || prefix == "lmms" ? prefix : "synth";
+}
+
+// Tuning and held-out halves: the clips of each family by name, alternately.
+std::map<std::string, bool> HeldOut(const std::vector<std::string> &names)
+{
+    std::map<std::string, std::vector<std::string>> families;
+    for (const std::string &n : names)
+        families[Family(n)].push_back(n);
+    std::map<std::string, bool> held;
+    for (auto &[family, members] : families) {
+        std::sort(members.begin(), members.end());
+        for (size_t i = 0; i < members.size(); ++i)
+            held[members[i]] = i % 2 == 1;
+    }
+    return held;
+}
 
 std::string Seconds(double s)
 {
@@ -314,8 +344,10 @@ int main(int argc, char **argv)
                 order.push_back(run.who);
             TTotals &t = totals[run.who];
             t.f.push_back(s.f);
-            if (downbeat >= 0)
+            if (downbeat >= 0) {
                 t.downbeat.push_back(downbeat);
+                t.bars.push_back({clip.name, s.f, downbeat});
+            }
             ++t.clips;
             t.atLeast90 += s.f >= 0.90;
             if (s.f < t.lowest) {
@@ -377,6 +409,48 @@ int main(int argc, char **argv)
         std::printf("| %s | %.3f | %.3f (%s) | %d of %d | %s | %d | %d | %s | %s |\n", who.c_str(), mean, t.lowest,
                     t.lowestClip.c_str(), t.atLeast90, t.clips, medianLock >= 1e8 ? "never" : Seconds(medianLock).c_str(),
                     slow, t.octaveClips, relock.c_str(), down);
+    }
+    // The downbeat depends on the beats: judged again where the beats are
+    // right (F >= 0.90), on the tuning and the held-out half of the clips.
+    std::vector<std::string> names;
+    for (const TBenchClip &clip : clips)
+        names.push_back(clip.name);
+    const std::map<std::string, bool> held = HeldOut(names);
+    bool barHeader = false;
+    for (const std::string &who : order) {
+        const TTotals &t = totals[who];
+        if (t.bars.empty())
+            continue;
+        if (!barHeader) {
+            std::printf("\nDownbeat (mean share of the bars; clips judged), all clips and those with F >= 0.90; "
+                        "tuning and held-out halves (the clips of each family alternately by name)\n\n");
+            std::printf("| detector | half | all clips | clips F >= 0.90 |\n|---|---|---|---|\n");
+            barHeader = true;
+        }
+        for (int half = 0; half < 3; ++half) {
+            double sumAll = 0, sumGood = 0;
+            int all = 0, good = 0;
+            for (const TTotals::TBar &b : t.bars) {
+                if (half > 0 && held.at(b.clip) != (half == 2))
+                    continue;
+                sumAll += b.downbeat;
+                ++all;
+                if (b.f >= 0.90) {
+                    sumGood += b.downbeat;
+                    ++good;
+                }
+            }
+            std::printf("| %s | %s | %.0f %% (%d) | %.0f %% (%d) |\n", who.c_str(),
+                        half == 0 ? "all" : half == 1 ? "tuning" : "held-out", all ? 100 * sumAll / all : 0.0, all,
+                        good ? 100 * sumGood / good : 0.0, good);
+        }
+    }
+    if (barHeader) {
+        std::string list;
+        for (const auto &[name, out] : held)
+            if (out)
+                list += (list.empty() ? "" : ", ") + name;
+        std::printf("\nheld-out: %s\n", list.c_str());
     }
     if (only.empty())
         NoRhythmTable(folder, clips, aubio, detector);

@@ -1,7 +1,8 @@
 // A drum pattern rendered as mono samples at 44100 Hz: one bar of 16 steps per
 // instrument ('X' loud, 'x' softer, anything else a rest), repeated, over a
 // faint hiss. Kick: a falling sine with a bass note under it; snare: a noise
-// burst over a tone; hat: bright noise. The true beats are steps 0, 4, 8, 12.
+// burst over a tone; hat: bright noise; chord: its notes with two partials
+// each, fading. The true beats are steps 0, 4, 8, 12.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 struct TDrumPattern {
     std::string kick, snare, hat, bass; // 16 steps each, empty for none
     std::vector<double> bassHz = {55};  // the bass note of each bar, repeated
+    std::string chord = "";             // 16 steps of a keyboard chord, empty for none
+    std::vector<std::vector<double>> chordHz = {}; // the chord's notes in each bar, repeated
 };
 
 inline std::vector<float> RenderPattern(const TDrumPattern &pattern, double bpm, int bars, double firstSeconds)
@@ -53,6 +56,12 @@ inline std::vector<float> RenderPattern(const TDrumPattern &pattern, double bpm,
                 return 0.25 * g * std::sin(2 * M_PI * hz * t) * std::min(1.0, t / 0.005) * std::exp(-t / 0.2);
             });
         }
+        if (const double g = gain(pattern.chord, s); g > 0 && !pattern.chordHz.empty())
+            for (const double hz : pattern.chordHz[size_t(s / 16) % pattern.chordHz.size()])
+                add(t0, 0.4, [g, hz](double t, double &) {
+                    const double env = std::min(1.0, t / 0.01) * std::exp(-t / 0.25);
+                    return 0.06 * g * env * (std::sin(2 * M_PI * hz * t) + 0.5 * std::sin(4 * M_PI * hz * t));
+                });
         if (const double g = gain(pattern.snare, s))
             add(t0, 0.25, [&, g](double t, double &) {
                 return g * (0.3 * random() * std::exp(-t / 0.06) + 0.2 * std::sin(2 * M_PI * 185 * t) * std::exp(-t / 0.05));

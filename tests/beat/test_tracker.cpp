@@ -237,7 +237,8 @@ TEST(TrackerPhase, NoRhythmNoBeatsAndTheMusicBringsThemBack)
 }
 
 // The downbeat: after 8 bars, beats are numbered by their place in the bar,
-// the kick on 1 and 3, the snare on 2 and 4, the bass note changing on 1.
+// the kick on 1 and 3, the snare on 2 and 4, the bass note changing on 1; or
+// only a soft chord changing on 1 while the loudest kick falls on 3.
 TEST(TrackerBar, BeatsAreNumberedFromTheDownbeat)
 {
     struct TCase {
@@ -246,9 +247,17 @@ TEST(TrackerBar, BeatsAreNumberedFromTheDownbeat)
         int firstBarBeat; // the place in the bar of the clip's first beat
     };
     const std::vector<double> roots = {55, 73.4, 65.4, 49};
+    const std::vector<std::vector<double>> chords = {
+        {261.6, 329.6, 392.0}, {220.0, 261.6, 329.6}, {174.6, 220.0, 261.6}, {196.0, 246.9, 293.7}}; // C Am F G
     const TCase cases[] = {
         {"rock, the bar from the first beat", {"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.X.X.X.X.X.X.X.", roots}, 1},
         {"rock, the clip starting on beat 3", {"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.X.X.X.X.X.X.X.", roots}, 3},
+        // Four to the floor with the loudest kick on 3 and the same bass note
+        // all along: only the soft chord, changing on 1, names the downbeat.
+        {"four to the floor, the chord changing on 1, the clip starting on beat 3",
+         {"x...x...X...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "X...X...X...X...", {55}, "x...x...x...x...",
+          chords},
+         3},
     };
     TempFolder folder;
     for (const TCase &c : cases) {
