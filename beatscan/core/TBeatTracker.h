@@ -37,7 +37,6 @@ private:
     void ScoreBarBeat(int64_t first);
     int BarBeatOfNext() const;
     void Predict();
-    bool KickOnOffBeat(int64_t first) const;
     double PhaseShift(int64_t first) const;
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
@@ -47,7 +46,7 @@ private:
     TTempoEstimator tempo_;
     std::vector<float> onsets_;     // newest last; onsets_.back() is frame lastFrame_
     std::vector<float> kick_, body_; // the bands' rises, aligned with onsets_
-    std::vector<float> phase_;       // the bands' agreement (TOnsets::phase), aligned with onsets_
+    std::vector<std::array<float, TOnsets::kRiseBands>> rises_; // aligned with onsets_
     std::vector<std::array<float, TOnsets::kToneBands>> tone_; // aligned with onsets_
     std::vector<double> cumulative_; // aligned with onsets_
     int64_t lastFrame_ = -1;

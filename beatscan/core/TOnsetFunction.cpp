@@ -14,6 +14,8 @@ constexpr double kBodyTopHz = 4000.0;
 // the beats are where the bands agree.
 constexpr double kBandMeanFrames = 400.0;
 constexpr double kBandFloor = 1e-3; // a band that stays quiet adds nothing
+constexpr double kRiseLowHz = 43.0;
+constexpr double kRiseFloor = 1e-6;
 constexpr double kFlickerSpread = 1.0; // variance over squared mean of rises without accents
 } // namespace
 
@@ -21,6 +23,10 @@ void TOnsetFunction::Reset()
 {
     previous_[0].clear();
     previous_[1].clear();
+    for (auto &p : plain_)
+        p.clear();
+    for (double &m : riseMean_)
+        m = 0;
     frames_ = 0;
     loudness_ = 0;
     for (int b = 0; b < 3; ++b)
@@ -40,6 +46,7 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
         spectrum[k] = float(std::log1p(kCompression * std::max(0.0f, magnitudes[k])));
     }
     loudness_ = sum / top;
+    plain_[0].assign(magnitudes, magnitudes + top);
 
     TOnsets o;
     // Tone bands: log-spaced, each the mean of its bins' compressed levels.
@@ -82,6 +89,22 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
             o.phase += weight * rises[b] / mean;
         }
     }
+    const std::vector<float> &plainBefore = plain_[2].empty() ? plain_[1] : plain_[2];
+    if (!plainBefore.empty()) {
+        const double follow = 1.0 / std::min<double>(frames_, kBandMeanFrames);
+        for (int b = 0; b < TOnsets::kRiseBands; ++b) {
+            const int from = std::max(1, int(kRiseLowHz * std::exp2(b) / binHz));
+            const int to = std::min(top, std::max(from + 1, int(kRiseLowHz * std::exp2(b + 1) / binHz)));
+            double rise = 0;
+            for (int k = from; k < to; ++k)
+                rise += std::max(0.0f, plain_[0][k] - plainBefore[k]);
+            double &mean = riseMean_[b];
+            mean += (rise - mean) * follow;
+            o.rises[b] = mean > kRiseFloor * (to - from) ? float(rise / mean) : 0.0f;
+        }
+    }
+    std::swap(plain_[2], plain_[1]);
+    std::swap(plain_[1], plain_[0]);
     // Rotated, not moved: the oldest spectrum's storage is the next frame's.
     std::swap(previous_[1], previous_[0]);
     std::swap(previous_[0], spectrum_);

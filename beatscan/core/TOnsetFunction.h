@@ -17,6 +17,11 @@ struct TOnsets {
     // bands, not rises: where the harmony changes, at the top of a bar mostly.
     static constexpr int kToneBands = 12;
     float tone[kToneBands] = {};
+    // The rise of the plain magnitudes in kRiseBands octave-wide bands (45 Hz
+    // to 11 kHz), each over its own mean: a kick or snare rises in most of
+    // them at once, a bass note or a hat in a few.
+    static constexpr int kRiseBands = 8;
+    float rises[kRiseBands] = {};
 };
 
 class TOnsetFunction {
@@ -30,7 +35,9 @@ public:
 private:
     std::vector<float> previous_[2]; // log spectra one and two frames back
     std::vector<float> spectrum_;    // this frame's log spectrum
+    std::vector<float> plain_[3];    // the plain magnitudes: this frame, one and two back
     int frames_ = 0;
     double loudness_ = 0;
     double bandMean_[3] = {}, bandSquare_[3] = {}; // running mean of each band's rise and of its square
+    double riseMean_[TOnsets::kRiseBands] = {};
 };

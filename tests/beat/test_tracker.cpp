@@ -192,6 +192,37 @@ TEST(TrackerPhase, KicksOffTheBeatLeaveTheBeatsOnTheBeat)
     }
 }
 
+// A four-to-the-floor kick with open hats and a loud bass note on every
+// off-beat: the low band rises more on the off-beats, but the beats are where
+// most bands rise together, on the kick and the claps.
+TEST(TrackerPhase, ALoudOffBeatBassLeavesTheBeatsOnTheKick)
+{
+    constexpr double kBpm = 124, kFirst = 0.5;
+    constexpr int kBars = 16;
+    const TDrumPattern house{"X...X...X...X...", "....X.......X...", "..X...X...X...X.", ""};
+    std::vector<float> samples = RenderPattern(house, kBpm, kBars, kFirst);
+    // The bass: 55 Hz and three overtones, struck hard on each off-beat, twice as loud as the kick.
+    const double beat = 60.0 / kBpm;
+    for (int b = 0; b < kBars * 4; ++b) {
+        const size_t start = size_t(std::llround((kFirst + (b + 0.5) * beat) * 44100));
+        for (size_t i = 0; i < size_t(0.8 * beat * 44100) && start + i < samples.size(); ++i) {
+            const double t = double(i) / 44100;
+            double bass = 0;
+            for (int h = 1; h <= 4; ++h)
+                bass += std::sin(2 * M_PI * 55 * h * t) / h;
+            samples[start + i] += float(bass * std::min(1.0, t / 0.002) * std::exp(-t / 0.15));
+        }
+    }
+    for (float &s : samples)
+        s *= 0.6f; // no clipping: its distortion would rise in every band
+    TempFolder folder;
+    const std::vector<double> truth = PatternBeats(kBpm, kBars, kFirst);
+    const TMatch m = Match(truth, TrackerBeats(folder, samples), 8.0);
+    ASSERT_GT(m.truths, 20);
+    EXPECT_GE(double(m.found), 0.9 * m.truths) << "beats found";
+    EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << "beats on the kick, not on the bass";
+}
+
 // Without rhythm (a faint hiss, a steady low tone, loud noise) the beats stop
 // within 2 s, and they come back within 3 s of the music's return.
 TEST(TrackerPhase, NoRhythmNoBeatsAndTheMusicBringsThemBack)
