@@ -12,7 +12,8 @@ constexpr int kTempoEveryFrames = 25;
 constexpr double kCarry = 0.9;      // share of the cumulative score carried from the previous beat
 constexpr double kTightness = 5.0;  // how strongly a beat keeps to one period from the last
 constexpr double kDriftFollow = 0.3;
-constexpr int kPhaseBeats = 12;        // beats looked back at for onsets on the off-beat
+constexpr int kPhaseBeats = 12;        // beats looked back at for rises off the beat
+constexpr int kPhaseFirstBeats = 3;    // the fewest beats a move is decided on: a wrong first place is left soon
 constexpr double kOffBeatPhase = 1.3;  // how much more the off-beat's rises must weigh, across the bands
 constexpr double kRiseFloor = 0.05;    // a band's rise per beat counted in any case, so a silent band decides nothing
 constexpr int kBeatsPerBar = 4;
@@ -174,7 +175,7 @@ double TBeatTracker::PhaseShift(int64_t first) const
         for (int i = 0; i < 4; ++i)
             for (int band = 0; band < kBands; ++band)
                 sums[i][band] += near(b + shifts[i], band);
-    if (beats < kPhaseBeats / 2)
+    if (beats < kPhaseFirstBeats)
         return 0;
     double score[4] = {};
     for (int i = 0; i < 4; ++i)
