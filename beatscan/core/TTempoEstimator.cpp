@@ -7,8 +7,11 @@ namespace {
 constexpr double kFastestBpm = 200.0;
 constexpr double kSlowestBpm = 60.0;
 constexpr double kPreferredBpm = 120.0; // centre of the preference, in octaves around it: the usual prior of listeners' taps
-constexpr double kPreferenceOctaves = 0.9;
+constexpr double kPreferenceOctaves = 0.75;
 constexpr int kHarmonics = 4;
+// A beat is mostly divided in two: a period whose half also recurs is a likelier
+// beat than one a half or a whole beat longer, which early on folds as well.
+constexpr double kHalfWeight = 0.25;
 constexpr double kMinSeconds = 1.5;
 constexpr double kRecentMs = 2000.0;
 constexpr int kWinsToChange = 3;
@@ -69,9 +72,10 @@ double TTempoEstimator::Score(const std::vector<double> &acf, double lag) const
     }
     if (used == 0)
         return 0;
+    s = s / used + kHalfWeight * Interpolated(acf, lag / 2);
     const double bpm = 60000.0 / (lag * frameMs_);
     const double octaves = std::log2(bpm / kPreferredBpm) / kPreferenceOctaves;
-    return s / used * std::exp(-0.5 * octaves * octaves);
+    return s * std::exp(-0.5 * octaves * octaves);
 }
 
 bool TTempoEstimator::Backbeat(const std::vector<float> &kick, const std::vector<float> &body, double lag) const

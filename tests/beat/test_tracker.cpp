@@ -223,6 +223,34 @@ TEST(TrackerPhase, ALoudOffBeatBassLeavesTheBeatsOnTheKick)
     EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << "beats on the kick, not on the bass";
 }
 
+// Syncopated kicks and ghost notes, whose first seconds fold about as well at
+// one and a half beats as at one: the tempo is right and the beats are on the
+// beat within 3 s of the first beat.
+TEST(TrackerTempo, BrokenBeatsLockWithinThreeSeconds)
+{
+    struct TCase {
+        const char *what;
+        double bpm;
+        TDrumPattern pattern;
+    };
+    const TCase cases[] = {
+        {"half-time, two bars", 140, {"X.........X.....X......xX.x.....", "........X...............X.......", "x.x.x.x.x.x.x.x.", "X.........X....."}},
+        {"funk, ghost snares", 104, {"X..x..x...X..x..", "....X..x.x..X..x", "xxxxxxxxxxxxxxxx", "X..x..x...X..x.."}},
+        {"hip-hop, syncopated kick", 88, {"X......xX.x.....", "....X.......X...", "xxxxxxxxxxxxxxxx", "X......X.X......"}},
+        {"drum and bass two-step", 172, {"X.........X.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.........X....."}},
+    };
+    TempFolder folder;
+    for (const TCase &c : cases) {
+        constexpr int kBars = 8;
+        constexpr double kFirst = 0.5;
+        const std::vector<double> truth = PatternBeats(c.bpm, kBars, kFirst);
+        const TMatch m = Match(truth, TrackerBeats(folder, RenderPattern(c.pattern, c.bpm, kBars, kFirst)), kFirst + 3.0);
+        ASSERT_GT(m.truths, 10) << c.what;
+        EXPECT_GE(double(m.found), 0.9 * m.truths) << c.what << ": beats found after 3 s";
+        EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << c.what << ": beats on the beat after 3 s";
+    }
+}
+
 // Without rhythm (a faint hiss, a steady low tone, loud noise) the beats stop
 // within 2 s, and they come back within 3 s of the music's return.
 TEST(TrackerPhase, NoRhythmNoBeatsAndTheMusicBringsThemBack)
