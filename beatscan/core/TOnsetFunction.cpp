@@ -15,6 +15,16 @@ constexpr double kBodyTopHz = 4000.0;
 constexpr double kBandMeanFrames = 400.0;
 constexpr double kBandFloor = 1e-3; // a band that stays quiet adds nothing
 constexpr double kRiseLowHz = 43.0;
+// The rise bands are evenly spaced on log(1 + f / 100 Hz): about octaves
+// above a few hundred Hz, wider below, so the kick's and the bass's range is
+// one or two bands of eight and a bass line cannot outvote the drums.
+constexpr double kRiseBendHz = 100.0;
+constexpr double kRiseTopHz = 11025.0;
+double RiseEdgeHz(int b)
+{
+    const double low = std::log1p(kRiseLowHz / kRiseBendHz), high = std::log1p(kRiseTopHz / kRiseBendHz);
+    return kRiseBendHz * std::expm1(low + (high - low) * b / TOnsets::kRiseBands);
+}
 constexpr double kRiseFloor = 1e-6;
 constexpr double kFlickerSpread = 1.0; // variance over squared mean of rises without accents
 } // namespace
@@ -93,8 +103,8 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
     if (!plainBefore.empty()) {
         const double follow = 1.0 / std::min<double>(frames_, kBandMeanFrames);
         for (int b = 0; b < TOnsets::kRiseBands; ++b) {
-            const int from = std::max(1, int(kRiseLowHz * std::exp2(b) / binHz));
-            const int to = std::min(top, std::max(from + 1, int(kRiseLowHz * std::exp2(b + 1) / binHz)));
+            const int from = std::max(1, int(RiseEdgeHz(b) / binHz));
+            const int to = std::min(top, std::max(from + 1, int(RiseEdgeHz(b + 1) / binHz)));
             double rise = 0;
             for (int k = from; k < to; ++k)
                 rise += std::max(0.0f, plain_[0][k] - plainBefore[k]);

@@ -17,9 +17,9 @@ struct TOnsets {
     // bands, not rises: where the harmony changes, at the top of a bar mostly.
     static constexpr int kToneBands = 12;
     float tone[kToneBands] = {};
-    // The rise of the plain magnitudes in kRiseBands octave-wide bands (45 Hz
-    // to 11 kHz), each over its own mean: a kick or snare rises in most of
-    // them at once, a bass note or a hat in a few.
+    // The rise of the plain magnitudes in kRiseBands bands from 43 Hz to
+    // 11 kHz, each over its own mean: a kick or snare rises in most of them at
+    // once, a bass note or a hat in a few.
     static constexpr int kRiseBands = 8;
     float rises[kRiseBands] = {};
 };
