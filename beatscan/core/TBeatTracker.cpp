@@ -14,7 +14,9 @@ constexpr double kTightness = 5.0;  // how strongly a beat keeps to one period f
 constexpr double kDriftFollow = 0.3;
 constexpr int kPhaseBeats = 12;        // beats looked back at for rises off the beat
 constexpr int kPhaseFirstBeats = 3;    // the fewest beats a move is decided on: a wrong first place is left soon
-constexpr double kOffBeatPhase = 1.3;  // how much more the off-beat's rises must weigh, across the bands
+constexpr double kLeadKeep = 0.8;    // per beat: the share of a place's lead over the beats' kept
+constexpr double kLeadToMove = 0.4;  // the lead (in mean log rise across the bands) that moves the beats there
+constexpr double kSameLeadTempo = 0.04; // a larger change of the period starts the leads afresh
 constexpr double kRiseFloor = 0.05;    // a band's rise per beat counted in any case, so a silent band decides nothing
 constexpr int kBeatsPerBar = 4;
 constexpr double kBarForget = 0.96;    // per beat: the bar follows the last dozen bars
@@ -68,6 +70,9 @@ void TBeatTracker::ForgetRhythm()
     driftPeriod_ = 0;
     silentMs_ = 0;
     sinceTempo_ = 0;
+    for (double &lead : phaseLead_)
+        lead = 0;
+    leadPeriod_ = 0;
     for (double &s : barScore_)
         s = 0;
     downPlace_ = -1;
@@ -156,7 +161,7 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
 // together wins, not the one where one loud band does (an off-beat bass under
 // a four-to-the-floor kick, kicks that anticipate the beat).
 // Answers the shift in frames, 0 to stay.
-double TBeatTracker::PhaseShift(int64_t first) const
+double TBeatTracker::PhaseShift(int64_t first)
 {
     const double p = tempo_.Period();
     const int reach = std::max(1, int(std::lround(p / 16)));
@@ -181,11 +186,25 @@ double TBeatTracker::PhaseShift(int64_t first) const
     for (int i = 0; i < 4; ++i)
         for (int band = 0; band < kBands; ++band)
             score[i] += std::log(kRiseFloor * beats + sums[i][band]) / kBands;
-    int best = 0;
-    for (int i = 1; i < 4; ++i)
-        if (score[i] > score[best])
+    // Each other place gathers how much better it did beat after beat,
+    // forgetting slowly: a clear lead moves the beats at once, a slight one
+    // that lasts moves them after a few bars, a passing one not at all.
+    if (std::abs(p - leadPeriod_) > kSameLeadTempo * p) { // another tempo: the leads at the old one say nothing
+        for (double &lead : phaseLead_)
+            lead = 0;
+        leadPeriod_ = p;
+    }
+    int best = 1;
+    for (int i = 1; i < 4; ++i) {
+        phaseLead_[i] = kLeadKeep * phaseLead_[i] + (score[i] - score[0]);
+        if (phaseLead_[i] > phaseLead_[best])
             best = i;
-    return best > 0 && score[best] > score[0] + std::log(kOffBeatPhase) ? shifts[best] : 0;
+    }
+    if (phaseLead_[best] <= kLeadToMove)
+        return 0;
+    for (double &lead : phaseLead_)
+        lead = 0;
+    return shifts[best];
 }
 
 // How much the last announced beat looked like a downbeat, added to its

@@ -37,7 +37,7 @@ private:
     void ScoreBarBeat(int64_t first);
     int BarBeatOfNext() const;
     void Predict();
-    double PhaseShift(int64_t first) const;
+    double PhaseShift(int64_t first);
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
     int Tempo() const;
@@ -56,6 +56,8 @@ private:
     int64_t scheduled_ = -1;      // frame of the next beat, -1 when none is predicted
     double drift_ = 0;            // frames the onsets came after their beats, smoothed
     double driftPeriod_ = 0;      // the period the drift was measured at
+    double phaseLead_[4] = {};    // how much better each place than the beats did, see PhaseShift
+    double leadPeriod_ = 0;       // the period the leads were gathered at
     double silentMs_ = 0;
     int64_t lastTick_ = -1;
     int sinceTempo_ = 0;
