@@ -3,9 +3,9 @@
 // each frame's onset strength adds to the best score one beat period earlier.
 // The next beat is predicted half a period ahead from the score carried into
 // the future and announced when its time comes, so beats go out on time and
-// keep going through a bar without drums. Where all onset bands together rise
-// more half or a quarter of a period away, the beats move there (an off-beat
-// lock, kicks that anticipate the beat). Without accents for 1.5 s no beat is
+// keep going through a bar without drums. Where more of eight onset bands rise
+// together half or a quarter of a period away, beat after beat, the beats move
+// there (an off-beat lock, kicks that anticipate the beat). Without accents for 1.5 s no beat is
 // announced (silence, a steady tone, noise). Each beat's place in a 4/4 bar
 // comes from where kicks, snares and changes of harmony fall.
 #pragma once

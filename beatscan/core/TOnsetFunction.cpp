@@ -9,11 +9,10 @@ constexpr double kTopHz = 11000.0;
 constexpr double kKickTopHz = 180.0;
 constexpr double kKickWeight = 3.0; // the tempo's onset strength counts the kick band again
 constexpr double kBodyTopHz = 4000.0;
-// Each band's rise is measured against its own mean of the last seconds, so a
+// Each rise band is measured against its own mean of the last seconds, so a
 // loud band (a booming kick, a busy bass line) does not outvote the others:
 // the beats are where the bands agree.
 constexpr double kBandMeanFrames = 400.0;
-constexpr double kBandFloor = 1e-3; // a band that stays quiet adds nothing
 constexpr double kRiseLowHz = 43.0;
 // The rise bands are evenly spaced on log(1 + f / 100 Hz): about octaves
 // above a few hundred Hz, wider below, so the kick's and the bass's range is
@@ -26,7 +25,6 @@ double RiseEdgeHz(int b)
     return kRiseBendHz * std::expm1(low + (high - low) * b / TOnsets::kRiseBands);
 }
 constexpr double kRiseFloor = 1e-6;
-constexpr double kFlickerSpread = 1.0; // variance over squared mean of rises without accents
 } // namespace
 
 void TOnsetFunction::Reset()
@@ -39,8 +37,6 @@ void TOnsetFunction::Reset()
         m = 0;
     frames_ = 0;
     loudness_ = 0;
-    for (int b = 0; b < 3; ++b)
-        bandMean_[b] = bandSquare_[b] = 0;
 }
 
 TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
@@ -82,22 +78,6 @@ TOnsets TOnsetFunction::Next(const float *magnitudes, int count, double binHz)
                 rest += rise;
         }
         o.total = o.kick * (1.0 + kKickWeight) + o.body + rest;
-        const double rises[3] = {o.kick, o.body, rest};
-        const int widths[3] = {kickTop, bodyTop - kickTop, top - 1 - bodyTop};
-        const double follow = 1.0 / std::min<double>(frames_, kBandMeanFrames);
-        for (int b = 0; b < 3; ++b) {
-            double &mean = bandMean_[b], &square = bandSquare_[b];
-            mean += (rises[b] - mean) * follow;
-            square += (rises[b] * rises[b] - square) * follow;
-            const double floor = kBandFloor * std::max(1, widths[b]);
-            if (mean <= floor)
-                continue;
-            // Sparse strong rises (drums) count fully; a steady flicker (hiss,
-            // a sustained pad) whose rises hardly stand out from their mean not at all.
-            const double spread = square / (mean * mean) - 1;
-            const double weight = std::clamp((spread - kFlickerSpread) / kFlickerSpread, 0.0, 1.0);
-            o.phase += weight * rises[b] / mean;
-        }
     }
     const std::vector<float> &plainBefore = plain_[2].empty() ? plain_[1] : plain_[2];
     if (!plainBefore.empty()) {
