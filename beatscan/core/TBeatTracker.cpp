@@ -16,6 +16,7 @@ constexpr int kPhaseBeats = 12;        // beats looked back at for rises off the
 constexpr int kPhaseFirstBeats = 3;    // the fewest beats a move is decided on: a wrong first place is left soon
 constexpr double kLeadKeep = 0.8;    // per beat: the share of a place's lead over the beats' kept
 constexpr double kLeadToMove = 0.4;  // the lead (in mean log rise across the bands) that moves the beats there
+constexpr double kEighthsWeight = 2.0; // the eighths' lead, one for each of their two places, beside the beats'
 constexpr double kSameLeadTempo = 0.04; // a larger change of the period starts the leads afresh
 constexpr double kRiseFloor = 0.05;    // a band's rise per beat counted in any case, so a silent band decides nothing
 constexpr int kBeatsPerBar = 4;
@@ -186,6 +187,15 @@ double TBeatTracker::PhaseShift(int64_t first)
     for (int i = 0; i < 4; ++i)
         for (int band = 0; band < kBands; ++band)
             score[i] += std::log(kRiseFloor * beats + sums[i][band]) / kBands;
+    // The eighths: the beats and their off-beats together, the same grid for
+    // the beats and half a period away, another a quarter period away. A move
+    // by a quarter period is judged by both: kicks pushed a sixteenth ahead of
+    // the beat have no eighths around them, the snares and hats on it do.
+    double eighths[2] = {};
+    for (int band = 0; band < kBands; ++band) {
+        eighths[0] += std::log(kRiseFloor * beats + sums[0][band] + sums[1][band]) / kBands;
+        eighths[1] += std::log(kRiseFloor * beats + sums[2][band] + sums[3][band]) / kBands;
+    }
     // Each other place gathers how much better it did beat after beat,
     // forgetting slowly: a clear lead moves the beats at once, a slight one
     // that lasts moves them after a few bars, a passing one not at all.
@@ -196,7 +206,8 @@ double TBeatTracker::PhaseShift(int64_t first)
     }
     int best = 1;
     for (int i = 1; i < 4; ++i) {
-        phaseLead_[i] = kLeadKeep * phaseLead_[i] + (score[i] - score[0]);
+        const double grid = i == 1 ? 0.0 : kEighthsWeight * (eighths[1] - eighths[0]);
+        phaseLead_[i] = kLeadKeep * phaseLead_[i] + (score[i] - score[0]) + grid;
         if (phaseLead_[i] > phaseLead_[best])
             best = i;
     }
