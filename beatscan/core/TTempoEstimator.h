@@ -4,7 +4,7 @@
 // period along which kick and snare alternate half a period apart spans two
 // beats (the backbeat), so its half is taken. A new tempo replaces the current
 // one only after it has won several looks in a row, twice or half the tempo
-// only after two seconds.
+// only after two seconds (under a second while the tempo is young).
 #pragma once
 
 #include <vector>

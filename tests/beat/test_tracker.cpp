@@ -382,4 +382,22 @@ TEST(TempoEstimator, SmoothsSmallChangesAndWaitsOutLargeOnes)
     EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), faster);
 }
 
+// Twice the tempo straight after the first estimate (the first seconds of a
+// song with eighth-note hats): it takes over only after six looks in a row,
+// not at the third, so a passing look at the eighths does not flip it.
+TEST(TempoEstimator, AYoungTempoTakesItsDoubleOnlyAfterSixLooks)
+{
+    constexpr int kFrames = 1200;
+    const std::vector<float> none(kFrames, 0.0f);
+    TTempoEstimator e(5.0);
+    const double slow = e.Estimate(Pulses(160, kFrames), none, none); // 75 BPM
+    ASSERT_NEAR(slow, 160, 0.5);
+    TTempoEstimator fresh(5.0);
+    const double fast = fresh.Estimate(Pulses(80, kFrames), none, none);
+    ASSERT_NEAR(fast, 80, 0.5);
+    for (int look = 1; look <= 5; ++look)
+        EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), slow) << "look " << look;
+    EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), fast) << "the sixth look";
+}
+
 } // namespace
