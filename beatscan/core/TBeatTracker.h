@@ -5,9 +5,9 @@
 // the future and announced when its time comes, so beats go out on time and
 // keep going through a bar without drums. Where more of eight onset bands rise
 // together half or a quarter of a period away, beat after beat, the beats move
-// there (an off-beat lock, kicks that anticipate the beat). Without accents for 1.5 s no beat is
-// announced (silence, a steady tone, noise). Each beat's place in a 4/4 bar
-// comes from where kicks, snares and changes of harmony fall.
+// there (an off-beat lock, kicks that anticipate the beat). Without accents for
+// 1.5 s no beat is announced (silence, a steady tone, noise). Each beat's place
+// in a 4/4 bar comes from where kicks, snares and changes of harmony fall.
 #pragma once
 
 #include <array>
