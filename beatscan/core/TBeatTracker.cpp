@@ -160,9 +160,10 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
 // beats, half and a quarter of a period away, and the places compared by the
 // product over the bands (a sum of logs), so the place where most bands rise
 // together wins, not the one where one loud band does (an off-beat bass under
-// a four-to-the-floor kick, kicks that anticipate the beat).
+// a four-to-the-floor kick, kicks that anticipate the beat). atOnce: the
+// first beat after a lock, where the best place is taken without a lead.
 // Answers the shift in frames, 0 to stay.
-double TBeatTracker::PhaseShift(int64_t first)
+double TBeatTracker::PhaseShift(int64_t first, bool atOnce)
 {
     const double p = tempo_.Period();
     const int reach = std::max(1, int(std::lround(p / 16)));
@@ -211,7 +212,7 @@ double TBeatTracker::PhaseShift(int64_t first)
         if (phaseLead_[i] > phaseLead_[best])
             best = i;
     }
-    if (phaseLead_[best] <= kLeadToMove)
+    if (phaseLead_[best] <= (atOnce ? 0.0 : kLeadToMove))
         return 0;
     for (double &lead : phaseLead_)
         lead = 0;
@@ -289,13 +290,14 @@ void TBeatTracker::Predict()
     const double p = tempo_.Period();
     PrepareWeights();
     const int64_t first = lastFrame_ - int64_t(cumulative_.size()) + 1;
-    if (lastBeat_ < 0) { // first beat: the strongest score of the last period
+    const bool firstBeat = lastBeat_ < 0;
+    if (firstBeat) { // first beat: the strongest score of the last period
         const int span = std::min<int>(int(cumulative_.size()), int(std::lround(p)));
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
     ScoreBarBeat(first);
-    if (const double shift = PhaseShift(first))
+    if (const double shift = PhaseShift(first, firstBeat))
         lastBeat_ += int64_t(std::lround(shift));
     std::vector<double> score = cumulative_;
     const int ahead = int(std::ceil(1.5 * p));

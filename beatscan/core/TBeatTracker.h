@@ -37,7 +37,7 @@ private:
     void ScoreBarBeat(int64_t first);
     int BarBeatOfNext() const;
     void Predict();
-    double PhaseShift(int64_t first);
+    double PhaseShift(int64_t first, bool atOnce);
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
     int Tempo() const;
