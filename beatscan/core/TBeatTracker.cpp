@@ -12,10 +12,13 @@ constexpr int kTempoEveryFrames = 25;
 constexpr double kCarry = 0.9;      // share of the cumulative score carried from the previous beat
 constexpr double kTightness = 5.0;  // how strongly a beat keeps to one period from the last
 constexpr double kDriftFollow = 0.3;
-constexpr int kGuardBeats = 8;       // beats looked back at for kicks on the off-beat
-constexpr double kOffBeatKick = 2.0; // how much more the off-beat's kicks must weigh
-constexpr int kPhaseBeats = 12;        // beats looked back at for onsets on the off-beat
-constexpr double kOffBeatPhase = 1.3;  // how much more the off-beat's onsets must weigh
+constexpr int kPhaseBeats = 12;        // beats looked back at for rises off the beat
+constexpr int kPhaseFirstBeats = 3;    // the fewest beats a move is decided on: a wrong first place is left soon
+constexpr double kLeadKeep = 0.8;    // per beat: the share of a place's lead over the beats' kept
+constexpr double kLeadToMove = 0.4;  // the lead (in mean log rise across the bands) that moves the beats there
+constexpr double kEighthsWeight = 2.0; // the eighths' lead, one for each of their two places, beside the beats'
+constexpr double kSameLeadTempo = 0.04; // a larger change of the period starts the leads afresh
+constexpr double kRiseFloor = 0.05;    // a band's rise per beat counted in any case, so a silent band decides nothing
 constexpr double kSilence = 1e-6;   // mean magnitude under which the input counts as silent
 constexpr double kSilenceResetMs = 500.0;
 // Rhythm is there while accents come: frames whose onset strength stands well
@@ -53,7 +56,7 @@ void TBeatTracker::ForgetRhythm()
     onsets_.clear();
     kick_.clear();
     body_.clear();
-    phase_.clear();
+    rises_.clear();
     tone_.clear();
     cumulative_.clear();
     lastFrame_ = -1;
@@ -64,6 +67,9 @@ void TBeatTracker::ForgetRhythm()
     silentMs_ = 0;
     sinceTempo_ = 0;
     bar_.Reset();
+    for (double &lead : phaseLead_)
+        lead = 0;
+    leadPeriod_ = 0;
 }
 
 int TBeatTracker::Tempo() const
@@ -114,7 +120,7 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
     onsets_.push_back(float(onset));
     kick_.push_back(float(frame.kick));
     body_.push_back(float(frame.body));
-    phase_.push_back(float(frame.phase));
+    rises_.push_back(std::to_array(frame.rises));
     tone_.push_back(std::to_array(frame.tone));
     double c = frame.total;
     if (tempo_.Period() > 0) {
@@ -128,7 +134,7 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
         onsets_.erase(onsets_.begin(), onsets_.end() - keep);
         kick_.erase(kick_.begin(), kick_.end() - keep);
         body_.erase(body_.begin(), body_.end() - keep);
-        phase_.erase(phase_.begin(), phase_.end() - keep);
+        rises_.erase(rises_.begin(), rises_.end() - keep);
         tone_.erase(tone_.begin(), tone_.end() - keep);
         cumulative_.erase(cumulative_.begin(), cumulative_.end() - keep);
     }
@@ -140,58 +146,67 @@ void TBeatTracker::AddFrame(const TOnsets &frame)
     }
 }
 
-// Whether the kicks of the last seconds fall half a period away from the
-// beats, beat after beat: the beats have settled on the off-beat of a
-// four-to-the-floor kick. Counted per beat, so a syncopated kick (on 1, the
-// "and" of 2 and of 3) does not pull the beats over to itself.
-bool TBeatTracker::KickOnOffBeat(int64_t first) const
-{
-    const double p = tempo_.Period();
-    auto near = [&](double centre) {
-        double sum = 0;
-        for (int64_t f = int64_t(std::lround(centre)) - 2; f <= int64_t(std::lround(centre)) + 2; ++f)
-            if (f >= first && f <= lastFrame_)
-                sum += kick_[size_t(f - first)];
-        return sum;
-    };
-    double on = 0, off = 0;
-    int beats = 0;
-    for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kGuardBeats; b -= p, ++beats) {
-        on += near(b);
-        off += near(b - p / 2);
-    }
-    return beats >= 2 && off > kOffBeatKick * on;
-}
-
-// How far the beats should move: the onsets of all bands together, each
-// against its own mean, rising clearly more half or a quarter of a period away
-// from the last beats than on them, say the beats sit on the off-beat (a tempo
-// found at twice its value first) or on kicks that anticipate the beat.
+// How far the beats should move: each band's rises summed near the last
+// beats, half and a quarter of a period away, and the places compared by the
+// product over the bands (a sum of logs), so the place where most bands rise
+// together wins, not the one where one loud band does (an off-beat bass under
+// a four-to-the-floor kick, kicks that anticipate the beat). atOnce: the
+// first beat after a lock, where the best place is taken without a lead.
 // Answers the shift in frames, 0 to stay.
-double TBeatTracker::PhaseShift(int64_t first) const
+double TBeatTracker::PhaseShift(int64_t first, bool atOnce)
 {
     const double p = tempo_.Period();
     const int reach = std::max(1, int(std::lround(p / 16)));
-    auto near = [&](double centre) {
+    constexpr int kBands = TOnsets::kRiseBands;
+    auto near = [&](double centre, int band) {
         float best = 0;
         for (int64_t f = int64_t(std::lround(centre)) - reach; f <= int64_t(std::lround(centre)) + reach; ++f)
             if (f >= first && f <= lastFrame_)
-                best = std::max(best, phase_[size_t(f - first)]);
+                best = std::max(best, rises_[size_t(f - first)][size_t(band)]);
         return double(best);
     };
     const double shifts[] = {0.0, p / 2, p / 4, -p / 4};
-    double sums[4] = {};
+    double sums[4][kBands] = {};
     int beats = 0;
     for (double b = double(lastBeat_); b - p / 2 >= double(first) && beats < kPhaseBeats; b -= p, ++beats)
         for (int i = 0; i < 4; ++i)
-            sums[i] += near(b + shifts[i]);
-    if (beats < kPhaseBeats / 2)
+            for (int band = 0; band < kBands; ++band)
+                sums[i][band] += near(b + shifts[i], band);
+    if (beats < kPhaseFirstBeats)
         return 0;
-    int best = 0;
-    for (int i = 1; i < 4; ++i)
-        if (sums[i] > sums[best])
+    double score[4] = {};
+    for (int i = 0; i < 4; ++i)
+        for (int band = 0; band < kBands; ++band)
+            score[i] += std::log(kRiseFloor * beats + sums[i][band]) / kBands;
+    // The eighths: the beats and their off-beats together, the same grid for
+    // the beats and half a period away, another a quarter period away. A move
+    // by a quarter period is judged by both: kicks pushed a sixteenth ahead of
+    // the beat have no eighths around them, the snares and hats on it do.
+    double eighths[2] = {};
+    for (int band = 0; band < kBands; ++band) {
+        eighths[0] += std::log(kRiseFloor * beats + sums[0][band] + sums[1][band]) / kBands;
+        eighths[1] += std::log(kRiseFloor * beats + sums[2][band] + sums[3][band]) / kBands;
+    }
+    // Each other place gathers how much better it did beat after beat,
+    // forgetting slowly: a clear lead moves the beats at once, a slight one
+    // that lasts moves them after a few bars, a passing one not at all.
+    if (std::abs(p - leadPeriod_) > kSameLeadTempo * p) { // another tempo: the leads at the old one say nothing
+        for (double &lead : phaseLead_)
+            lead = 0;
+        leadPeriod_ = p;
+    }
+    int best = 1;
+    for (int i = 1; i < 4; ++i) {
+        const double grid = i == 1 ? 0.0 : kEighthsWeight * (eighths[1] - eighths[0]);
+        phaseLead_[i] = kLeadKeep * phaseLead_[i] + (score[i] - score[0]) + grid;
+        if (phaseLead_[i] > phaseLead_[best])
             best = i;
-    return best > 0 && sums[best] > kOffBeatPhase * sums[0] ? shifts[best] : 0;
+    }
+    if (phaseLead_[best] <= (atOnce ? 0.0 : kLeadToMove))
+        return 0;
+    for (double &lead : phaseLead_)
+        lead = 0;
+    return shifts[best];
 }
 
 // Carries the cumulative score on into the next period with no new onsets and
@@ -201,15 +216,14 @@ void TBeatTracker::Predict()
     const double p = tempo_.Period();
     PrepareWeights();
     const int64_t first = lastFrame_ - int64_t(cumulative_.size()) + 1;
-    if (lastBeat_ < 0) { // first beat: the strongest score of the last period
+    const bool firstBeat = lastBeat_ < 0;
+    if (firstBeat) { // first beat: the strongest score of the last period
         const int span = std::min<int>(int(cumulative_.size()), int(std::lround(p)));
         const auto from = cumulative_.end() - span;
         lastBeat_ = first + (std::max_element(from, cumulative_.end()) - cumulative_.begin());
     }
     bar_.AddBeat({kick_, body_, tone_}, lastBeat_ - first, lastBeat_, p);
-    if (KickOnOffBeat(first)) // kicks mark the beats: step half a period over to them
-        lastBeat_ += int64_t(std::lround(p / 2));
-    else if (const double shift = PhaseShift(first))
+    if (const double shift = PhaseShift(first, firstBeat))
         lastBeat_ += int64_t(std::lround(shift));
     std::vector<double> score = cumulative_;
     const int ahead = int(std::ceil(1.5 * p));
@@ -277,7 +291,8 @@ TDetection::TResult TBeatTracker::Tick(const float *magnitudes, int count, int64
             onsets_.back() = std::max(onsets_.back(), float(onset.total));
             kick_.back() = std::max(kick_.back(), float(onset.kick));
             body_.back() = std::max(body_.back(), float(onset.body));
-            phase_.back() = std::max(phase_.back(), float(onset.phase));
+            for (int b = 0; b < TOnsets::kRiseBands; ++b)
+                rises_.back()[size_t(b)] = std::max(rises_.back()[size_t(b)], onset.rises[b]);
             tone_.back() = std::to_array(onset.tone);
         }
     } else {

@@ -3,11 +3,11 @@
 // each frame's onset strength adds to the best score one beat period earlier.
 // The next beat is predicted half a period ahead from the score carried into
 // the future and announced when its time comes, so beats go out on time and
-// keep going through a bar without drums. Where all onset bands together rise
-// more half or a quarter of a period away, the beats move there (an off-beat
-// lock, kicks that anticipate the beat). Without accents for 1.5 s no beat is
-// announced (silence, a steady tone, noise). Each beat's place in a 4/4 bar
-// comes from the bar tracker (TBarTracker.h).
+// keep going through a bar without drums. Where more of eight onset bands rise
+// together half or a quarter of a period away, beat after beat, the beats move
+// there (an off-beat lock, kicks that anticipate the beat). Without accents for
+// 1.5 s no beat is announced (silence, a steady tone, noise). Each beat's place
+// in a 4/4 bar comes from the bar tracker (TBarTracker.h).
 #pragma once
 
 #include <array>
@@ -36,8 +36,7 @@ private:
     void AddFrame(const TOnsets &onset);
     void ForgetRhythm(); // the tempo and the beats, not the onset function
     void Predict();
-    bool KickOnOffBeat(int64_t first) const;
-    double PhaseShift(int64_t first) const;
+    double PhaseShift(int64_t first, bool atOnce);
     double CumulativeFrom(const std::vector<double> &score, int64_t frame, int64_t first) const;
     void PrepareWeights();
     int Tempo() const;
@@ -46,7 +45,7 @@ private:
     TTempoEstimator tempo_;
     std::vector<float> onsets_;     // newest last; onsets_.back() is frame lastFrame_
     std::vector<float> kick_, body_; // the bands' rises, aligned with onsets_
-    std::vector<float> phase_;       // the bands' agreement (TOnsets::phase), aligned with onsets_
+    std::vector<std::array<float, TOnsets::kRiseBands>> rises_; // aligned with onsets_
     std::vector<std::array<float, TOnsets::kToneBands>> tone_; // aligned with onsets_
     std::vector<double> cumulative_; // aligned with onsets_
     int64_t lastFrame_ = -1;
@@ -56,6 +55,8 @@ private:
     int64_t scheduled_ = -1;      // frame of the next beat, -1 when none is predicted
     double drift_ = 0;            // frames the onsets came after their beats, smoothed
     double driftPeriod_ = 0;      // the period the drift was measured at
+    double phaseLead_[4] = {};    // how much better each place than the beats did, see PhaseShift
+    double leadPeriod_ = 0;       // the period the leads were gathered at
     double silentMs_ = 0;
     int64_t lastTick_ = -1;
     int sinceTempo_ = 0;

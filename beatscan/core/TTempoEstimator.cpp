@@ -7,13 +7,17 @@ namespace {
 constexpr double kFastestBpm = 200.0;
 constexpr double kSlowestBpm = 60.0;
 constexpr double kPreferredBpm = 120.0; // centre of the preference, in octaves around it: the usual prior of listeners' taps
-constexpr double kPreferenceOctaves = 0.9;
+constexpr double kPreferenceOctaves = 0.75;
 constexpr int kHarmonics = 4;
+// A beat is mostly divided in two: a period whose half also recurs is a likelier
+// beat than one a half or a whole beat longer, which early on folds as well.
+constexpr double kHalfWeight = 0.25;
 constexpr double kMinSeconds = 1.5;
 constexpr double kRecentMs = 2000.0;
 constexpr int kWinsToChange = 3;
 constexpr int kWinsToChangeOctave = 16;
-constexpr int kLooksToSettle = 24; // a tempo younger than this changes octave as readily as any other way
+constexpr int kYoungOctave = 6; // a young tempo's twice or half: soon, but not at one passing look
+constexpr int kLooksToSettle = 24; // a tempo younger than this changes octave after kYoungOctave looks
 constexpr double kBackbeatContrast = 1.5; // how much a band's own phase must outweigh the other's
 
 // The onset strength folded over the period: strength at each phase (frames
@@ -69,9 +73,10 @@ double TTempoEstimator::Score(const std::vector<double> &acf, double lag) const
     }
     if (used == 0)
         return 0;
+    s = s / used + kHalfWeight * Interpolated(acf, lag / 2);
     const double bpm = 60000.0 / (lag * frameMs_);
     const double octaves = std::log2(bpm / kPreferredBpm) / kPreferenceOctaves;
-    return s / used * std::exp(-0.5 * octaves * octaves);
+    return s * std::exp(-0.5 * octaves * octaves);
 }
 
 bool TTempoEstimator::Backbeat(const std::vector<float> &kick, const std::vector<float> &body, double lag) const
@@ -146,14 +151,15 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
         lag /= 2;
 
     ++age_;
-    const bool octave = period_ != 0 && age_ >= kLooksToSettle && (std::abs(lag - 2 * period_) <= kSameTempo * 2 * period_ ||
+    const bool octave = period_ != 0 && (std::abs(lag - 2 * period_) <= kSameTempo * 2 * period_ ||
                                          std::abs(2 * lag - period_) <= kSameTempo * period_);
+    const int winsToChange = !octave ? kWinsToChange : age_ >= kLooksToSettle ? kWinsToChangeOctave : kYoungOctave;
     if (period_ == 0 || std::abs(lag - period_) <= kSameTempo * period_) {
         period_ = period_ == 0 ? lag : 0.7 * period_ + 0.3 * lag;
         candidateWins_ = 0;
     } else if (candidate_ != 0 && std::abs(lag - candidate_) <= kSameTempo * candidate_) {
         candidate_ = lag;
-        if (++candidateWins_ >= (octave ? kWinsToChangeOctave : kWinsToChange)) {
+        if (++candidateWins_ >= winsToChange) {
             period_ = lag;
             candidateWins_ = 0;
             age_ = 0;

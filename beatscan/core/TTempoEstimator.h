@@ -1,9 +1,10 @@
 // Tempo by periodicity: the autocorrelation of the last seconds of onset
-// strength, summed over the first multiples of each candidate period (a comb),
-// weighed by a broad preference for dance tempi. A period along which kick and
-// snare alternate half a period apart spans two beats (the backbeat), so its
-// half is taken. A new tempo replaces the current one only after it has won
-// several looks in a row, twice or half the tempo only after two seconds.
+// strength, summed over the first multiples of each candidate period (a comb)
+// and a little of its half, weighed by a broad preference for dance tempi. A
+// period along which kick and snare alternate half a period apart spans two
+// beats (the backbeat), so its half is taken. A new tempo replaces the current
+// one only after it has won several looks in a row, twice or half the tempo
+// only after two seconds (under a second while the tempo is young).
 #pragma once
 
 #include <vector>

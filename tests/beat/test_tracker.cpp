@@ -192,6 +192,65 @@ TEST(TrackerPhase, KicksOffTheBeatLeaveTheBeatsOnTheBeat)
     }
 }
 
+// A four-to-the-floor kick with open hats and a loud bass note on every
+// off-beat: the low band rises more on the off-beats, but the beats are where
+// most bands rise together, on the kick and the claps.
+TEST(TrackerPhase, ALoudOffBeatBassLeavesTheBeatsOnTheKick)
+{
+    constexpr double kBpm = 124, kFirst = 0.5;
+    constexpr int kBars = 16;
+    const TDrumPattern house{"X...X...X...X...", "....X.......X...", "..X...X...X...X.", ""};
+    std::vector<float> samples = RenderPattern(house, kBpm, kBars, kFirst);
+    // The bass: 55 Hz and three overtones, struck hard on each off-beat, twice as loud as the kick.
+    const double beat = 60.0 / kBpm;
+    for (int b = 0; b < kBars * 4; ++b) {
+        const size_t start = size_t(std::llround((kFirst + (b + 0.5) * beat) * 44100));
+        for (size_t i = 0; i < size_t(0.8 * beat * 44100) && start + i < samples.size(); ++i) {
+            const double t = double(i) / 44100;
+            double bass = 0;
+            for (int h = 1; h <= 4; ++h)
+                bass += std::sin(2 * M_PI * 55 * h * t) / h;
+            samples[start + i] += float(bass * std::min(1.0, t / 0.002) * std::exp(-t / 0.15));
+        }
+    }
+    for (float &s : samples)
+        s *= 0.6f; // no clipping: its distortion would rise in every band
+    TempFolder folder;
+    const std::vector<double> truth = PatternBeats(kBpm, kBars, kFirst);
+    const TMatch m = Match(truth, TrackerBeats(folder, samples), 8.0);
+    ASSERT_GT(m.truths, 20);
+    EXPECT_GE(double(m.found), 0.9 * m.truths) << "beats found";
+    EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << "beats on the kick, not on the bass";
+}
+
+// Syncopated kicks and ghost notes, whose first seconds fold about as well at
+// one and a half beats as at one: the tempo is right and the beats are on the
+// beat within 3 s of the first beat.
+TEST(TrackerTempo, BrokenBeatsLockWithinThreeSeconds)
+{
+    struct TCase {
+        const char *what;
+        double bpm;
+        TDrumPattern pattern;
+    };
+    const TCase cases[] = {
+        {"half-time, two bars", 140, {"X.........X.....X......xX.x.....", "........X...............X.......", "x.x.x.x.x.x.x.x.", "X.........X....."}},
+        {"funk, ghost snares", 104, {"X..x..x...X..x..", "....X..x.x..X..x", "xxxxxxxxxxxxxxxx", "X..x..x...X..x.."}},
+        {"hip-hop, syncopated kick", 88, {"X......xX.x.....", "....X.......X...", "xxxxxxxxxxxxxxxx", "X......X.X......"}},
+        {"drum and bass two-step", 172, {"X.........X.....", "....X.......X...", "x.x.x.x.x.x.x.x.", "X.........X....."}},
+    };
+    TempFolder folder;
+    for (const TCase &c : cases) {
+        constexpr int kBars = 8;
+        constexpr double kFirst = 0.5;
+        const std::vector<double> truth = PatternBeats(c.bpm, kBars, kFirst);
+        const TMatch m = Match(truth, TrackerBeats(folder, RenderPattern(c.pattern, c.bpm, kBars, kFirst)), kFirst + 3.0);
+        ASSERT_GT(m.truths, 10) << c.what;
+        EXPECT_GE(double(m.found), 0.9 * m.truths) << c.what << ": beats found after 3 s";
+        EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << c.what << ": beats on the beat after 3 s";
+    }
+}
+
 // Without rhythm (a faint hiss, a steady low tone, loud noise) the beats stop
 // within 2 s, and they come back within 3 s of the music's return.
 TEST(TrackerPhase, NoRhythmNoBeatsAndTheMusicBringsThemBack)
@@ -330,6 +389,24 @@ TEST(TempoEstimator, SmoothsSmallChangesAndWaitsOutLargeOnes)
     EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), twice);
     EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), twice);
     EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), faster);
+}
+
+// Twice the tempo straight after the first estimate (the first seconds of a
+// song with eighth-note hats): it takes over only after six looks in a row,
+// not at the third, so a passing look at the eighths does not flip it.
+TEST(TempoEstimator, AYoungTempoTakesItsDoubleOnlyAfterSixLooks)
+{
+    constexpr int kFrames = 1200;
+    const std::vector<float> none(kFrames, 0.0f);
+    TTempoEstimator e(5.0);
+    const double slow = e.Estimate(Pulses(160, kFrames), none, none); // 75 BPM
+    ASSERT_NEAR(slow, 160, 0.5);
+    TTempoEstimator fresh(5.0);
+    const double fast = fresh.Estimate(Pulses(80, kFrames), none, none);
+    ASSERT_NEAR(fast, 80, 0.5);
+    for (int look = 1; look <= 5; ++look)
+        EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), slow) << "look " << look;
+    EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), fast) << "the sixth look";
 }
 
 } // namespace
