@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QRandomGenerator>
-#include <QWheelEvent>
 
-#include "TConnector.h"
 #include "TDesktopCanvas.h"
 #include "TDesktopMouse.h"
 #include "TDesktopPatchWatch.h"

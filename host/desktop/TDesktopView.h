@@ -27,9 +27,6 @@
 #include "glimmerax_module.h"
 
 class TModule;
-class TConnector;
-class TOutput;
-class TInput;
 class TPortNumbers;
 class TPortFrames;
 class TPortFaces;

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "TDetailsWindows.h"
 #include "TEditCommands.h"
@@ -23,15 +22,9 @@
 #include "engine/TMessages.h"
 #include "show/TShowSession.h"
 
-class TProcessingClock;
-class TDesktopDocument;
-class TShowStore;
-class TProgramStore;
 class TModuleMenus;
-class TformDetails;
 class TSessionAnswers;
 class TformTrace;
-class TDesktopUndo;
 class TformFindModule;
 class TformHelp;
 class TToolWindowPlaces;
@@ -111,7 +104,7 @@ public:
     // The status bar's panels and signs.
     TStatusPanels &StatusPanels() const { return *status_; }
 
-    // Locked(), for a command the user just tried: the status bar says how to unlock.
+    // The session's lock, for a command the user just tried: the status bar says how to unlock.
     bool BlockedByLock();
 
 protected:

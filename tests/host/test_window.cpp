@@ -1,10 +1,13 @@
 // The main window driven like a user would: wiring with the mouse, settings in a
-// details window, placing from the pop-up menu.
+// details window, placing from the pop-up menu, a panel's hints and hover.
 #include "host_fixture.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 
 #include <dlfcn.h>
 
@@ -50,6 +53,43 @@ TEST_F(WindowTest, DraggingBetweenPortsMakesAndReplacesWiresAndRightClickRemoves
     GxSettings()->Lock = true;
     Drag(src->Output(1), sink->Input(1));
     EXPECT_FALSE(src->Output(1)->Connected()) << "no wiring while locked";
+}
+
+// What the panel's own events give: a port's name and "Use for scene" as tool
+// tips, and the port under the mouse in the status bar each time the mouse comes
+// back over it after leaving the panel.
+TEST_F(WindowTest, APanelHintsItsPartsAndShowsThePortUnderTheMouseAfterEachReturn)
+{
+    GxSettings()->ShowTooltips = true;
+    TformGlimmerax window(TestAppDir());
+    window.show();
+    TModule *m = window.Desktop()->AddModule(20, 20, true, "1", "test_scene.dll");
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(m->Face().SceneButtonRect().isEmpty()) << "the probe takes part in scenes";
+    auto tip = [&](const QPoint &at) {
+        QToolTip::hideText();
+        QHelpEvent e(QEvent::ToolTip, at, m->mapToGlobal(at));
+        QApplication::sendEvent(m, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QPoint port = m->Input(1)->Rect().center();
+    EXPECT_EQ(tip(port), "In 1");
+    EXPECT_EQ(tip(m->Face().SceneButtonRect().center()), "Use for scene");
+    QToolTip::hideText();
+
+    auto hover = [&](const QPoint &at) {
+        QMouseEvent e(QEvent::MouseMove, at, m->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m, &e);
+    };
+    hover(port);
+    EXPECT_EQ(window.StatusPanels().Text(2), "in 1");
+    window.StatusPanels().SetText(2, "");
+    hover(port + QPoint(1, 0));
+    EXPECT_EQ(window.StatusPanels().Text(2), "") << "still over the same port: shown once";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m, &leave);
+    hover(port);
+    EXPECT_EQ(window.StatusPanels().Text(2), "in 1") << "back over the port after leaving the panel";
 }
 
 TEST_F(WindowTest, SettingsOpenInADetailsWindowAndCloseWithTheModule)

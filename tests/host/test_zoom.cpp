@@ -282,6 +282,32 @@ TEST_F(ZoomTest, KeysAndCtrlWheelStepTheZoomWithinItsLimitsAndShowIt)
     }
 }
 
+// Every top-level desktop watches the application's wheel: each zooms only
+// for a wheel over itself, and one that is gone watches nothing any more.
+TEST_F(ZoomTest, CtrlWheelZoomsOnlyTheDesktopUnderItWhileAnotherLives)
+{
+    at(100);
+    auto turnOver = [](QWidget *under) {
+        const QPoint local = under->rect().center();
+        QWheelEvent e(local, under->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &e);
+    };
+    {
+        TDesktopView other(nullptr, nullptr);
+        other.resize(300, 200);
+        other.show();
+        turnOver(other.Canvas());
+        EXPECT_EQ(other.Scroller().Zoom(), 110);
+        EXPECT_EQ(view()->Scroller().Zoom(), 100) << "the wheel was over the other desktop";
+        wheel({300, 200}, 1, Qt::ControlModifier);
+        EXPECT_EQ(view()->Scroller().Zoom(), 110);
+        EXPECT_EQ(other.Scroller().Zoom(), 110) << "the wheel was over the window's desktop";
+    }
+    wheel({300, 200}, 1, Qt::ControlModifier);
+    EXPECT_EQ(view()->Scroller().Zoom(), 125) << "one step per notch once the other desktop is gone";
+}
+
 TEST_F(ZoomTest, TheZoomIsStoredOnlyOnceChangedAndComesBackAtTheNextStart)
 {
     // Settings of this test's own (QSettings keeps the folder it found first).
