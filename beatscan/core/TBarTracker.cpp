@@ -6,7 +6,7 @@
 namespace {
 constexpr double kForget = 0.98;  // per beat: the cues of the last dozen bars count
 constexpr double kSwitch = 2.0;   // by how much another place must win, in units of the cues' scatter
-constexpr int kFirstBeats = 12;   // beats looked at before any is named
+constexpr int kFirstBeats = 16;   // beats looked at before any is named
 constexpr double kScaleFollow = 0.1;
 constexpr double kBodyShare = 0.5; // a snare on the beat against a kick there
 // A drum counts fully where it is this much (a share of its mean) louder or
