@@ -58,6 +58,8 @@ void TBarTracker::Reset()
     for (int i = 0; i < kSpans; ++i) {
         spanChroma_[i] = {};
         spanBeat_[i] = -1;
+        spanTone_[i] = {};
+        toneBeat_[i] = -1;
     }
     previousBeatFrame_ = -1;
     downPlace_ = -1;
@@ -149,6 +151,36 @@ void TBarTracker::ChordChanges(int64_t newest)
     change(kChordBar, newest - 3, kBeatsPerBar);
 }
 
+// The tone bands' mean from the beat before (number - 1) to this one, at
+// frames index `beat`.
+void TBarTracker::KeepToneSpan(const TBarFrames &frames, int64_t number, int64_t beat, double period)
+{
+    const int64_t from = beat - int64_t(period);
+    if (number < 1 || from < 0 || beat > int64_t(frames.tone.size()) || beat <= from)
+        return;
+    const int i = int((number - 1) % kSpans);
+    auto &span = spanTone_[i];
+    span = {};
+    for (int64_t f = from; f < beat; ++f)
+        for (int b = 0; b < TOnsets::kToneBands; ++b)
+            span[size_t(b)] += frames.tone[size_t(f)][size_t(b)] / double(beat - from);
+    toneBeat_[i] = number - 1;
+}
+
+// The sound's colour over the bar before `at` against the bar from it: a
+// part, a fill or a break ends where a bar begins.
+void TBarTracker::ToneBarChange(int64_t at)
+{
+    double before[TOnsets::kToneBands] = {}, after[TOnsets::kToneBands] = {};
+    for (int64_t k = at - kBeatsPerBar; k < at + kBeatsPerBar; ++k) {
+        if (k < 0 || toneBeat_[k % kSpans] != k)
+            return;
+        for (int b = 0; b < TOnsets::kToneBands; ++b)
+            (k < at ? before : after)[b] += spanTone_[k % kSpans][size_t(b)] / kBeatsPerBar;
+    }
+    Collect(kToneBar, at, ShapeDistance(before, after, TOnsets::kToneBands));
+}
+
 // How far the cue at `place` stands above the other places, in units of its
 // own scatter from beat to beat.
 double TBarTracker::Standing(TCue cue, int place) const
@@ -189,7 +221,7 @@ double TBarTracker::DrumStanding(TCue cue, int place) const
 double TBarTracker::PlaceScore(int down) const
 {
     return DrumStanding(kKick, down) - kBodyShare * DrumStanding(kBody, down) + Standing(kChange, down) +
-           Standing(kChord, down) + Standing(kChord2, down) + Standing(kChordBar, down);
+           Standing(kChord, down) + Standing(kChord2, down) + Standing(kChordBar, down) + Standing(kToneBar, down);
 }
 
 void TBarTracker::AddBeat(const TBarFrames &frames, int64_t beat, int64_t beatFrame, double p)
@@ -198,6 +230,7 @@ void TBarTracker::AddBeat(const TBarFrames &frames, int64_t beat, int64_t beatFr
         return;
     const int64_t number = beatCount_ - 1; // of the last announced beat
     KeepSpan(number, beatFrame, p);
+    KeepToneSpan(frames, number, beat, p);
     const int64_t last = int64_t(frames.kick.size()) - 1;
     const int64_t reach = std::max<int64_t>(1, int64_t(p / 16));
     float kick = 0, body = 0;
@@ -231,6 +264,7 @@ void TBarTracker::AddBeat(const TBarFrames &frames, int64_t beat, int64_t beatFr
     Collect(kBody, number, body);
     Collect(kChange, number, ShapeDistance(before, after, TOnsets::kToneBands));
     ChordChanges(number - 1);
+    ToneBarChange(number - 1 - 3);
     ++barScored_;
     int best = 0;
     double score[kBeatsPerBar];

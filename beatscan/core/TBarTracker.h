@@ -6,7 +6,8 @@
 // Cues are collected per place of the bar over the last dozen bars: a kick
 // and no snare on the beat, a change of the sound's colour at the beat, and
 // changes of the pitch classes (the chord) from the beat before, the two
-// beats before and the bar before to as many beats from it. A downbeat is
+// beats before and the bar before to as many beats from it, and of the
+// sound's colour over the bar before to the bar from it. A downbeat is
 // where they stand out, each in units of its own scatter from bar to bar, so
 // a cue that is only noise in one piece of music weighs little there. The
 // downbeat moves only when another place wins clearly.
@@ -44,10 +45,12 @@ public:
 
 private:
     using TChroma = std::array<float, 12>;
-    enum TCue { kKick, kBody, kChange, kChord, kChord2, kChordBar, kCues };
+    enum TCue { kKick, kBody, kChange, kChord, kChord2, kChordBar, kToneBar, kCues };
     void Collect(TCue cue, int64_t beat, double value);
     void KeepSpan(int64_t number, int64_t beatFrame, double period);
     void ChordChanges(int64_t newest);
+    void KeepToneSpan(const TBarFrames &frames, int64_t number, int64_t beat, double period);
+    void ToneBarChange(int64_t at);
     double Standing(TCue cue, int place) const;
     double DrumStanding(TCue cue, int place) const;
     double PlaceScore(int down) const;
@@ -66,6 +69,9 @@ private:
     int64_t chromaFrame_[kChromaFrames];
     TChroma spanChroma_[kSpans];
     int64_t spanBeat_[kSpans];
+    // The tone bands' mean over each beat's span, a ring by beat number.
+    std::array<double, TOnsets::kToneBands> spanTone_[kSpans];
+    int64_t toneBeat_[kSpans];
     int64_t previousBeatFrame_;
     std::vector<int> pitchClass_; // by bin, -1 outside the range judged
     double pitchBinHz_ = 0;

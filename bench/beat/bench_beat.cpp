@@ -371,9 +371,16 @@ int main(int argc, char **argv)
             cpu[run.who].first += run.busySeconds;
             cpu[run.who].second += run.ticks;
             if (printBeats)
-                for (size_t i = 0; i < run.beats.size(); ++i)
-                    std::printf("    %s %.3f %.1f\n", run.who.c_str(), run.beats[i],
-                                i < run.tempo.size() ? run.tempo[i].bpm : 0.0);
+                for (size_t i = 0; i < run.beats.size(); ++i) {
+                    // The bar place announced, and the reference's at the nearest true beat within 70 ms.
+                    int truth = 0;
+                    for (size_t k = 0; k < clip.beats.size(); ++k)
+                        if (std::abs(clip.beats[k] - run.beats[i]) <= 0.07)
+                            truth = int(k % size_t(std::max(1, clip.beatsPerBar))) + 1;
+                    std::printf("    %s %.3f %.1f bar %d ref %d\n", run.who.c_str(), run.beats[i],
+                                i < run.tempo.size() ? run.tempo[i].bpm : 0.0,
+                                i < run.barBeats.size() ? run.barBeats[i] : 0, truth);
+                }
         }
         if (aubio && detector.empty() && trackerF - bestAubio < worstMargin) {
             worstMargin = trackerF - bestAubio;

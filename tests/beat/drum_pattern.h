@@ -1,8 +1,8 @@
 // A drum pattern rendered as mono samples at 44100 Hz: one bar of 16 steps per
-// instrument ('X' loud, 'x' softer, anything else a rest), repeated, over a
-// faint hiss. Kick: a falling sine with a bass note under it; snare: a noise
-// burst over a tone; hat: bright noise; chord: its notes with two partials
-// each, fading. The true beats are steps 0, 4, 8, 12.
+// instrument, or two bars of 32 ('X' loud, 'x' softer, anything else a rest),
+// repeated, over a faint hiss. Kick: a falling sine with a bass note under
+// it; snare: a noise burst over a tone; hat: bright noise; chord: its notes
+// with two partials each, fading. The true beats are steps 0, 4, 8, 12.
 #pragma once
 
 #include <algorithm>

@@ -317,6 +317,15 @@ TEST(TrackerBar, BeatsAreNumberedFromTheDownbeat)
          {"x...x...X...x...", "....x.......x...", "x.x.x.x.x.x.x.x.", "X...X...X...X...", {55}, "x...x...x...x...",
           chords},
          3},
+        // Kick on 1 and 3, backbeat, and in every other bar a kick on the
+        // "and" of 1 and of 3 too: the bar's sound changing where a bar
+        // begins tells 1 from 3, which no single beat does.
+        {"kick on 1 and 3, doubled in every other bar, the clip starting on beat 1",
+         {"X.......X.......X.X.....X.X.....", "....X.......X...", "x.x.x.x.x.x.x.x.", ""},
+         1},
+        {"kick on 1 and 3, doubled in every other bar, the clip starting on beat 3",
+         {"X.......X.......X.X.....X.X.....", "....X.......X...", "x.x.x.x.x.x.x.x.", ""},
+         3},
     };
     TempFolder folder;
     for (const TCase &c : cases) {
