@@ -198,7 +198,9 @@ double TBeatTracker::PhaseShift(int64_t first, bool atOnce)
     int best = 1;
     for (int i = 1; i < 4; ++i) {
         const double grid = i == 1 ? 0.0 : kEighthsWeight * (eighths[1] - eighths[0]);
-        phaseLead_[i] = kLeadKeep * phaseLead_[i] + (score[i] - score[0]) + grid;
+        // Never below nothing: a place that did worse for a while (the first
+        // bars, a fill) owes no debt when it starts doing better.
+        phaseLead_[i] = std::max(0.0, kLeadKeep * phaseLead_[i] + (score[i] - score[0]) + grid);
         if (phaseLead_[i] > phaseLead_[best])
             best = i;
     }

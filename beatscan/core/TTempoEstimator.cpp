@@ -6,12 +6,20 @@
 namespace {
 constexpr double kFastestBpm = 200.0;
 constexpr double kSlowestBpm = 60.0;
-constexpr double kPreferredBpm = 120.0; // centre of the preference, in octaves around it: the usual prior of listeners' taps
+// The preference: flat from 120 BPM (the usual prior of listeners' taps) to
+// 145, falling in octaves outside, so fast dance music is not pushed to its half.
+constexpr double kPreferredBpm = 120.0;
+constexpr double kPreferredFastBpm = 145.0;
 constexpr double kPreferenceOctaves = 0.75;
 constexpr int kHarmonics = 4;
 // A beat is mostly divided in two: a period whose half also recurs is a likelier
 // beat than one a half or a whole beat longer, which early on folds as well.
 constexpr double kHalfWeight = 0.25;
+// The half counts only where it holds onsets of its own: the kick's or the
+// snare's band differs there from the beat by this share; a bare click or kick
+// on every beat has the same at the beat and the half of its slower octave.
+constexpr double kHalfDiffers = 0.25;
+constexpr double kHalfAlike = 0.1; // a difference this small is the bands' own scatter
 constexpr double kMinSeconds = 1.5;
 constexpr double kRecentMs = 2000.0;
 constexpr int kWinsToChange = 3;
@@ -22,12 +30,14 @@ constexpr double kBackbeatContrast = 1.5; // how much a band's own phase must ou
 
 // The onset strength folded over the period: strength at each phase (frames
 // from the newest), summed with the frames either side.
-std::vector<double> Folded(const std::vector<float> &onsets, double lag)
+std::vector<double> Folded(const std::vector<float> &onsets, double lag, bool wholePeriods = false)
 {
     const int bins = std::max(1, int(std::lround(lag)));
     std::vector<double> folded(bins, 0.0);
     const int n = int(onsets.size());
-    for (int i = 0; i < n; ++i)
+    // Whole periods only, where each phase must be seen as often as the others.
+    const int from = wholePeriods ? n - int(std::floor(n / lag) * lag) : 0;
+    for (int i = from; i < n; ++i)
         folded[int(std::fmod(double(n - 1 - i), lag)) % bins] += onsets[i];
     std::vector<double> smoothed(bins);
     for (int b = 0; b < bins; ++b)
@@ -43,6 +53,17 @@ double Interpolated(const std::vector<double> &v, double x)
         return 0;
     const double f = x - i;
     return v[i] * (1 - f) + v[i + 1] * f;
+}
+// The highest autocorrelation within `radius` frames of x: a lag on the whole
+// frames is up to half a frame off the true period, and its m-th multiple up
+// to m halves, while the peaks of sharp onsets are a frame or two wide.
+double PeakNear(const std::vector<double> &v, double x, double radius)
+{
+    double best = Interpolated(v, x);
+    for (int i = int(std::ceil(x - radius)); i <= int(std::floor(x + radius)); ++i)
+        if (i >= 0 && i < int(v.size()))
+            best = std::max(best, v[i]);
+    return best;
 }
 } // namespace
 
@@ -61,22 +82,43 @@ void TTempoEstimator::Reset()
     candidateWins_ = 0;
 }
 
-double TTempoEstimator::Score(const std::vector<double> &acf, double lag) const
+double TTempoEstimator::Score(const std::vector<double> &acf, double lag, double halfOwn) const
 {
     double s = 0;
     int used = 0;
     for (int m = 1; m <= kHarmonics; ++m) {
         if (m * lag + 1 >= acf.size())
             break;
-        s += Interpolated(acf, m * lag);
+        s += PeakNear(acf, m * lag, 0.5 * m);
         ++used;
     }
     if (used == 0)
         return 0;
-    s = s / used + kHalfWeight * Interpolated(acf, lag / 2);
+    s = s / used + kHalfWeight * halfOwn * PeakNear(acf, lag / 2, 0.5);
     const double bpm = 60000.0 / (lag * frameMs_);
-    const double octaves = std::log2(bpm / kPreferredBpm) / kPreferenceOctaves;
+    const double octaves = (bpm < kPreferredBpm     ? std::log2(bpm / kPreferredBpm)
+                            : bpm > kPreferredFastBpm ? std::log2(bpm / kPreferredFastBpm)
+                                                      : 0.0) /
+                           kPreferenceOctaves;
     return s * std::exp(-0.5 * octaves * octaves);
+}
+
+double TTempoEstimator::HalfOwn(const std::vector<float> &kick, const std::vector<float> &body, double lag) const
+{
+    const std::vector<double> k = Folded(kick, lag, true), b = Folded(body, lag, true);
+    const int bins = int(k.size());
+    int beat = 0;
+    for (int i = 1; i < bins; ++i)
+        if (k[i] + b[i] > k[beat] + b[beat])
+            beat = i;
+    const int half = (beat + bins / 2) % bins;
+    if (k[beat] + b[beat] <= 0)
+        return 1.0; // no bands to tell by: the half is not known to be alike
+    auto differs = [&](const std::vector<double> &band) {
+        const double larger = std::max(band[beat], band[half]);
+        return larger > 0 ? std::abs(band[beat] - band[half]) / larger : 0.0;
+    };
+    return std::clamp((std::max(differs(k), differs(b)) - kHalfAlike) / kHalfDiffers, 0.0, 1.0);
 }
 
 bool TTempoEstimator::Backbeat(const std::vector<float> &kick, const std::vector<float> &body, double lag) const
@@ -89,7 +131,10 @@ bool TTempoEstimator::Backbeat(const std::vector<float> &kick, const std::vector
     const int distance = std::min(apart, bins - apart); // around the circle
     if (std::abs(distance - bins / 2) > bins / 8)
         return false;
-    return k[kickPhase] >= kBackbeatContrast * k[snarePhase] && b[snarePhase] >= kBackbeatContrast * b[kickPhase];
+    // The two bands' mix must differ between the places, by the product of the
+    // two contrasts: a snare whose noise also rises below 180 Hz still stands
+    // apart from the kick by the share of its band.
+    return k[kickPhase] * b[snarePhase] >= kBackbeatContrast * kBackbeatContrast * k[snarePhase] * b[kickPhase];
 }
 
 double TTempoEstimator::Estimate(const std::vector<float> &history, const std::vector<float> &kick,
@@ -130,9 +175,29 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
     if (acf[0] <= 0)
         return period_;
 
+    // Folding the bands is dear: a period is folded only when it could still
+    // win with its half counted in full.
+    std::vector<double> halfOwn(maxLag_ + 2, -1.0);
+    auto own = [&](int lag) {
+        if (halfOwn[lag] < 0)
+            halfOwn[lag] = HalfOwn(kick, body, lag);
+        return halfOwn[lag];
+    };
+    // A period whose half holds the same as its beat repeats its half: it
+    // scores no more than the half does.
+    auto scored = [&](int lag) {
+        const double alike = 1 - own(lag);
+        const double s = Score(acf, lag, 1 - alike);
+        if (lag / 2.0 < minLag_ || alike <= 0)
+            return s;
+        const double half = Score(acf, lag / 2.0, own(int(std::lround(lag / 2.0))));
+        return (1 - alike) * s + alike * std::min(s, half);
+    };
     double best = 0, bestLag = 0;
     for (int lag = minLag_; lag <= maxLag_; ++lag) {
-        const double s = Score(acf, lag);
+        if (Score(acf, lag, 1.0) <= best)
+            continue;
+        const double s = scored(lag);
         if (s > best) {
             best = s;
             bestLag = lag;
@@ -141,7 +206,8 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
     if (bestLag == 0)
         return period_;
     // Refine between the neighbouring lags (parabola through three scores).
-    const double a = Score(acf, bestLag - 1), c = Score(acf, bestLag + 1);
+    const int at = int(bestLag);
+    const double a = scored(at - 1), c = scored(at + 1);
     const double denom = a - 2 * best + c;
     double lag = bestLag;
     if (denom < 0)

@@ -1,6 +1,7 @@
 // Tempo by periodicity: the autocorrelation of the last seconds of onset
 // strength, summed over the first multiples of each candidate period (a comb)
-// and a little of its half, weighed by a broad preference for dance tempi. A
+// and a little of its half where the half holds onsets of its own, weighed by a
+// preference for dance tempi that is flat from 120 to 145 BPM. A
 // period along which kick and snare alternate half a period apart spans two
 // beats (the backbeat), so its half is taken. A new tempo replaces the current
 // one only after it has won several looks in a row, twice or half the tempo
@@ -26,7 +27,10 @@ public:
     double MaxPeriod() const { return maxLag_; }
 
 private:
-    double Score(const std::vector<double> &acf, double lag) const;
+    double Score(const std::vector<double> &acf, double lag, double halfOwn) const;
+    // 0..1: how far the half of the period differs from the beat in the kick's
+    // or the snare's band.
+    double HalfOwn(const std::vector<float> &kick, const std::vector<float> &body, double lag) const;
     bool Backbeat(const std::vector<float> &kick, const std::vector<float> &body, double lag) const;
 
     double frameMs_;

@@ -251,6 +251,33 @@ TEST(TrackerTempo, BrokenBeatsLockWithinThreeSeconds)
     }
 }
 
+// Fast dance music with nothing between the beats (a click, a bare kick at
+// every beat, as in hardstyle or gabber) reads its own tempo, not half of it:
+// the slower octave's half falls on the beats themselves, which is no sign of
+// a beat divided in two.
+TEST(TrackerTempo, FastBeatsWithNothingBetweenReadTheirOwnTempo)
+{
+    TempFolder folder;
+    constexpr double kFirst = 0.5, kFrom = 6.0;
+    auto check = [](const std::string &what, const std::vector<double> &truth, const std::vector<double> &beats) {
+        const TMatch m = Match(truth, beats, kFrom);
+        ASSERT_GT(m.truths, 20) << what;
+        EXPECT_GE(double(m.found), 0.9 * m.truths) << what << ": beats found (half the tempo finds half)";
+        EXPECT_GE(double(m.offsets.size()), 0.9 * m.announced) << what << ": beats on the clicks";
+    };
+    for (double bpm : {150.0, 160.0, 174.0, 180.0}) {
+        const std::vector<double> clicks = ClickTimes(bpm, 16, kFirst);
+        const std::string path = folder.File("clicks.wav");
+        ASSERT_TRUE(WriteClickTrack(path, clicks, 16));
+        check("click track at " + std::to_string(int(bpm)) + " BPM", clicks, TrackerBeats(path));
+    }
+    constexpr double kBpm = 170;
+    constexpr int kBars = 10;
+    const TDrumPattern kick{"X...X...X...X...", "", "", ""};
+    check("four-to-the-floor kick at 170 BPM", PatternBeats(kBpm, kBars, kFirst),
+          TrackerBeats(folder, RenderPattern(kick, kBpm, kBars, kFirst)));
+}
+
 // Without rhythm (a faint hiss, a steady low tone, loud noise) the beats stop
 // within 2 s, and they come back within 3 s of the music's return.
 TEST(TrackerPhase, NoRhythmNoBeatsAndTheMusicBringsThemBack)
