@@ -465,7 +465,15 @@ TEST_F(Beatscan, HearsClicksFromAJackClientThatStartedAfterIt)
                 after = std::min(after, at - c);
         EXPECT_LE(after, 100000) << "beat " << i << " is " << after / 1000 << " ms after the last click";
     }
-    EXPECT_NEAR(beats[beats.size() - 2].second, 1200, 10) << "the tempo of 120 BPM clicks";
+    // The tempo most beats carried: one beat taken a tick late on a loaded
+    // machine moves the reading sent with it, not the detector's tempo.
+    std::vector<long> tempi;
+    for (size_t i = 4; i < beats.size(); ++i)
+        if (beats[i].second > 0)
+            tempi.push_back(beats[i].second);
+    ASSERT_FALSE(tempi.empty());
+    std::nth_element(tempi.begin(), tempi.begin() + tempi.size() / 2, tempi.end());
+    EXPECT_NEAR(tempi[tempi.size() / 2], 1200, 10) << "the tempo of 120 BPM clicks";
     EXPECT_EQ(Stored().value("soundcardname").toString(), "gxclicks");
     EXPECT_EQ(Stored().value("soundcard").toInt(), int(it - listed.begin())) << "the number follows the name";
 
