@@ -184,10 +184,12 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
         return halfOwn[lag];
     };
     // A period whose half holds the same as its beat repeats its half: it
-    // scores no more than the half does.
+    // scores no more than the half does. Its own half's recurrence still
+    // counts in full: a full mix has much the same bands on the beat and
+    // between, and its beat is divided all the same.
     auto scored = [&](int lag) {
         const double alike = 1 - own(lag);
-        const double s = Score(acf, lag, 1 - alike);
+        const double s = Score(acf, lag, 1.0);
         if (lag / 2.0 < minLag_ || alike <= 0)
             return s;
         const double half = Score(acf, lag / 2.0, own(int(std::lround(lag / 2.0))));
