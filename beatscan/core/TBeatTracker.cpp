@@ -248,7 +248,6 @@ void TBeatTracker::Predict()
     // onsets (a tempo on the move) moves the next beat along with it.
     if (std::abs(p - driftPeriod_) > 0.04 * p) { // another tempo: the old drift says nothing
         drift_ = 0;
-    driftPeriod_ = 0;
         driftPeriod_ = p;
     }
     if (lastBeat_ >= 0) {

@@ -95,12 +95,17 @@ double TTempoEstimator::Score(const std::vector<double> &acf, double lag, double
     if (used == 0)
         return 0;
     s = s / used + kHalfWeight * halfOwn * PeakNear(acf, lag / 2, 0.5);
+    return s * Preference(lag);
+}
+
+double TTempoEstimator::Preference(double lag) const
+{
     const double bpm = 60000.0 / (lag * frameMs_);
     const double octaves = (bpm < kPreferredBpm     ? std::log2(bpm / kPreferredBpm)
                             : bpm > kPreferredFastBpm ? std::log2(bpm / kPreferredFastBpm)
                                                       : 0.0) /
                            kPreferenceOctaves;
-    return s * std::exp(-0.5 * octaves * octaves);
+    return std::exp(-0.5 * octaves * octaves);
 }
 
 double TTempoEstimator::HalfOwn(const std::vector<float> &kick, const std::vector<float> &body, double lag) const
@@ -184,10 +189,12 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
         return halfOwn[lag];
     };
     // A period whose half holds the same as its beat repeats its half: it
-    // scores no more than the half does.
+    // scores no more than the half does. Its own half's recurrence still
+    // counts in full: a full mix has much the same bands on the beat and
+    // between, and its beat is divided all the same.
     auto scored = [&](int lag) {
         const double alike = 1 - own(lag);
-        const double s = Score(acf, lag, 1 - alike);
+        const double s = Score(acf, lag, 1.0);
         if (lag / 2.0 < minLag_ || alike <= 0)
             return s;
         const double half = Score(acf, lag / 2.0, own(int(std::lround(lag / 2.0))));
@@ -213,7 +220,10 @@ double TTempoEstimator::Estimate(const std::vector<float> &history, const std::v
     if (denom < 0)
         lag += std::clamp(0.5 * (a - c) / denom, -0.5, 0.5);
 
-    if (lag / 2 >= minLag_ && Backbeat(kick, body, lag))
+    // Kick and snare half a period apart look the same as a kick on every
+    // beat with a bass or open hat between (house at 100 BPM is a two-step at
+    // 200): the half is taken only where it is no less likely a tempo.
+    if (lag / 2 >= minLag_ && Preference(lag / 2) >= Preference(lag) && Backbeat(kick, body, lag))
         lag /= 2;
 
     ++age_;

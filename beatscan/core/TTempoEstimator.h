@@ -28,6 +28,7 @@ public:
 
 private:
     double Score(const std::vector<double> &acf, double lag, double halfOwn) const;
+    double Preference(double lag) const; // 0..1: how likely a beat of this period is, before listening
     // 0..1: how far the half of the period differs from the beat in the kick's
     // or the snare's band.
     double HalfOwn(const std::vector<float> &kick, const std::vector<float> &body, double lag) const;

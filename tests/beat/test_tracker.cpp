@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Analysis.h"
@@ -443,6 +444,42 @@ TEST(TempoEstimator, AYoungTempoTakesItsDoubleOnlyAfterSixLooks)
     for (int look = 1; look <= 5; ++look)
         EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), slow) << "look " << look;
     EXPECT_DOUBLE_EQ(e.Estimate(Pulses(80, kFrames), none, none), fast) << "the sixth look";
+}
+
+
+// Kick and snare half a period apart (a two-step) span two beats, so the
+// period's half is the beat; a kick on every beat with the bass between
+// folds alike at its own period, and keeps its tempo (house at 98 BPM is no
+// two-step at 196).
+TEST(TempoEstimator, TakesTheBackbeatsHalfOnlyWhereItIsALikelyTempo)
+{
+    constexpr int kFrames = 1600; // 8 s of 5 ms frames
+    struct TCase {
+        const char *what;
+        double period;                  // of the pattern, frames
+        double kickOn, kickHalf;        // the kick's band on the period's start and its half
+        double bodyOn, bodyHalf;        // the snare's band
+        double expected;                // the period read
+    };
+    const TCase cases[] = {
+        {"house at 98 BPM, bass off the beat", 60000.0 / 98 / 5, 1.0, 0.5, 0.7, 1.0, 60000.0 / 98 / 5},
+        {"two-step at 172 BPM", 2 * 60000.0 / 172 / 5, 1.0, 0.3, 0.2, 1.0, 60000.0 / 172 / 5},
+    };
+    for (const TCase &c : cases) {
+        std::vector<float> kick(kFrames, 0.0f), body(kFrames, 0.0f), onsets(kFrames, 0.01f);
+        for (double t = 3; t + c.period / 2 < kFrames; t += c.period)
+            for (const auto &[at, k, b] : {std::tuple{t, c.kickOn, c.bodyOn}, std::tuple{t + c.period / 2, c.kickHalf, c.bodyHalf}}) {
+                const size_t i = size_t(std::lround(at));
+                kick[i] = float(k);
+                body[i] = float(b);
+                onsets[i] = float(k + b);
+            }
+        TTempoEstimator e(5.0);
+        double period = 0;
+        for (int look = 0; look < 3; ++look)
+            period = e.Estimate(onsets, kick, body);
+        EXPECT_NEAR(period, c.expected, 0.02 * c.expected) << c.what;
+    }
 }
 
 } // namespace
