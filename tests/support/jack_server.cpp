@@ -158,6 +158,11 @@ int64_t TJackPlayer::TimeOfSample(uint64_t index) const
     return int64_t(jack_frames_to_time(client_, jack_nframes_t(uint64_t(first) + index)));
 }
 
+int64_t TJackPlayer::FramesNow() const
+{
+    return int64_t(jack_frame_time(client_));
+}
+
 int TJackPlayer::ConnectTo(const std::string &prefix)
 {
     int connected = 0;

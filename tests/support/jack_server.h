@@ -41,6 +41,9 @@ public:
     // JACK time at which sample index (counted over the loops from the start)
     // entered the graph; 0 before the first period was played.
     int64_t TimeOfSample(uint64_t index) const;
+    // The server's frame count now: against JackNow() it tells how fast the
+    // server really plays (a dummy driver on a loaded machine falls behind).
+    int64_t FramesNow() const;
     // Connects the output port to every input port whose name starts with prefix;
     // answers how many.
     int ConnectTo(const std::string &prefix);
