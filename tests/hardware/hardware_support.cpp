@@ -1,4 +1,5 @@
 #include "hardware_support.h"
+#include "module_harness.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -121,6 +122,19 @@ std::string Wired(int count, const std::vector<int> &wired)
     for (int k = 1; k <= count; ++k)
         list += std::find(wired.begin(), wired.end(), k) != wired.end() ? "1|" : "|";
     return list;
+}
+
+std::string PinString(ModuleInstance &m)
+{
+    std::string pins;
+    for (int o = 1; o <= 9; ++o) {
+        TValueBlock block = Block(77);
+        EXPECT_TRUE(m.action(0, o, block));
+        const uint16_t v = block.Values[0];
+        EXPECT_TRUE(v == 0 || v == 5119) << "output " << o << " sent " << v;
+        pins += v ? '1' : '0';
+    }
+    return pins;
 }
 
 } // namespace gxtest

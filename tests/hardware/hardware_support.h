@@ -66,4 +66,9 @@ namespace gxtest {
 // "1|" for each wired port of count, "|" for the others.
 std::string Wired(int count, const std::vector<int> &wired);
 
+class ModuleInstance;
+// A ParallelPort input's nine outputs as a string of 0 (sent 0) and 1 (sent
+// 5119); any other value fails the test.
+std::string PinString(ModuleInstance &m);
+
 } // namespace gxtest

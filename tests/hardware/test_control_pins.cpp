@@ -19,17 +19,6 @@ using gxtest::ModuleLibrary;
 
 namespace {
 
-std::string Pins(ModuleInstance &m)
-{
-    std::string pins;
-    for (int o = 1; o <= 9; ++o) {
-        TValueBlock block = gxtest::Block(77);
-        EXPECT_TRUE(m.action(0, o, block));
-        pins += block.Values[0] ? '1' : '0';
-    }
-    return pins;
-}
-
 int ReportsContaining(const std::string &text)
 {
     int n = 0;
@@ -60,8 +49,8 @@ TEST(ControlPins, WhereThePinsCannotBeReadTheStatusBarIsToldOnceAndTheySendZero)
     ModuleInstance m(lib);
     m.open("1");
     port.Set(0xFF, 0x80, 0x04); // every pin on
-    EXPECT_EQ(Pins(m), "111100001") << "the status pins still read; the control pins send 0";
-    EXPECT_EQ(Pins(m), "111100001");
+    EXPECT_EQ(gxtest::PinString(m), "111100001") << "the status pins still read; the control pins send 0";
+    EXPECT_EQ(gxtest::PinString(m), "111100001");
     EXPECT_EQ(ReportsContaining("The control pins (17, 16, 14 and 1) of LPT1 (emulated) cannot be read on this port"), 1)
         << (gxtest::ReportedErrors().empty() ? std::string() : gxtest::ReportedErrors().back());
 }
@@ -82,8 +71,8 @@ TEST(ControlPins, ARealPortReadsItsPinsDirectlyOrSaysWhatIsMissing)
     ModuleLibrary lib("in_lptpins");
     ModuleInstance m(lib);
     m.open("1");
-    const std::string pins = Pins(m);
-    Pins(m);
+    const std::string pins = gxtest::PinString(m);
+    gxtest::PinString(m);
     // Whether this machine lets the process reach the port's registers at all.
     const bool direct = ioperm(0x378, 3, 1) == 0;
     if (direct)

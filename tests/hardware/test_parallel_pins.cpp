@@ -11,20 +11,6 @@ using gxtest::ModuleLibrary;
 
 namespace {
 
-// The nine outputs as a string of 0 (sent 0) and 1 (sent 5119).
-std::string Pins(ModuleInstance &m)
-{
-    std::string pins;
-    for (int o = 1; o <= 9; ++o) {
-        TValueBlock block = gxtest::Block(77);
-        EXPECT_TRUE(m.action(0, o, block));
-        const uint16_t v = block.Values[0];
-        EXPECT_TRUE(v == 0 || v == 5119) << "output " << o << " sent " << v;
-        pins += v ? '1' : '0';
-    }
-    return pins;
-}
-
 } // namespace
 
 TEST(ParallelPins, StatusLinesReadOnWhenLowAndControlLinesWhenHigh)
@@ -47,11 +33,11 @@ TEST(ParallelPins, StatusLinesReadOnWhenLowAndControlLinesWhenHigh)
     m.open("1");
     for (const Case &c : cases) {
         port.Set(0xFF, c.status, c.control);
-        EXPECT_EQ(Pins(m), c.pins) << c.what;
+        EXPECT_EQ(gxtest::PinString(m), c.pins) << c.what;
     }
     // Registers are read anew: a change between passes shows at once.
     port.Set(0x00, 0x80, 0x0B);
-    EXPECT_EQ(Pins(m), "111100001");
+    EXPECT_EQ(gxtest::PinString(m), "111100001");
 }
 
 TEST(ParallelPins, WithoutAUsablePortEveryOutputSendsZero)
@@ -62,10 +48,10 @@ TEST(ParallelPins, WithoutAUsablePortEveryOutputSendsZero)
     for (const char *settings : {"", "0", "2", "x", "-1"}) {
         ModuleInstance m(lib);
         m.open(settings);
-        EXPECT_EQ(Pins(m), "000000000") << "\"" << settings << "\"";
+        EXPECT_EQ(gxtest::PinString(m), "000000000") << "\"" << settings << "\"";
     }
     ModuleInstance m(lib);
     m.open("1,5");
     EXPECT_EQ(m.save(), "1");
-    EXPECT_EQ(Pins(m), "011111111");
+    EXPECT_EQ(gxtest::PinString(m), "011111111");
 }
